@@ -1,0 +1,34 @@
+#include "Coordinate.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace lkv {
+
+namespace {
+
+// An unknown or missing letter leaves the sign the degrees carry.
+bool IsNegative(std::int32_t degrees, char hemisphere) {
+    if (hemisphere == 'S' || hemisphere == 'W') return true;
+    if (hemisphere == 'N' || hemisphere == 'E') return false;
+    return degrees < 0;
+}
+
+}  // namespace
+
+std::string CoordinateText(std::int32_t degrees, std::int32_t micro, char hemisphere) {
+    const bool negative = IsNegative(degrees, hemisphere);
+    const long long whole = std::llabs(static_cast<long long>(degrees));
+    char text[48];
+    // Integer conversions carry no locale-dependent characters.
+    std::snprintf(text, sizeof text, "%s%lld.%06d", negative ? "-" : "", whole, micro);
+    return text;
+}
+
+double CoordinateValue(std::int32_t degrees, std::int32_t micro, char hemisphere) {
+    const bool negative = IsNegative(degrees, hemisphere);
+    const double magnitude = std::llabs(static_cast<long long>(degrees)) + micro / 1e6;
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace lkv
