@@ -1,0 +1,36 @@
+#pragma once
+// The subcommands of lkv-inspect. Each lives in its own Inspect*.cpp and gets
+// the arguments after its name.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lkv::inspect {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadInput = 1;  // a file cannot be read or is not a recording
+inline constexpr int kExitUsage = 2;
+
+using Args = std::span<const std::string>;
+
+int InspectFile(Args args);
+int InspectCard(Args args);
+int InspectGpx(Args args);
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;
+    int (*run)(Args);
+};
+
+inline constexpr Command kCommands[] = {
+    {"file", "file PATH", InspectFile},
+    {"card", "card FOLDER [--mask 127|2|4] [--descending] [--grouped]", InspectCard},
+    {"gpx", "gpx PATH...", InspectGpx},
+};
+
+// Prints the usage of every command to standard error; returns kExitUsage.
+int UsageError(std::string_view problem);
+
+}  // namespace lkv::inspect

@@ -1,0 +1,28 @@
+/* Placefind: street addresses for coordinates, from a local SQLite database.
+ * Text crosses this interface as null-terminated UTF-16. Calls must come from
+ * one thread at a time; the answer is valid until the next GetAddrFromCoord. */
+#ifndef PLACEFIND_H
+#define PLACEFIND_H
+
+#ifdef __cplusplus
+extern "C" {
+#else
+#include <uchar.h>
+#endif
+
+/* 1 when the database at path was opened, else 0. */
+unsigned char SetDBConnect(const char16_t* path);
+/* The same for "Address_DB/BRENMAR_ADDR.db" beside the library. */
+unsigned char SetDBConnectA(void);
+void SetDBDisConnect(void);
+/* 1 while the last connect succeeded. */
+unsigned char GetDBConnectStatus(void);
+/* The address nearest to the position; empty text when none, never null.
+ * shortForm non-zero asks for the short form. */
+const char16_t* GetAddrFromCoord(float latitude, float longitude, int shortForm);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
