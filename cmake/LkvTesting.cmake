@@ -19,8 +19,16 @@ function(lkv_add_gtest target)
   if(LKV_SANITIZE)
     list(APPEND labels ${LKV_SANITIZE})
   endif()
+  set(properties TIMEOUT ${T_TIMEOUT})
+  if(labels)
+    list(APPEND properties LABELS "${labels}")
+  endif()
+  if(T_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
+    NO_PRETTY_VALUES
+    PROPERTIES ${properties})
 endfunction()
