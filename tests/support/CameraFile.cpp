@@ -148,6 +148,7 @@ std::vector<Bytes> SideTrackSamples(const SideData& side) {
     return samples;
 }
 
+// A complete timed-data track, one sample a chunk, so that players accept it.
 Bytes SideTrak(const std::vector<Bytes>& samples, std::uint32_t firstOffset) {
     std::vector<std::uint32_t> sizes, offsets;
     std::uint32_t offset = firstOffset;
@@ -156,10 +157,21 @@ Bytes SideTrak(const std::vector<Bytes>& samples, std::uint32_t firstOffset) {
         offsets.push_back(offset);
         offset += std::uint32_t(s.size());
     }
-    return Box("trak", {Box("tkhd", Zeros(84)),
-                        Box("mdia", {Box("mdhd", Zeros(24)), HdlrBox("sdsm"),
-                                     Box("minf", {Box("nmhd", Zeros(4)),
-                                                  Box("stbl", {StszBox(sizes), StcoBox(offsets)})})})});
+    const std::uint32_t count = std::uint32_t(samples.size());
+    const std::uint32_t kTrackId = 100, kTimescale = 1000;
+    const Bytes tkhd = Box("tkhd", Concat({U32BE(3), U32BE(0), U32BE(0), U32BE(kTrackId), U32BE(0), U32BE(0),
+                                           Zeros(60)}));
+    const Bytes mdhd = Box("mdhd", Concat({U32BE(0), U32BE(0), U32BE(0), U32BE(kTimescale), U32BE(count * 1000),
+                                           U32BE(0x55C40000)}));
+    const Bytes sampleEntry = Box("sdsm", Concat({Zeros(6), Bytes{std::byte{0}, std::byte{1}}}));
+    const Bytes stsd = Box("stsd", Concat({U32BE(0), U32BE(1), sampleEntry}));
+    const Bytes stts = Box("stts", Concat({U32BE(0), U32BE(1), U32BE(count), U32BE(1000)}));
+    const Bytes stsc = Box("stsc", Concat({U32BE(0), U32BE(1), U32BE(1), U32BE(1), U32BE(1)}));
+    const Bytes dinf = Box("dinf", {Box("dref", Concat({U32BE(0), U32BE(1), Box("url ", U32BE(1))}))});
+    return Box("trak", {tkhd,
+                        Box("mdia", {mdhd, HdlrBox("sdsm"),
+                                     Box("minf", {Box("nmhd", Zeros(4)), dinf,
+                                                  Box("stbl", {stsd, stts, stsc, StszBox(sizes), StcoBox(offsets)})})})});
 }
 
 Bytes SideBoxes(const SideData& side, bool withSentencesAndSensor) {
