@@ -9,9 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lkv::RecordingMetadata m;
     lkv::ReadRecordingMetadata(m, source);
     // What consumers rely on: counts never exceed the arrays they describe.
-    if (m.gpsCount > 0 && std::size_t(m.gpsCount) > m.gpsPoints.size() && !m.gpsPoints.empty()) std::abort();
-    if (m.gsensorCount > 0 && std::size_t(m.gsensorCount) > m.gsensorSamples.size() && !m.gsensorSamples.empty())
-        std::abort();
+    if (m.gpsCount < 0 || std::size_t(m.gpsCount) > m.gpsPoints.size()) std::abort();
+    if (m.gsensorCount < 0 || std::size_t(m.gsensorCount) > m.gsensorSamples.size()) std::abort();
     if (std::size_t(m.speedCount) != m.speedValues.size()) std::abort();
     return 0;
 }

@@ -233,6 +233,16 @@ TEST(ReadRecordingMetadata, SideTrackTablesThatDisagree) {
     }
 }
 
+TEST(ReadRecordingMetadata, SizeTableWithoutOffsetsLeavesEarlierArraysConsistent) {
+    const GSensorSample samples[] = {{1, 2, 3}, {4, 5, 6}};
+    const std::vector<std::uint32_t> sizes(8, 44);
+    const Bytes trak = Box("trak", {Box("mdia", {HdlrBox("sdsm"), Box("minf", {Box("stbl", {StszBox(sizes)})})})});
+    const RecordingMetadata m = Read(Concat({FtypBox(), SensBox(samples), Box("moov", {trak})}));
+    EXPECT_EQ(m.sideSampleCount, 8);
+    EXPECT_EQ(m.gsensorCount, 2);
+    EXPECT_EQ(m.gsensorSamples.size(), 2u);
+}
+
 TEST(ReadRecordingMetadata, SideTrackSizeTableBeyondTheFile) {
     // stsz announces a table far larger than the file holds.
     const Bytes stsz = Concat({U32BE(20 + 4 * 1000000), BytesOf("stsz"), U32BE(0), U32BE(0), U32BE(1000000), Zeros(40)});
