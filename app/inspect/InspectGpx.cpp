@@ -3,10 +3,10 @@
 #include "media/Coordinate.h"
 #include "media/DataDirStruct.h"
 #include "media/RecordingMetadata.h"
+#include "media/RecordingTime.h"
 #include "media/Utf8.h"
 
 #include <charconv>
-#include <cstdio>
 #include <iostream>
 #include <sstream>
 
@@ -15,43 +15,6 @@ namespace lkv::inspect {
 namespace {
 
 constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + std::int64_t(doe) - 719468;
-}
-
-void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = std::int64_t(yoe) + era * 400 + (m <= 2);
-}
-
-// The camera's clock has no time zone, so neither has the text.
-std::string IsoTime(std::int64_t secondsSinceEpoch) {
-    const std::int64_t days = secondsSinceEpoch >= 0 ? secondsSinceEpoch / 86400
-                                                     : -((-secondsSinceEpoch + 86399) / 86400);
-    const std::int64_t rest = secondsSinceEpoch - days * 86400;
-    std::int64_t y;
-    unsigned m, d;
-    CivilFromDays(days, y, m, d);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lld", static_cast<long long>(y), m, d,
-                  static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
-                  static_cast<long long>(rest % 60));
-    return text;
-}
 
 std::string XmlEscaped(std::string_view text) {
     std::string out;
@@ -92,11 +55,7 @@ int InspectGpx(Args args) {
         }
         const std::string name = path.filename().native();
         const auto time = ParseRecordingNameTime(DecodeUtf8(LowerName(name)));
-        const bool timed = time && time->month > 0 && time->day > 0 && time->second >= 0;
-        const std::int64_t start =
-            timed ? DaysFromCivil(time->year, unsigned(time->month), unsigned(time->day)) * 86400 +
-                        time->hour * 3600 + time->minute * 60 + time->second
-                  : 0;
+        const std::optional<std::int64_t> start = time ? WallClockSeconds(*time) : std::nullopt;
 
         out << " <trk>\n  <name>" << XmlEscaped(name) << "</name>\n  <trkseg>\n";
         const std::size_t points = std::min<std::size_t>(std::max(metadata.gpsCount, 0), metadata.gpsPoints.size());
@@ -104,7 +63,7 @@ int InspectGpx(Args args) {
             const GpsTrackPoint& p = metadata.gpsPoints[i];
             if (!p.IsValid()) continue;
             out << "   <trkpt lat=\"" << LatitudeText(p) << "\" lon=\"" << LongitudeText(p) << "\">";
-            if (timed) out << "<time>" << IsoTime(start + std::int64_t(i)) << "</time>";
+            if (start) out << "<time>" << IsoWallClock(*start + std::int64_t(i)) << "</time>";
             out << "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>"
                 << Number(p.speedKnots * kMetresPerSecondPerKnot)
                 << "</gpxtpx:speed></gpxtpx:TrackPointExtension></extensions></trkpt>\n";

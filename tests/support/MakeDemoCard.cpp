@@ -7,6 +7,10 @@
 #include "CameraFile.h"
 #include "TempDir.h"
 
+#include "media/DataDirStruct.h"
+#include "media/RecordingTime.h"
+#include "media/Utf8.h"
+
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -84,15 +88,8 @@ constexpr double kClipSeconds = 10;
 constexpr int kSensorRate = 10;  // readings a second
 
 std::int64_t EpochOf(const std::string& name) {
-    auto two = [&](std::size_t at) { return std::stoi(name.substr(at, 2)); };
-    const int y = 2000 + two(1), m = two(3), d = two(5);
-    // Days from civil (proleptic Gregorian).
-    const int yy = y - (m <= 2);
-    const int era = yy / 400, yoe = yy - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const std::int64_t days = std::int64_t(era) * 146097 + doe - 719468;
-    return days * 86400 + two(8) * 3600 + two(10) * 60 + two(12);
+    const auto time = ParseRecordingNameTime(DecodeUtf8(LowerName(name)));
+    return time ? WallClockSeconds(*time).value_or(0) : 0;
 }
 
 SideData SideDataFor(const Recording& r, Drive& drive, std::mt19937& random) {
