@@ -12,6 +12,13 @@ constexpr std::string_view kSelectFull =
 constexpr std::string_view kSelectShort =
     "SELECT DO_NAME || ' ' || SI_NAME || ' ' || DONG_NAME AS ADDRESS ";
 
+// "X-" followed by a negative number would read "X--…", which SQL takes for
+// the start of a comment; a negative number goes in parentheses there.
+std::string Operand(const std::string& number)
+{
+    return number.starts_with('-') ? '(' + number + ')' : number;
+}
+
 }  // namespace
 
 std::string FixedText(double value, int decimals)
@@ -35,7 +42,7 @@ std::u16string AddressStatement(float latitude, float longitude, double halfWidt
     text += "FROM ADDR_2TH ";
     text += "WHERE WGS84_X BETWEEN " + lat + '-' + w + " AND " + lat + '+' + w + ' ';
     text += "AND WGS84_Y BETWEEN " + lon + '-' + w + " AND " + lon + '+' + w + ' ';
-    text += "ORDER BY ABS(WGS84_X-" + lat + ") + ABS(WGS84_Y-" + lon + ") ";
+    text += "ORDER BY ABS(WGS84_X-" + Operand(lat) + ") + ABS(WGS84_Y-" + Operand(lon) + ") ";
     text += "LIMIT 0, 1 ";
     // The text is plain ASCII: each byte is one UTF-16 unit.
     return std::u16string(text.begin(), text.end());

@@ -9,6 +9,8 @@ namespace lkv {
 
 // Numbers are written as printf's "%f" and "%.4f" do in the C locale, whatever
 // locale the process runs under: a decimal comma would break the statement.
+// A negative coordinate is subtracted in parentheses, "ABS(WGS84_X-(-33.500000))":
+// "WGS84_X--33.5" would open an SQL comment.
 std::u16string AddressStatement(float latitude, float longitude, double halfWidth, bool shortForm);
 
 // printf("%.*f") in the C locale.

@@ -152,10 +152,18 @@ void CppSQLite3DB::open(const char16_t* path)
         sqlite3_close(db);
         throw error;
     }
+    sqlite3_busy_timeout(db, busyTimeoutMs_);
+    // SQLite reads nothing until the first statement: read the header and the
+    // schema now, so that a file which is no database does not count as opened.
+    const int checked = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (checked != SQLITE_OK) {
+        CppSQLite3Exception error(checked, ConnectionMessage(db));
+        sqlite3_close(db);
+        throw error;
+    }
     if (db_)
         sqlite3_close_v2(db_);
     db_ = db;
-    sqlite3_busy_timeout(db_, busyTimeoutMs_);
 }
 
 bool CppSQLite3DB::close() noexcept

@@ -79,7 +79,8 @@ public:
     CppSQLite3DB& operator=(const CppSQLite3DB&) = delete;
     ~CppSQLite3DB();
 
-    // UTF-16 open, then the busy time-out. Raises SQLite's code and message.
+    // UTF-16 open, the busy time-out, then a read of the header and schema.
+    // Raises SQLite's code and message; the old handle then stays.
     void open(const char16_t* path);
     // False when SQLite refuses (the handle then stays open).
     bool close() noexcept;
