@@ -8,17 +8,26 @@
 namespace lkv::addressdb {
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE ADDR_2TH ("
-    " ADDR_ID INTEGER PRIMARY KEY,"
+constexpr const char* kColumns =
+    " (ADDR_ID INTEGER PRIMARY KEY,"
     " DO_NAME TEXT, SI_NAME TEXT, DONG_NAME TEXT, BUNJI TEXT, HO TEXT,"
     " WGS84_X REAL NOT NULL, WGS84_Y REAL NOT NULL,"
-    " COUNTRY_CODE TEXT, COUNTRY_NAME TEXT, POPULATION INTEGER);"
-    "CREATE TABLE ADDR_SOURCE (KEY TEXT PRIMARY KEY, VALUE TEXT NOT NULL);";
+    " COUNTRY_CODE TEXT, COUNTRY_NAME TEXT, POPULATION INTEGER);";
+
+constexpr const char* kSourceTable = "CREATE TABLE ADDR_SOURCE (KEY TEXT PRIMARY KEY, VALUE TEXT NOT NULL);";
 
 // The lookup bounds both coordinates and orders by both: an index on the pair
 // narrows it to one latitude band and answers the longitude test from the index.
-constexpr const char* kIndex = "CREATE INDEX ADDR_2TH_POSITION ON ADDR_2TH (WGS84_X, WGS84_Y);";
+constexpr const char* kTableIndex = "CREATE INDEX ADDR_2TH_POSITION ON ADDR_2TH (WGS84_X, WGS84_Y);";
+
+// The view is flattened into the lookup, whose bounds on WGS84_X and WGS84_Y
+// then reach the R*Tree as one box.
+constexpr const char* kRTreeIndex =
+    "CREATE VIRTUAL TABLE ADDR_POSITION USING rtree(ADDR_ID, X0, X1, Y0, Y1);"
+    "INSERT INTO ADDR_POSITION SELECT ADDR_ID, WGS84_X, WGS84_X, WGS84_Y, WGS84_Y FROM ADDR_POINT ORDER BY WGS84_X;"
+    "CREATE VIEW ADDR_2TH AS SELECT p.ADDR_ID, p.DO_NAME, p.SI_NAME, p.DONG_NAME, p.BUNJI, p.HO,"
+    " r.X0 AS WGS84_X, r.Y0 AS WGS84_Y, p.COUNTRY_CODE, p.COUNTRY_NAME, p.POPULATION"
+    " FROM ADDR_POSITION r JOIN ADDR_POINT p ON p.ADDR_ID = r.ADDR_ID;";
 
 void BindText(sqlite3_stmt* statement, int index, const std::optional<std::string>& text)
 {
@@ -30,8 +39,8 @@ void BindText(sqlite3_stmt* statement, int index, const std::optional<std::strin
 
 }  // namespace
 
-AddressDbWriter::AddressDbWriter(std::filesystem::path target)
-    : target_(std::move(target))
+AddressDbWriter::AddressDbWriter(std::filesystem::path target, AddressDbLayout layout)
+    : layout_(layout), target_(std::move(target))
 {
     temporary_ = target_;
     temporary_ += ".partial";
@@ -41,10 +50,12 @@ AddressDbWriter::AddressDbWriter(std::filesystem::path target)
         Fail("cannot create " + temporary_.string());
     // A half-built file is thrown away, never used: no journal needed.
     Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
-    Exec(kSchema);
+    const std::string table = layout_ == AddressDbLayout::Table ? "ADDR_2TH" : "ADDR_POINT";
+    Exec(("CREATE TABLE " + table + kColumns).c_str());
+    Exec(kSourceTable);
     if (sqlite3_prepare_v2(db_,
-            "INSERT INTO ADDR_2TH (ADDR_ID, DO_NAME, SI_NAME, DONG_NAME, BUNJI, HO, WGS84_X, WGS84_Y,"
-            " COUNTRY_CODE, COUNTRY_NAME, POPULATION) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+            ("INSERT INTO " + table + " (ADDR_ID, DO_NAME, SI_NAME, DONG_NAME, BUNJI, HO, WGS84_X, WGS84_Y,"
+            " COUNTRY_CODE, COUNTRY_NAME, POPULATION) VALUES (?,?,?,?,?,?,?,?,?,?,?)").c_str(),
             -1, &insert_, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(db_, "INSERT INTO ADDR_SOURCE (KEY, VALUE) VALUES (?,?)", -1, &source_, nullptr)
             != SQLITE_OK)
@@ -95,8 +106,9 @@ void AddressDbWriter::Add(const AddressRow& row)
     BindText(insert_, 4, row.dongName);
     BindText(insert_, 5, row.bunji);
     BindText(insert_, 6, row.ho);
-    sqlite3_bind_double(insert_, 7, row.latitude);
-    sqlite3_bind_double(insert_, 8, row.longitude);
+    const bool rounded = layout_ == AddressDbLayout::RTreeView;
+    sqlite3_bind_double(insert_, 7, rounded ? static_cast<double>(static_cast<float>(row.latitude)) : row.latitude);
+    sqlite3_bind_double(insert_, 8, rounded ? static_cast<double>(static_cast<float>(row.longitude)) : row.longitude);
     sqlite3_bind_text(insert_, 9, row.countryCode.data(), static_cast<int>(row.countryCode.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(insert_, 10, row.countryName.data(), static_cast<int>(row.countryName.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert_, 11, row.population);
@@ -121,7 +133,7 @@ void AddressDbWriter::Finish()
         throw AddressDbError("the database is already finished");
     sqlite3_finalize(std::exchange(insert_, nullptr));
     sqlite3_finalize(std::exchange(source_, nullptr));
-    Exec(kIndex);
+    Exec(layout_ == AddressDbLayout::Table ? kTableIndex : kRTreeIndex);
     Exec("COMMIT; ANALYZE;");
     if (sqlite3_close(db_) != SQLITE_OK)
         Fail("cannot close " + temporary_.string());

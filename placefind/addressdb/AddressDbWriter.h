@@ -1,6 +1,6 @@
-// Writes an address database in the layout the library reads: table ADDR_2TH
-// with an index on the two coordinate columns. The file appears complete or
-// not at all: rows go into a temporary file beside it, renamed at the end.
+// Writes an address database in a layout the library reads. The file appears
+// complete or not at all: rows go into a temporary file beside it, renamed at
+// the end.
 #pragma once
 
 #include <filesystem>
@@ -32,10 +32,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+enum class AddressDbLayout {
+    // Table ADDR_2TH with a B-tree index on (WGS84_X, WGS84_Y): exact
+    // coordinates; a lookup scans the latitude band of its square.
+    Table,
+    // ADDR_2TH is a view joining table ADDR_POINT to an R*Tree on the two
+    // coordinates: a lookup reads only its square. The R*Tree holds 32-bit
+    // floats, so every coordinate is stored rounded to the nearest float
+    // (about a metre) to keep the view's coordinates exact.
+    RTreeView,
+};
+
 class AddressDbWriter {
 public:
     // Starts a new database for target; raises AddressDbError.
-    explicit AddressDbWriter(std::filesystem::path target);
+    explicit AddressDbWriter(std::filesystem::path target, AddressDbLayout layout = AddressDbLayout::Table);
     ~AddressDbWriter();  // an unfinished database is removed
     AddressDbWriter(const AddressDbWriter&) = delete;
     AddressDbWriter& operator=(const AddressDbWriter&) = delete;
@@ -51,6 +62,7 @@ private:
     [[noreturn]] void Fail(std::string_view what);
     void Discard() noexcept;
 
+    AddressDbLayout layout_;
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     sqlite3* db_ = nullptr;

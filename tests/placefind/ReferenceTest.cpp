@@ -62,19 +62,26 @@ std::u16string Name(std::size_t index)
     return std::u16string(text.begin(), text.end()) + u"付近";
 }
 
-TEST(PlacefindReference, MatchesBruteForceOn100000Points)
+class PlacefindReference : public ::testing::TestWithParam<addressdb::AddressDbLayout> {};
+
+TEST_P(PlacefindReference, MatchesBruteForceOn100000Points)
 {
     std::mt19937_64 random(20261222);
     // A dense field across both zero lines, and a sparse one where the wide squares matter.
-    std::uniform_real_distribution<double> denseLat(-3, 3), denseLon(-5, 5), sparse(10, 20);
+    // Coordinates are floats' values, which both layouts store exactly.
+    std::uniform_real_distribution<float> denseLat(-3, 3), denseLon(-5, 5), sparse(10, 20);
     std::vector<Point> points(100000);
-    for (std::size_t i = 0; i < points.size(); ++i)
-        points[i] = i < 98000 ? Point{denseLat(random), denseLon(random)} : Point{sparse(random), sparse(random)};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const bool dense = i < 98000;
+        const float lat = dense ? denseLat(random) : sparse(random);
+        const float lon = dense ? denseLon(random) : sparse(random);
+        points[i] = {lat, lon};
+    }
 
     test::TempDir dir;
     const auto file = dir / "reference.db";
     {
-        addressdb::AddressDbWriter writer(file);
+        addressdb::AddressDbWriter writer(file, GetParam());
         for (std::size_t i = 0; i < points.size(); ++i)
             writer.Add(test::Place(points[i].lat, points[i].lon, "P" + std::to_string(i), "S", "D"));
         writer.Finish();
@@ -102,6 +109,12 @@ TEST(PlacefindReference, MatchesBruteForceOn100000Points)
     EXPECT_GT(found, 1000);
     EXPECT_GT(empty, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PlacefindReference,
+                         ::testing::Values(addressdb::AddressDbLayout::Table, addressdb::AddressDbLayout::RTreeView),
+                         [](const auto& info) {
+                             return info.param == addressdb::AddressDbLayout::Table ? "Table" : "RTreeView";
+                         });
 
 }  // namespace
 }  // namespace lkv
