@@ -24,7 +24,7 @@ constexpr const char* kTableIndex = "CREATE INDEX ADDR_2TH_POSITION ON ADDR_2TH 
 // then reach the R*Tree as one box.
 constexpr const char* kRTreeIndex =
     "CREATE VIRTUAL TABLE ADDR_POSITION USING rtree(ADDR_ID, X0, X1, Y0, Y1);"
-    "INSERT INTO ADDR_POSITION SELECT ADDR_ID, WGS84_X, WGS84_X, WGS84_Y, WGS84_Y FROM ADDR_POINT ORDER BY WGS84_X;"
+    "INSERT INTO ADDR_POSITION SELECT ADDR_ID, WGS84_X, WGS84_X, WGS84_Y, WGS84_Y FROM ADDR_POINT;"
     "CREATE VIEW ADDR_2TH AS SELECT p.ADDR_ID, p.DO_NAME, p.SI_NAME, p.DONG_NAME, p.BUNJI, p.HO,"
     " r.X0 AS WGS84_X, r.Y0 AS WGS84_Y, p.COUNTRY_CODE, p.COUNTRY_NAME, p.POPULATION"
     " FROM ADDR_POSITION r JOIN ADDR_POINT p ON p.ADDR_ID = r.ADDR_ID;";
@@ -49,7 +49,7 @@ AddressDbWriter::AddressDbWriter(std::filesystem::path target, AddressDbLayout l
     if (sqlite3_open_v2(temporary_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         Fail("cannot create " + temporary_.string());
     // A half-built file is thrown away, never used: no journal needed.
-    Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
+    Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-65536; BEGIN;");
     const std::string table = layout_ == AddressDbLayout::Table ? "ADDR_2TH" : "ADDR_POINT";
     Exec(("CREATE TABLE " + table + kColumns).c_str());
     Exec(kSourceTable);

@@ -1,5 +1,5 @@
-// lkv-address-db OUT: writes the address database that ships beside the
-// player, from the GeoNames gazetteer compiled into Debian's libgeonames
+// lkv-address-db [--rtree] OUT: writes the address database that ships beside
+// the player (table layout; --rtree: the view over an R*Tree instead), from the GeoNames gazetteer compiled into Debian's libgeonames
 // (places of 15,000 inhabitants and more), named in Japanese where GeoNames
 // has a Japanese name. Japanese places come first. The same package version
 // gives the same rows in the same order.
@@ -41,7 +41,7 @@ AddressRow RowOf(GeonamesCity* city)
     return row;
 }
 
-int Build(const char* target)
+int Build(const char* target, AddressDbLayout layout)
 {
     // The gazetteer's names come through gettext: Japanese, in any environment.
     if (!std::setlocale(LC_ALL, "C.UTF-8")) {
@@ -67,7 +67,7 @@ int Build(const char* target)
         return 1;
     }
 
-    AddressDbWriter writer(target);
+    AddressDbWriter writer(target, layout);
     for (const auto* rows : {&japan, &elsewhere})
         for (const AddressRow& row : *rows)
             writer.Add(row);
@@ -87,12 +87,14 @@ int Build(const char* target)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lkv-address-db OUTPUT.db\n");
+    const bool rtree = argc == 3 && std::strcmp(argv[1], "--rtree") == 0;
+    if (argc != 2 && !rtree) {
+        std::fprintf(stderr, "usage: lkv-address-db [--rtree] OUTPUT.db\n");
         return 2;
     }
     try {
-        return lkv::addressdb::Build(argv[1]);
+        using lkv::addressdb::AddressDbLayout;
+        return lkv::addressdb::Build(argv[argc - 1], rtree ? AddressDbLayout::RTreeView : AddressDbLayout::Table);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "lkv-address-db: %s\n", error.what());
         return 1;

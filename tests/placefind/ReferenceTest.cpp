@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,24 +31,31 @@ double AsWritten(float value)
 }
 
 // Indices of the nearest points in the first square that holds any, or none.
-std::vector<std::size_t> BruteForce(const std::vector<Point>& points, float lat, float lon)
+// Points are sorted by latitude; only those within the widest square's band
+// can be in any square, and every one of them is looked at.
+std::vector<std::size_t> BruteForce(const std::vector<Point>& byLatitude, const std::vector<std::size_t>& ids,
+                                    float lat, float lon)
 {
     const double x = AsWritten(lat), y = AsWritten(lon);
+    const auto first = std::lower_bound(byLatitude.begin(), byLatitude.end(), x - 0.11,
+                                        [](const Point& p, double value) { return p.lat < value; });
+    const auto last = std::upper_bound(byLatitude.begin(), byLatitude.end(), x + 0.11,
+                                       [](double value, const Point& p) { return value < p.lat; });
     for (const char* width : {"0.0040", "0.0080", "0.0160", "0.0320", "0.0640", "0.1000"}) {
         const double w = std::strtod(width, nullptr);
         const double x0 = x - w, x1 = x + w, y0 = y - w, y1 = y + w;
         double best = INFINITY;
         std::vector<std::size_t> nearest;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const Point& p = points[i];
-            if (p.lat < x0 || p.lat > x1 || p.lon < y0 || p.lon > y1)
+        for (auto p = first; p != last; ++p) {
+            if (p->lat < x0 || p->lat > x1 || p->lon < y0 || p->lon > y1)
                 continue;
-            const double d = std::fabs(p.lat - x) + std::fabs(p.lon - y);
+            const std::size_t id = ids[static_cast<std::size_t>(p - byLatitude.begin())];
+            const double d = std::fabs(p->lat - x) + std::fabs(p->lon - y);
             if (d < best - 1e-12) {
                 best = d;
-                nearest.assign(1, i);
+                nearest.assign(1, id);
             } else if (d <= best + 1e-12) {
-                nearest.push_back(i);
+                nearest.push_back(id);
             }
         }
         if (!nearest.empty())
@@ -88,6 +96,14 @@ TEST_P(PlacefindReference, MatchesBruteForceOn100000Points)
     }
     ASSERT_EQ(SetDBConnect(test::U16(file).c_str()), 1);
 
+    std::vector<std::size_t> ids(points.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        ids[i] = i;
+    std::sort(ids.begin(), ids.end(), [&](std::size_t a, std::size_t b) { return points[a].lat < points[b].lat; });
+    std::vector<Point> byLatitude;
+    for (const std::size_t id : ids)
+        byLatitude.push_back(points[id]);
+
     std::uniform_real_distribution<float> askDenseLat(-3.2f, 3.2f), askDenseLon(-5.2f, 5.2f), askSparse(9.8f, 20.2f);
     int found = 0, empty = 0, mismatches = 0;
     for (int q = 0; q < 1500; ++q) {
@@ -95,7 +111,7 @@ TEST_P(PlacefindReference, MatchesBruteForceOn100000Points)
         const float lat = dense ? askDenseLat(random) : askSparse(random);
         const float lon = dense ? askDenseLon(random) : askSparse(random);
         const std::u16string answer = GetAddrFromCoord(lat, lon, 1);
-        const std::vector<std::size_t> expected = BruteForce(points, lat, lon);
+        const std::vector<std::size_t> expected = BruteForce(byLatitude, ids, lat, lon);
         bool same = expected.empty() ? answer.empty() : false;
         for (const std::size_t index : expected)
             same = same || answer == Name(index);
