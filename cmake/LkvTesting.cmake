@@ -19,8 +19,19 @@ function(lkv_add_gtest target)
   if(LKV_SANITIZE)
     list(APPEND labels ${LKV_SANITIZE})
   endif()
+  # An empty property would shift the arguments after it: leave it out.
+  set(properties TIMEOUT ${T_TIMEOUT})
+  foreach(property LABELS ENVIRONMENT)
+    set(value "${labels}")
+    if(property STREQUAL "ENVIRONMENT")
+      set(value "${T_ENVIRONMENT}")
+    endif()
+    if(value)
+      list(APPEND properties ${property} "${value}")
+    endif()
+  endforeach()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
+    PROPERTIES ${properties})
 endfunction()

@@ -89,7 +89,7 @@ std::vector<Item> MainView() {
         {"button", 0x10000069, 632, 644, 40, 40, Button("button_report"), {}},
         {"button", 0x1000006a, 676, 644, 40, 40, Button("button_zoommap"), {}},
         {"button", 0x1000005b, 470, 686, 60, 12, Button("button_playlist"), {}},
-        {"static", 0x1000005c, 732, 634, 254, 60, Three("static_vol_speed_bg.bmp"), {}},
+        {"static", 0x1000005c, 732, 632, 254, 64, Three("static_vol_speed_bg.bmp"), {}},
         {"button", 0x10000064, 736, 637, 18, 18, Button("button_volume_reset"), {}},
         {"button", 0x10000065, 736, 657, 18, 18, Button("button_speed_reset"), {}},
         {"button", 0x10000068, 736, 677, 18, 18, Button("button_brightness_reset"), {}},

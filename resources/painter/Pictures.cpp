@@ -355,10 +355,10 @@ void AddMainWindow(std::vector<Picture>& out) {
 
     // Adjustment group: three grooves for volume, rate and brightness.
     Add(out, 347, [](Lang) {
-        QImage c = Solid(254, 60, kBar);
+        QImage c = Solid(254, 64, kBar);
         QPainter p(&c);
-        for (int row = 0; row < 3; ++row) Groove(p, 28, 3 + row * 20, 130, 16);
-        p.fillRect(0, 4, 1, 52, kHairline);
+        for (int row = 0; row < 3; ++row) Groove(p, 28, 5 + row * 20, 130, 16);
+        p.fillRect(0, 6, 1, 52, kHairline);
         return c;
     });
     Add(out, 348, [](Lang) { return SliderThumb(12, 16, State::Normal, kBar); });

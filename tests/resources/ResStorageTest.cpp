@@ -15,7 +15,7 @@ namespace {
 class Store : public ::testing::Test {
 protected:
     void SetUp() override {
-        module_ = testing::LoadModuleFromEnv("LKV_FIXTURE_MODULE");
+        module_ = testing::LoadModule(LKV_FIXTURE_MODULE);
         ASSERT_TRUE(module_);
         dir_ = std::filesystem::temp_directory_path() /
                ("lkv-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +

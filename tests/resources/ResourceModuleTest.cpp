@@ -11,9 +11,7 @@ namespace lkv {
 namespace {
 
 std::vector<std::uint8_t> FixtureBytes() {
-    const char* path = std::getenv("LKV_FIXTURE_MODULE");
-    EXPECT_NE(path, nullptr);
-    std::ifstream in(path ? path : "", std::ios::binary);
+    std::ifstream in(LKV_FIXTURE_MODULE, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -1,18 +1,15 @@
 #pragma once
-// The fixture module, loaded once per test.
+// Loading the module a suite checks.
 
 #include "platform/resmodule/ResourceModule.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace lkv::testing {
 
-inline std::unique_ptr<ResourceModule> LoadModuleFromEnv(const char* variable) {
-    const char* path = std::getenv(variable);
-    if (!path) return nullptr;
+inline std::unique_ptr<ResourceModule> LoadModule(const char* path) {
     std::string error;
     auto module = ResourceModule::Open(path, &error);
     if (!module) {
