@@ -215,6 +215,25 @@ bool SameName(const ResourceName& a, const ResourceName& b) {
 
 }  // namespace
 
+std::vector<std::pair<ids::StringId, std::string>> DecodeStringBlock(std::uint16_t block,
+                                                                     std::span<const std::uint8_t> data) {
+    std::vector<std::pair<ids::StringId, std::string>> strings;
+    if (block == 0) return strings;
+    const Bytes bytes(data);
+    std::uint64_t offset = 0;
+    for (unsigned i = 0; i < 16; ++i) {
+        const auto length = bytes.U16(offset);
+        if (!length || !bytes.Has(offset + 2, *length * 2ull)) break;
+        if (*length > 0) {
+            std::u16string text(*length, u'\0');
+            for (std::uint16_t k = 0; k < *length; ++k) text[k] = static_cast<char16_t>(*bytes.U16(offset + 2 + k * 2ull));
+            strings.emplace_back((ids::StringId(block) - 1) * 16 + i, Utf16ToUtf8(text));
+        }
+        offset += 2ull + *length * 2ull;
+    }
+    return strings;
+}
+
 std::optional<ResourceModule> ResourceModule::Open(const std::filesystem::path& path, std::string* error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct ResourceEntry {
     LanguageId language = 0;
     std::span<const std::uint8_t> data;
 };
+
+// The non-empty strings of one string-table block (block n holds ids
+// 16(n - 1) to 16(n - 1) + 15), in UTF-8; stops at the first entry that
+// does not fit the data.
+std::vector<std::pair<ids::StringId, std::string>> DecodeStringBlock(std::uint16_t block,
+                                                                     std::span<const std::uint8_t> data);
 
 class ResourceModule {
 public:

@@ -53,9 +53,10 @@ void DrawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& color)
         Triangle(p, 5, 6, 11, 12);
         p.drawRect(QRectF(16.5, 6, 2.5, 12));
         break;
-    case Glyph::StepFrame:
-        Triangle(p, 6, 6, 9, 12);
-        p.drawRect(QRectF(16, 6, 2.5, 12));
+    case Glyph::StepFrame:  // one frame on: a frame edge, then a short step
+        p.drawRect(QRectF(5, 6, 2.2, 12));
+        p.drawRect(QRectF(8.8, 6, 2.2, 12));
+        Triangle(p, 12.5, 6.5, 8, 11);
         break;
     case Glyph::Camera: {
         QPainterPath body;

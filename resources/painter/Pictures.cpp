@@ -209,8 +209,10 @@ QImage Label(int w, int h, const QString& text, Lang lang, const QColor& matte, 
     return c;
 }
 
+// The product name on the title bar: words on the key colour, so the bar's
+// gradient shows around them.
 QImage Wordmark(int w, int h) {
-    QImage c = Solid(w, h, kBar);
+    QImage c = Canvas(w, h);
     QPainter p(&c);
     p.setRenderHint(QPainter::Antialiasing);
     DrawGlyph(p, Glyph::Camera, QRectF(2, 2, h - 4, h - 4), kAccent);
@@ -223,7 +225,8 @@ QImage Wordmark(int w, int h) {
     p.setFont(UiFont(Lang::English, h * 0.6, false));
     p.setPen(kTextDim.lighter(120));
     p.drawText(QRectF(x + used, 0, w - x - used, h), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Player"));
-    return c;
+    p.end();
+    return Flatten(c, kBarTop.darker(108));
 }
 
 void AddMainWindow(std::vector<Picture>& out) {
