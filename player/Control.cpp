@@ -130,6 +130,8 @@ PlayerStats GetPlayerStats(VideoState* vs) {
     stats.samplesConsumed = vs->samplesConsumed;
     stats.consumedPosition = vs->consumedPosition;
     stats.hasAudio = vs->hasAudio;
+    if (stats.hasAudio && vs->targetBytesPerSecond > 0)
+        stats.outputBufferSeconds = double(vs->hardwareBufferSize) / double(vs->targetBytesPerSecond);
     stats.hasVideo = vs->hasVideo;
     stats.durationSeconds = vs->duration == AV_NOPTS_VALUE ? 0 : double(vs->duration) / 1000000.0;
     if (vs->pictureMutex) {

@@ -1,5 +1,7 @@
 #include "tests/player/EngineFixture.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <thread>
 
@@ -30,7 +32,11 @@ void EngineTest::SetUp() {
     sink_ = std::make_shared<RecordingSink>();
     SetMessageSink(sink_);
     EngineVolume() = 50;
-    ASSERT_TRUE(InitEngine(nullptr, nullptr, [](int) { return std::make_unique<HeadlessRenderer>(); }));
+    renderersMade_ = 0;
+    ASSERT_TRUE(InitEngine(nullptr, nullptr, [this](int) {
+        ++renderersMade_;
+        return std::make_unique<HeadlessRenderer>();
+    }));
 }
 
 void EngineTest::TearDown() {
@@ -38,6 +44,8 @@ void EngineTest::TearDown() {
     player_ = nullptr;
     ShutdownEngine();
     SetMessageSink(nullptr);
+    // The next test may pick another audio driver.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 VideoState* EngineTest::Open(const std::filesystem::path& file) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -51,6 +52,7 @@ protected:
 
     std::shared_ptr<RecordingSink> sink_;
     VideoState* player_ = nullptr;
+    std::atomic<int> renderersMade_{0};
 };
 
 }  // namespace lkv::test
