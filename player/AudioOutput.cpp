@@ -181,6 +181,7 @@ void AudioCallback(void* opaque, Uint8* stream, int length) {
     if (realBytes > 0) {
         vs.samplesConsumed += realBytes / vs.targetFrameSize;
         vs.consumedPosition = clock - double(unsent) / bytesPerSecond;
+        vs.consumedTime = callbackTime;
     }
 }
 

@@ -129,6 +129,7 @@ PlayerStats GetPlayerStats(VideoState* vs) {
     stats.displayedPts = vs->displayedPts;
     stats.samplesConsumed = vs->samplesConsumed;
     stats.consumedPosition = vs->consumedPosition;
+    stats.secondsSinceConsumed = Now() - double(vs->consumedTime.load()) / 1000000.0;
     stats.hasAudio = vs->hasAudio;
     if (stats.hasAudio && vs->targetBytesPerSecond > 0)
         stats.outputBufferSeconds = double(vs->hardwareBufferSize) / double(vs->targetBytesPerSecond);

@@ -58,6 +58,7 @@ struct PlayerStats {
     double displayedPts = 0;         // seconds, of the picture last shown
     std::int64_t samplesConsumed = 0;  // sample frames handed to the output
     double consumedPosition = 0;     // stream time of the last handed-out sample
+    double secondsSinceConsumed = 0; // since those samples were handed out
     double outputBufferSeconds = 0;  // one output buffer
     bool hasAudio = false;
     bool hasVideo = false;

@@ -145,6 +145,7 @@ struct VideoState {
     // last of them: the reference against which sync is measured.
     std::atomic<std::int64_t> samplesConsumed{0};
     std::atomic<double> consumedPosition{kNoPts};
+    std::atomic<std::int64_t> consumedTime{0};  // µs, when they were handed out
 
     // threads
     SDL_Thread* readThread = nullptr;

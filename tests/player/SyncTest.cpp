@@ -1,12 +1,14 @@
 // Sound and picture stay together over a minute of playback. The reference is
 // the stream time of the samples handed to the output, less the output
-// latency the engine plays against (two device buffers), not wall time.
+// latency the engine plays against (two device buffers), not wall time; only
+// within one device buffer is it carried forward by the time since the hand-over.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 #include "tests/player/EngineFixture.h"
@@ -30,7 +32,8 @@ TEST_F(SyncTest, SoundAndPictureStayWithin45MsOverAMinute) {
         if (!vs || !record.newPicture) return;
         const PlayerStats stats = GetPlayerStats(vs);
         if (stats.samplesConsumed == 0) return;
-        const double heard = stats.consumedPosition - 2 * stats.outputBufferSeconds;
+        const double sinceHandOver = std::clamp(stats.secondsSinceConsumed, 0.0, stats.outputBufferSeconds);
+        const double heard = stats.consumedPosition - 2 * stats.outputBufferSeconds + sinceHandOver;
         std::lock_guard guard(lock);
         offsets.push_back(stats.displayedPts - heard);
     });
@@ -45,6 +48,7 @@ TEST_F(SyncTest, SoundAndPictureStayWithin45MsOverAMinute) {
     std::lock_guard guard(lock);
     ASSERT_GT(offsets.size(), 1700u);  // of 1800 pictures
     const auto [low, high] = std::minmax_element(offsets.begin() + 15, offsets.end());
+    std::printf("picture minus sound: %.1f .. %.1f ms over %zu pictures\n", *low * 1000, *high * 1000, offsets.size());
     EXPECT_GT(*low, -0.045);
     EXPECT_LT(*high, 0.045);
     EXPECT_EQ(GetPlayerStats(player_).lateDrops + GetPlayerStats(player_).earlyDrops, 0);
