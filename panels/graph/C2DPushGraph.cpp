@@ -61,10 +61,15 @@ void C2DPushGraph::DrawSeries(QPainter& p) const {
   std::size_t n = 0;
   for (const auto& line : lines_) n = std::max(n, line.magnitudes.size());
   if (n == 0) return;
+  std::vector<QLine> segments;
   for (const auto& line : lines_) {
     const std::vector<QPoint> points = SeriesPolyline(line.magnitudes, n, plot_, scale_);
+    // Separate segments: a wide pen on one long polyline makes the painter
+    // fill one self-crossing outline, several times slower than the segments.
+    segments.clear();
+    for (std::size_t i = 1; i < points.size(); ++i) segments.emplace_back(points[i - 1], points[i]);
     p.setPen(QPen(FromColorRef(line.colour), 2));
-    p.drawPolyline(points.data(), static_cast<int>(points.size()));
+    p.drawLines(segments.data(), static_cast<int>(segments.size()));
   }
 }
 
