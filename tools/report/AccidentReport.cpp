@@ -49,6 +49,21 @@ std::filesystem::path AddressDatabasePath(const std::filesystem::path& programFo
     return programFolder / "Address_DB" / "BRENMAR_ADDR.db";
 }
 
+const char* ReportOutcomeName(ReportOutcome outcome) {
+    switch (outcome) {
+    case ReportOutcome::Saved: return "saved";
+    case ReportOutcome::WrongExtension: return "wrong-extension";
+    case ReportOutcome::TemplateMissing: return "template-missing";
+    case ReportOutcome::OfficeFailed: return "office-failed";
+    case ReportOutcome::OpenFailed: return "open-failed";
+    case ReportOutcome::CellFailed: return "cell-failed";
+    case ReportOutcome::AddressFailed: return "address-failed";
+    case ReportOutcome::TargetInUse: return "target-in-use";
+    case ReportOutcome::SaveFailed: return "save-failed";
+    }
+    return "unknown";
+}
+
 ReportResult WriteAccidentReport(const ReportRequest& request, const ReportContext& context) {
     ReportResult result;
     auto finish = [&result](ReportOutcome outcome) {

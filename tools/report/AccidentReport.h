@@ -55,4 +55,7 @@ inline constexpr char kReportTemplateName[] = "Report.src";
 
 ReportResult WriteAccidentReport(const ReportRequest& request, const ReportContext& context);
 
+// A short machine-readable name: "saved", "wrong-extension", ...
+const char* ReportOutcomeName(ReportOutcome outcome);
+
 }  // namespace lkv
