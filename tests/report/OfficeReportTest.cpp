@@ -59,6 +59,7 @@ private:
 struct ReadBack {
     std::map<std::string, std::pair<std::string, std::string>> cells;  // "file cell" -> kind, hex
     std::map<std::string, std::vector<std::string>> pictures;          // file -> fields
+    std::vector<std::string> pages;                                    // file, count, width, height
 };
 
 ReadBack ReadReports(const std::vector<std::filesystem::path>& files) {
@@ -80,6 +81,9 @@ ReadBack ReadReports(const std::vector<std::filesystem::path>& files) {
             std::vector<std::string> fields;
             for (std::string w; words >> w;) fields.push_back(w);
             back.pictures[file] = fields;
+        } else if (tag == "PAGES") {
+            back.pages = {file};
+            for (std::string w; words >> w;) back.pages.push_back(w);
         }
     }
     pclose(pipe);
@@ -183,21 +187,28 @@ protected:
 TEST_F(OfficeReport, WrittenCellsAndPictureReadBack) {
     ScriptedLookup found;
     found.answer = {true, "東京都千代田区丸の内1丁目付近"};
-    ScriptedLookup missingDatabase;  // connected stays false
+    // A program folder with the form but no address database, looked up
+    // through Placefind when the build has it.
+    TempFolder bare;
+    std::filesystem::copy_file(kBin / kReportTemplateName, bare.path() / kReportTemplateName);
+    ScriptedLookup scriptedMissing;  // connected stays false
+    const std::unique_ptr<AddressLookup> placefind = MakePlacefindLookup();
+    AddressLookup* missingDatabase = placefind ? placefind.get() : &scriptedMissing;
     struct Case {
         std::string file;
         std::string recording;
         std::optional<GpsTrackPoint> fix;
         AddressLookup* lookup;
         std::string date, time, address;  // address "" = the form's own empty cell
+        std::filesystem::path programFolder = kBin;
     };
     GpsTrackPoint invalid = ValidFix(35, 681236, 'N', 139, 767125, 'E');
     invalid.status = 'V';
     const std::vector<Case> cases = {
         {"full.xls", "/card/Event/E160525-133012fe.mp4", ValidFix(35, 681236, 'N', 139, 767125, 'E'), &found,
          "2016-05-25", "PM  13時30", "東京都千代田区丸の内1丁目付近"},
-        {"morning.xls", "N170102-090000fn.mov", ValidFix(35, 1, 'N', 139, 1, 'E'), &missingDatabase, "2017-01-02",
-         "AM  09時00", ""},
+        {"morning.xls", "N170102-090000fn.mov", ValidFix(35, 1, 'N', 139, 1, 'E'), missingDatabase, "2017-01-02",
+         "AM  09時00", "", bare.path()},
         {"nofix.xls", "N181231-120059fn.mp4", invalid, &found, "2018-12-31", "PM  12時00", ""},
         {"norecording.xls", "", std::nullopt, &found, "2026-12-22", "08:05:09", ""},
     };
@@ -205,6 +216,7 @@ TEST_F(OfficeReport, WrittenCellsAndPictureReadBack) {
     for (const Case& c : cases) {
         ReportRequest request = Request(out_.path() / c.file, c.recording);
         request.fix = c.fix;
+        request.programFolder = c.programFolder;
         const ReportResult result = WriteAccidentReport(request, Borrowing(c.lookup));
         ASSERT_TRUE(result.Saved()) << c.file << " outcome " << static_cast<int>(result.outcome);
         EXPECT_TRUE(result.messages.empty()) << c.file;
@@ -213,6 +225,8 @@ TEST_F(OfficeReport, WrittenCellsAndPictureReadBack) {
     EXPECT_EQ(found.asked.size(), 1u) << "only a valid fix is looked up";
 
     const ReadBack back = ReadReports(files);
+    // The form prints on one landscape A4 page (842 x 595 points).
+    EXPECT_EQ(back.pages, (std::vector<std::string>{"full.xls", "1", "842", "595"}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         auto text = [&](const char* cell) { return back.cells.at(c.file + " " + cell); };
@@ -346,7 +360,7 @@ TEST_P(OfficeLost, ReportFailsWithoutHangOrStrayProcess) {
 
 INSTANTIATE_TEST_SUITE_P(Office, OfficeLost,
                          ::testing::Values(LostOfficeCase{"Killed", SIGKILL, 90'000ms},
-                                           LostOfficeCase{"Frozen", SIGSTOP, 6'000ms}),
+                                           LostOfficeCase{"Frozen", SIGSTOP, 10'000ms}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,7 +4,9 @@ writer: xlrd for the cells, and the office's own xlsx export for the picture
 anchor. Prints one line per fact:
   CELL <file> <cell> <kind> <utf-8 text as hex>
   PICTURE <file> <col> <row> <colOff> <rowOff> <cx> <cy> <pixel width> <pixel height>
+  PAGES <file> <count> <width pt> <height pt>   (the first file, printed to PDF)
 """
+import re
 import os
 import struct
 import subprocess
@@ -79,6 +81,16 @@ def pictures(paths, soffice):
                         w, h = picture_size(book.read(media)) if media in names else (0, 0)
                         values = [start.find(XDR + k).text for k in ("col", "row", "colOff", "rowOff")]
                         print("PICTURE", os.path.basename(path), *values, ext.get("cx"), ext.get("cy"), w, h)
+        subprocess.run([soffice, "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf",
+                        "--outdir", work, paths[0]], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=300)
+        base = os.path.splitext(os.path.basename(paths[0]))[0]
+        with open(os.path.join(work, base + ".pdf"), "rb") as pdf:
+            data = pdf.read()
+        pages = len(re.findall(rb"/Type\s*/Page[^s]", data))
+        box = re.search(rb"/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)", data)
+        size = (round(float(box.group(1))), round(float(box.group(2)))) if box else (0, 0)
+        print("PAGES", os.path.basename(paths[0]), pages, *size)
 
 
 def main():
