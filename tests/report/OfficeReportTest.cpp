@@ -263,6 +263,19 @@ TEST_F(OfficeReport, UnwritableTargetSavesNothing) {
     EXPECT_TRUE(shared_->Running()) << "a failed save leaves the office usable";
 }
 
+TEST_F(OfficeReport, DamagedFormDoesNotOpen) {
+    TempFolder program;
+    std::ofstream(program.path() / kReportTemplateName) << "PK\x03\x04 not a workbook at all";
+    ScriptedLookup none;
+    ReportRequest request = Request(out_.path() / "damaged.xls", "N160525-133012fn.mp4");
+    request.programFolder = program.path();
+    const ReportResult result = WriteAccidentReport(request, Borrowing(&none));
+    EXPECT_EQ(result.outcome, ReportOutcome::OpenFailed);
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(request.target));
+    EXPECT_TRUE(shared_->Running());
+}
+
 TEST_F(OfficeReport, ReplacesAnEarlierReport) {
     ScriptedLookup none;
     const std::filesystem::path target = out_.path() / "again.xls";
