@@ -19,16 +19,18 @@ function(lkv_add_gtest target)
   if(LKV_SANITIZE)
     list(APPEND labels ${LKV_SANITIZE})
   endif()
-  set(properties TIMEOUT ${T_TIMEOUT})
-  if(labels)
-    list(APPEND properties LABELS "${labels}")
-  endif()
-  if(T_ENVIRONMENT)
-    list(APPEND properties ENVIRONMENT "${T_ENVIRONMENT}")
-  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    NO_PRETTY_VALUES
-    PROPERTIES ${properties})
+    NO_PRETTY_VALUES)
+  # The discovered tests get their properties from a script that CTest runs
+  # after discovery: passed through gtest_discover_tests, list values such as
+  # several labels or environment variables would be split apart.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+  file(WRITE ${script}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES TIMEOUT ${T_TIMEOUT}\n"
+    "    LABELS [==[${labels}]==] ENVIRONMENT [==[${T_ENVIRONMENT}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
