@@ -63,7 +63,7 @@ TEST(PlacefindLibrary, ExportsTheFiveFunctions)
     EXPECT_NE(library.address, nullptr);
     // The library's own classes stay inside.
     EXPECT_EQ(library.Symbol<void*>("_ZN3lkv6TheAppEv"), nullptr);
-    EXPECT_EQ(library.Symbol<void*>("sqlite3_open16"), dlsym(RTLD_DEFAULT, "sqlite3_open16"));
+    EXPECT_EQ(library.Symbol<void*>("_ZN3lkv13CPlacefindApp9AddressAtEffi"), nullptr);
 }
 
 class PlacefindBesideLibrary : public ::testing::Test {
