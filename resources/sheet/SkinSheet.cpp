@@ -374,7 +374,6 @@ QImage CardList(const ResStorage& s, const ResourceModule& m, LanguageId l) {
     p.Combo(0x10000215, 0x10000404, QStringLiteral("/media/card (E:\\)"));
     p.Button(0x10000309, p.Rect(0x10000405));
     p.Button(0x1000030a, p.Rect(0x10000406));
-    p.Text(QRect(20, 6, 360, 24), p.String(257), 14, QColor(216, 221, 228), Qt::AlignVCenter | Qt::AlignLeft, true);
     return p.Finish();
 }
 
