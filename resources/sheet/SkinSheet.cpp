@@ -447,8 +447,12 @@ bool WriteSkinSheets(const ResourceModule& module, const std::filesystem::path& 
         for (const SheetPage& page : DrawSkinSheets(module, language)) {
             const auto path = folder / (page.name + ".png");
             QSaveFile file(QString::fromStdString(path.string()));
-            if (!file.open(QIODevice::WriteOnly) || !page.image.save(&file, "PNG") || !file.commit()) {
-                if (error) *error = "cannot write " + path.string();
+            const bool opened = file.open(QIODevice::WriteOnly);
+            const bool encoded = opened && page.image.save(&file, "PNG");
+            if (!encoded || !file.commit()) {
+                if (error)
+                    *error = "cannot write " + path.string() + ": " +
+                             (encoded || !opened ? file.errorString().toStdString() : std::string("PNG encoding failed"));
                 return false;
             }
         }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -20,7 +22,7 @@ protected:
         module_ = testing::LoadModule(LKV_FIXTURE_MODULE);
         ASSERT_TRUE(module_);
         dir_ = std::filesystem::temp_directory_path() /
-               ("lkv-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("lkv-store-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
