@@ -178,6 +178,11 @@ TEST_F(Store, MissingOrBrokenLayoutsLeaveTheStoreAsItWas) {
     EXPECT_TRUE(store.Statics().empty());
     EXPECT_TRUE(store.Dummies().empty());
     EXPECT_FALSE(ResStorage(nullptr).LoadLayout(kLayoutFirst));
+    // Without its first layout the start-up cannot show the password dialog:
+    // the language is still chosen, and the failure is reported.
+    ResStorage without(nullptr);
+    EXPECT_FALSE(without.SelectLanguage(dir_, QLocale(QLocale::Russian, QLocale::Russia)));
+    EXPECT_EQ(without.Language(), kLangRussian);
 }
 
 TEST_F(Store, SelectLanguageReadsTheFirstLayoutInThatLanguage) {
