@@ -276,6 +276,19 @@ void DrawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& color)
         p.setPen(Stroke(color, 2.6));
         p.drawPolyline(QPolygonF() << QPointF(6, 12.5) << QPointF(10.5, 17) << QPointF(18.5, 7.5));
         break;
+    case Glyph::Lock:
+        p.drawRoundedRect(QRectF(5, 10.5, 14, 10.5), 2, 2);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Stroke(color, 2.2));
+        p.drawArc(QRectF(8, 3.5, 8, 10), 0, 180 * 16);
+        p.drawLine(QPointF(8, 8.5), QPointF(8, 10.5));
+        p.drawLine(QPointF(16, 8.5), QPointF(16, 10.5));
+        p.setPen(Qt::NoPen);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPointF(12, 15), 1.6, 1.6);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
     case Glyph::Globe:
         p.setBrush(Qt::NoBrush);
         p.setPen(Stroke(color, 1.6));

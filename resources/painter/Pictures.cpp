@@ -548,11 +548,11 @@ void AddDialogs(std::vector<Picture>& out) {
         p.fillRect(1, 0, 398, 1, kHairline);
         return c;
     });
-    Add(out, 480, [](Lang l) { return TitleStrip(400, 40, Tr(l, "Set a password", "パスワードの設定"), l, Glyph::Info); },
+    Add(out, 480, [](Lang l) { return TitleStrip(400, 40, Tr(l, "Set a password", "パスワードの設定"), l, Glyph::Lock); },
         true);
-    Add(out, 481, [](Lang l) { return TitleStrip(400, 40, Tr(l, "Enter your password", "パスワードの入力"), l, Glyph::Info); },
+    Add(out, 481, [](Lang l) { return TitleStrip(400, 40, Tr(l, "Enter your password", "パスワードの入力"), l, Glyph::Lock); },
         true);
-    Add(out, 482, [](Lang l) { return TitleStrip(400, 40, Tr(l, "Change password", "パスワードの変更"), l, Glyph::Info); },
+    Add(out, 482, [](Lang l) { return TitleStrip(400, 40, Tr(l, "Change password", "パスワードの変更"), l, Glyph::Lock); },
         true);
     Add(out, 483, [](Lang) {
         QImage c = Solid(400, 12, kPanel);

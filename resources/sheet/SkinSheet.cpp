@@ -374,7 +374,6 @@ QImage CardList(const ResStorage& s, const ResourceModule& m, LanguageId l) {
     p.Combo(0x10000215, 0x10000404, QStringLiteral("/media/card (E:\\)"));
     p.Button(0x10000309, p.Rect(0x10000405));
     p.Button(0x1000030a, p.Rect(0x10000406));
-    p.Text(QRect(20, 6, 360, 24), p.String(257), 14, QColor(216, 221, 228), Qt::AlignVCenter | Qt::AlignLeft, true);
     return p.Finish();
 }
 
@@ -448,8 +447,12 @@ bool WriteSkinSheets(const ResourceModule& module, const std::filesystem::path& 
         for (const SheetPage& page : DrawSkinSheets(module, language)) {
             const auto path = folder / (page.name + ".png");
             QSaveFile file(QString::fromStdString(path.string()));
-            if (!file.open(QIODevice::WriteOnly) || !page.image.save(&file, "PNG") || !file.commit()) {
-                if (error) *error = "cannot write " + path.string();
+            const bool opened = file.open(QIODevice::WriteOnly);
+            const bool encoded = opened && page.image.save(&file, "PNG");
+            if (!encoded || !file.commit()) {
+                if (error)
+                    *error = "cannot write " + path.string() + ": " +
+                             (encoded || !opened ? file.errorString().toStdString() : std::string("PNG encoding failed"));
                 return false;
             }
         }

@@ -55,8 +55,7 @@ bool ResStorage::SelectLanguage() {
 
 bool ResStorage::SelectLanguage(const std::filesystem::path& workingDirectory, const QLocale& locale) {
     language_ = ChooseLanguage(workingDirectory, locale);
-    LoadLayout(kLayoutFirst);
-    return true;
+    return LoadLayout(kLayoutFirst);
 }
 
 bool ResStorage::LoadLayout(std::uint16_t number) {

@@ -40,8 +40,9 @@ public:
     LanguageId Language() const { return language_; }
 
     // JAPAN.DAT in the working directory means Japanese; otherwise the user's
-    // locale decides (LanguageForLocale). Then layout 297 is read. Always
-    // reports success.
+    // locale decides (LanguageForLocale). Then layout 297 is read; false when
+    // it could not be (the start-up then shows its failure message instead
+    // of a dialog without pieces).
     bool SelectLanguage();
     bool SelectLanguage(const std::filesystem::path& workingDirectory, const QLocale& locale);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -24,7 +26,7 @@ class MarkerFile : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
-                ("lkv-language-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("lkv-language-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(root_ / "program");
         std::filesystem::create_directories(root_ / "elsewhere");
     }

@@ -1,10 +1,14 @@
 #include "skin/store/BitmapNames.h"
+#include "platform/resmodule/ModuleHandle.h"
 #include "skin/store/ResStorage.h"
+#include "skin/store/UiText.h"
 #include "StoreFixture.h"
 
 #include <tinyxml2.h>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +22,7 @@ protected:
         module_ = testing::LoadModule(LKV_FIXTURE_MODULE);
         ASSERT_TRUE(module_);
         dir_ = std::filesystem::temp_directory_path() /
-               ("lkv-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("lkv-store-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
@@ -174,6 +178,11 @@ TEST_F(Store, MissingOrBrokenLayoutsLeaveTheStoreAsItWas) {
     EXPECT_TRUE(store.Statics().empty());
     EXPECT_TRUE(store.Dummies().empty());
     EXPECT_FALSE(ResStorage(nullptr).LoadLayout(kLayoutFirst));
+    // Without its first layout the start-up cannot show the password dialog:
+    // the language is still chosen, and the failure is reported.
+    ResStorage without(nullptr);
+    EXPECT_FALSE(without.SelectLanguage(dir_, QLocale(QLocale::Russian, QLocale::Russia)));
+    EXPECT_EQ(without.Language(), kLangRussian);
 }
 
 TEST_F(Store, SelectLanguageReadsTheFirstLayoutInThatLanguage) {
@@ -210,6 +219,29 @@ TEST(ParseItem, ReadsHexadecimalIdsWithOrWithoutPrefix) {
     EXPECT_EQ(store.GetRect(0x10000215), QRect(1, 2, 3, 4));
     EXPECT_EQ(store.GetRect(0x1000021a), QRect(5, 6, 7, 8));
     EXPECT_EQ(store.Dummies().size(), 2u);  // the item without id is skipped
+}
+
+}  // namespace
+}  // namespace lkv
+
+namespace lkv {
+namespace {
+
+TEST_F(Store, WindowsAndTheCatalogueLoadTextsFromTheModule) {
+    const ModuleStringSource direct(module_.get());
+    EXPECT_EQ(direct.LoadText(175, kLangJapanese), "すべて");
+    EXPECT_EQ(direct.LoadText(179, kLangJapanese), "Only in English");  // no Japanese copy
+    EXPECT_EQ(direct.LoadText(161, kLangEnglish), "");
+
+    const ModuleStringSource process;
+    EXPECT_EQ(process.LoadText(175, kLangEnglish), "");  // no module loaded yet
+    EXPECT_TRUE(LoadUiText(175, kLangEnglish).isEmpty());
+    SetProcessResourceModule(module_.get());
+    EXPECT_EQ(process.LoadText(175, kLangEnglish), "All");
+    EXPECT_EQ(LoadUiText(160, kLangJapanese), QStringLiteral("フォルダーを選択"));
+    EXPECT_EQ(LoadUiTextUtf8(176, kLangRussian), "Open folder");
+    SetProcessResourceModule(nullptr);
+    EXPECT_TRUE(LoadUiText(160, kLangJapanese).isEmpty());
 }
 
 }  // namespace
