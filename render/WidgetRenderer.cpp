@@ -17,6 +17,8 @@ public:
     WidgetPaintRelay(WidgetRenderer& renderer, QWidget* window) : renderer_(&renderer), window_(window) {
         moveToThread(window->thread());
         window->installEventFilter(this);
+        // Every paint covers the whole client area.
+        window->setAttribute(Qt::WA_OpaquePaintEvent);
         QObject::connect(window, &QObject::destroyed, this, [this] {
             if (renderer_) renderer_->windowGone_ = true;
         }, Qt::DirectConnection);
@@ -90,11 +92,14 @@ bool WidgetRenderer::OutputAvailable() const {
 
 void WidgetRenderer::Present(const QImage& scene, bool) {
     {
+        // Pictures are opaque: painting them as RGB32 spares the blending.
+        const QImage::Format format =
+            scene.format() == QImage::Format_ARGB32 ? QImage::Format_RGB32 : scene.format();
         std::lock_guard guard(frontLock_);
-        if (front_.size() != scene.size() || front_.format() != scene.format())
-            front_ = scene.copy();
-        else
-            std::memcpy(front_.bits(), scene.constBits(), std::size_t(scene.sizeInBytes()));
+        if (front_.size() != scene.size() || front_.format() != format)
+            front_ = QImage(scene.size(), format);
+        for (int y = 0; y < scene.height(); ++y)
+            std::memcpy(front_.scanLine(y), scene.constScanLine(y), std::size_t(front_.bytesPerLine()));
         hasFront_ = true;
     }
     if (!windowGone_ && relay_ && !updateQueued_.exchange(true)) relay_->RequestUpdate();
