@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <cstring>
+#include <mutex>
 
 namespace lkv {
 
@@ -17,26 +18,41 @@ public:
     WidgetPaintRelay(WidgetRenderer& renderer, QWidget* window) : renderer_(&renderer), window_(window) {
         moveToThread(window->thread());
         window->installEventFilter(this);
+        // Every paint covers the whole client area.
+        window->setAttribute(Qt::WA_OpaquePaintEvent);
         QObject::connect(window, &QObject::destroyed, this, [this] {
+            std::lock_guard guard(lock_);
             if (renderer_) renderer_->windowGone_ = true;
         }, Qt::DirectConnection);
     }
 
-    void Detach() {
+    // From any thread: after this the relay never touches the renderer.
+    void Orphan() {
+        std::lock_guard guard(lock_);
         renderer_ = nullptr;
+    }
+
+    // GUI thread only.
+    void Detach() {
+        Orphan();
         if (window_) window_->removeEventFilter(this);
     }
 
     void RequestUpdate() {
         QMetaObject::invokeMethod(this, [this] {
-            if (renderer_) renderer_->updateQueued_ = false;
+            {
+                std::lock_guard guard(lock_);
+                if (renderer_) renderer_->updateQueued_ = false;
+            }
             if (window_) window_->update();
         }, Qt::QueuedConnection);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != window_ || !renderer_) return false;
+        if (watched != window_) return false;
+        std::lock_guard guard(lock_);
+        if (!renderer_) return false;
         switch (event->type()) {
         case QEvent::Paint:
             renderer_->Paint(*window_);
@@ -50,6 +66,7 @@ protected:
     }
 
 private:
+    std::mutex lock_;  // keeps the renderer alive while the GUI thread uses it
     WidgetRenderer* renderer_;
     QPointer<QWidget> window_;
 };
@@ -62,11 +79,13 @@ WidgetRenderer::~WidgetRenderer() {
         relay_->Detach();
         delete relay_;
     } else {
-        // The relay belongs to the GUI thread: detach and delete it there.
+        // The relay belongs to the GUI thread, which may be waiting for this
+        // one: cut it loose now, let the GUI thread delete it later.
+        relay_->Orphan();
         QMetaObject::invokeMethod(relay_, [relay = relay_] {
             relay->Detach();
             delete relay;
-        }, Qt::BlockingQueuedConnection);
+        }, Qt::QueuedConnection);
     }
 }
 
@@ -90,11 +109,14 @@ bool WidgetRenderer::OutputAvailable() const {
 
 void WidgetRenderer::Present(const QImage& scene, bool) {
     {
+        // Pictures are opaque: painting them as RGB32 spares the blending.
+        const QImage::Format format =
+            scene.format() == QImage::Format_ARGB32 ? QImage::Format_RGB32 : scene.format();
         std::lock_guard guard(frontLock_);
-        if (front_.size() != scene.size() || front_.format() != scene.format())
-            front_ = scene.copy();
-        else
-            std::memcpy(front_.bits(), scene.constBits(), std::size_t(scene.sizeInBytes()));
+        if (front_.size() != scene.size() || front_.format() != format)
+            front_ = QImage(scene.size(), format);
+        for (int y = 0; y < scene.height(); ++y)
+            std::memcpy(front_.scanLine(y), scene.constScanLine(y), std::size_t(front_.bytesPerLine()));
         hasFront_ = true;
     }
     if (!windowGone_ && relay_ && !updateQueued_.exchange(true)) relay_->RequestUpdate();

@@ -198,3 +198,58 @@ TEST_F(PlaybackTest, BrightnessIsAddedAtUpload) {
 
 }  // namespace
 }  // namespace lkv::test
+
+namespace lkv::test {
+namespace {
+
+std::size_t RepeatCount(const HeadlessRenderer& screen) {
+    std::size_t repeats = 0;
+    for (const PresentRecord& r : screen.Records()) repeats += !r.newPicture;
+    return repeats;
+}
+
+TEST_F(PlaybackTest, RedrawRepeatsTheLastPictureOnlyWhenItIsStale) {
+    player_ = Open(LongClip());
+    ASSERT_NE(player_, nullptr);
+    Resume(player_);
+    ASSERT_TRUE(WaitUntil([&] { return Screen().NewPictureCount() > 5; }, 5s));
+    const std::size_t repeats = RepeatCount(Screen());
+    RequestRedraw(player_);  // playing, shown moments ago
+    EXPECT_EQ(RepeatCount(Screen()), repeats);
+
+    HoldPaused(player_);
+    std::this_thread::sleep_for(100ms);
+    RequestRedraw(player_);
+    EXPECT_EQ(RepeatCount(Screen()), repeats + 1);
+
+    SetFullScreenMode(player_, 1);
+    EXPECT_EQ(FullScreenState().load(), 0x00000001u);
+    EXPECT_EQ(RepeatCount(Screen()), repeats + 2);
+    SetFullScreenMode(nullptr, 0);
+    EXPECT_EQ(FullScreenState().load(), 0xFFFF0000u);
+}
+
+TEST_F(PlaybackTest, ClosingRemovesThePlayersOverlays) {
+    player_ = Open(ShortClip());
+    ASSERT_NE(player_, nullptr);
+    auto renderer = EngineRenderer(0);
+    for (std::uint16_t id : {1, 2, 3, 5}) renderer->Overlays().AddLine(id, 0, 0, 10, 10, 1, 0xFFFFFF, 255);
+    ClosePlayer(player_);
+    player_ = nullptr;
+    const auto& store = dynamic_cast<RasterRenderer&>(*renderer).Store();
+    EXPECT_EQ(store.Count(), 1u);
+    EXPECT_NE(store.Find(2), nullptr);
+    // Operations on no player do nothing.
+    Resume(nullptr);
+    HoldPaused(nullptr);
+    PauseOrStep(nullptr);
+    SetSpeed(nullptr, 2.0);
+    SeekToFraction(nullptr, 0.5);
+    RequestRedraw(nullptr);
+    ClosePlayer(nullptr);
+    GrabbedPicture none;
+    EXPECT_NE(GrabCurrentFrame(nullptr, none), kRenderOk);
+}
+
+}  // namespace
+}  // namespace lkv::test
