@@ -9,7 +9,7 @@
 #include <array>
 #include <span>
 
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
@@ -33,8 +33,8 @@ class CSkinComboBox : public QComboBox {
 
   explicit CSkinComboBox(QWidget* parent = nullptr);
 
-  void SetImages(std::span<const SkinBitmap> images);
-  const SkinBitmap& image(Slot slot) const { return images_[slot]; }
+  void SetImages(std::span<const SkinPicture> images);
+  const SkinPicture& image(Slot slot) const { return images_[slot]; }
 
   QColor highlightBackground, highlightText, normalBackground, normalText;
 
@@ -48,7 +48,7 @@ class CSkinComboBox : public QComboBox {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
-  std::array<SkinBitmap, kSlotCount> images_;
+  std::array<SkinPicture, kSlotCount> images_;
   CSkinListBox* list_;
 };
 

@@ -4,7 +4,7 @@
 
 #include <QHeaderView>
 
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
@@ -14,7 +14,7 @@ class CSkinHeaderCtrl : public QHeaderView {
  public:
   explicit CSkinHeaderCtrl(QWidget* parent = nullptr);
 
-  void SetImages(const SkinBitmap& start, const SkinBitmap& span, const SkinBitmap& end);
+  void SetImages(const SkinPicture& start, const SkinPicture& span, const SkinPicture& end);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -22,7 +22,7 @@ class CSkinHeaderCtrl : public QHeaderView {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
-  SkinBitmap start_, span_, end_;
+  SkinPicture start_, span_, end_;
 };
 
 }  // namespace lkv

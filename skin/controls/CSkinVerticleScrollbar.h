@@ -10,7 +10,7 @@
 
 #include "platform/messages/WindowTimers.h"
 #include "skin/controls/ScrollbarGeometry.h"
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
@@ -29,8 +29,8 @@ class CSkinVerticleScrollbar : public QWidget {
   explicit CSkinVerticleScrollbar(QWidget* parent = nullptr);
 
   void SetList(CSkinListCtrl* list) { list_ = list; }
-  void SetImages(const SkinBitmap& top, const SkinBitmap& bottom, const SkinBitmap& up, const SkinBitmap& down,
-                 const SkinBitmap& span, const SkinBitmap& thumb);
+  void SetImages(const SkinPicture& top, const SkinPicture& bottom, const SkinPicture& up, const SkinPicture& down,
+                 const SkinPicture& span, const SkinPicture& thumb);
   void UpdateThumb();
   int thumbTop() const { return thumbTop_; }
   int topCapWidth() const { return top_.width(); }
@@ -52,7 +52,7 @@ class CSkinVerticleScrollbar : public QWidget {
   bool OnThumb(const QPoint& p) const;
 
   QPointer<CSkinListCtrl> list_;
-  SkinBitmap top_, bottom_, up_, down_, span_, thumb_;
+  SkinPicture top_, bottom_, up_, down_, span_, thumb_;
   int thumbTop_ = 0;
   double ratio_ = 0.0;
   bool upPressed_ = false, downPressed_ = false, thumbPressed_ = false;

@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kWidth = 980, kHeight = 700;
 
-SkinBitmap At(const std::vector<SkinBitmap>& images, std::size_t i) {
-  return i < images.size() ? images[i] : SkinBitmap();
+SkinPicture At(const std::vector<SkinPicture>& images, std::size_t i) {
+  return i < images.size() ? images[i] : SkinPicture();
 }
 
 // Puts a control into a state as the pointer would.
@@ -44,7 +44,7 @@ QLabel* Caption(QWidget* host, const QString& text, int x, int y) {
 }
 
 // The gallery's own backdrop: buffered, so children can ask it for their background.
-SkinBitmap Backdrop() {
+SkinPicture Backdrop() {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   QPainter p(&image);
   QLinearGradient g(0, 0, 0, kHeight);
@@ -53,7 +53,7 @@ SkinBitmap Backdrop() {
   p.fillRect(image.rect(), g);
   p.setPen(QColor(60, 52, 58));
   for (int y = 0; y < kHeight; y += 8) p.drawLine(0, y, kWidth, y);
-  return SkinBitmap(image);
+  return SkinPicture(image);
 }
 
 }  // namespace
