@@ -15,6 +15,8 @@
 namespace lkv {
 
 class C2DPushGraph : public QWidget {
+ Q_OBJECT
+
  public:
   explicit C2DPushGraph(QWidget* parent = nullptr);
 

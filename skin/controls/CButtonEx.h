@@ -11,6 +11,8 @@
 namespace lkv {
 
 class CButtonEx : public CBaseWnd {
+ Q_OBJECT
+
  public:
   enum State { kNormal = 1, kHover = 2, kPressed = 3, kDisabled = 4 };
 

@@ -17,6 +17,8 @@ class CSkinComboBox;
 
 // The combo box's drop-down list: fills, frames and lays out its items.
 class CSkinListBox : public QListView {
+ Q_OBJECT
+
  public:
   explicit CSkinListBox(CSkinComboBox* combo);
 
@@ -28,6 +30,8 @@ class CSkinListBox : public QListView {
 };
 
 class CSkinComboBox : public QComboBox {
+ Q_OBJECT
+
  public:
   enum Slot { kComboLeft, kComboCenter, kComboRight, kListTop, kListLeft, kListRight, kListBottom, kSlotCount };
 

@@ -11,6 +11,8 @@ namespace lkv {
 inline const QColor kHeaderText(195, 195, 195);
 
 class CSkinHeaderCtrl : public QHeaderView {
+ Q_OBJECT
+
  public:
   explicit CSkinHeaderCtrl(QWidget* parent = nullptr);
 

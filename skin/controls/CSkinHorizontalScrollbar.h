@@ -14,6 +14,8 @@ namespace lkv {
 class CSkinListCtrl;
 
 class CSkinHorizontalScrollbar : public QWidget {
+ Q_OBJECT
+
  public:
   explicit CSkinHorizontalScrollbar(QWidget* parent = nullptr);
 

@@ -25,6 +25,8 @@ inline const QColor kPlayingText(0, 0, 0);
 inline const QColor kPlayingBackground(153, 217, 234);
 
 class CSkinListCtrl : public QTreeWidget {
+ Q_OBJECT
+
  public:
   // Slots of the list item, in layout order.
   static constexpr std::size_t kImageCount = 13;

@@ -25,6 +25,8 @@ inline constexpr int kBarRepeatDelayMs = 250;
 inline constexpr int kBarRepeatIntervalMs = 50;
 
 class CSkinVerticleScrollbar : public QWidget {
+ Q_OBJECT
+
  public:
   explicit CSkinVerticleScrollbar(QWidget* parent = nullptr);
 

@@ -33,6 +33,8 @@ struct SliderGeometry {
 };
 
 class CSliderCtrlEx : public CBaseWnd {
+ Q_OBJECT
+
  public:
   explicit CSliderCtrlEx(QWidget* parent = nullptr);
 

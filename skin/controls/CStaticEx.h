@@ -31,6 +31,8 @@ QColor DefaultStaticTextColor();
 QColor ColorFromHls(int hue, int luminance, int saturation);
 
 class CStaticEx : public CBaseWnd {
+ Q_OBJECT
+
  public:
   explicit CStaticEx(QWidget* parent = nullptr);
 
