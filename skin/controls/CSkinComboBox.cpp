@@ -98,6 +98,11 @@ void CSkinComboBox::paintEvent(QPaintEvent*) {
               currentText());
 }
 
+void CSkinComboBox::showPopup() {
+  QComboBox::showPopup();
+  update();  // the box repaints once its list is down
+}
+
 void CSkinComboBox::focusInEvent(QFocusEvent* e) {
   QComboBox::focusInEvent(e);
   update();

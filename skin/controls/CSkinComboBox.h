@@ -46,6 +46,8 @@ class CSkinComboBox : public QComboBox {
   int TextX() const;
   CSkinListBox* dropDown() const { return list_; }
 
+  void showPopup() override;
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "platform/MessageIds.h"
 #include "platform/messages/WindowTimers.h"
 #include "skin/controls/ScrollbarGeometry.h"
 #include "skin/controls/SkinPicture.h"
@@ -17,9 +18,9 @@ namespace lkv {
 class CSkinListCtrl;
 
 // Timer ids of both skinned bars.
-inline constexpr int kBarRepeatTimer = 1;   // 50 ms line repetition
-inline constexpr int kBarDelayTimer = 2;    // 250 ms before repetition
-inline constexpr int kBarScrollTimer = 3;   // deferred thumb-drag scroll
+inline constexpr int kBarRepeatTimer = timer::kBarRepeat;
+inline constexpr int kBarDelayTimer = timer::kBarDelay;
+inline constexpr int kBarScrollTimer = timer::kBarDeferredScroll;
 
 inline constexpr int kBarRepeatDelayMs = 250;
 inline constexpr int kBarRepeatIntervalMs = 50;
