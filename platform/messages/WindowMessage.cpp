@@ -47,6 +47,12 @@ QEvent::Type MessageEvent::EventType() {
   return type;
 }
 
+bool MessageEvent::Is(const QEvent* e) {
+  if (!e) return false;
+  detail::Acquire(&handOver);  // e may come from another thread
+  return e->type() == EventType();
+}
+
 MessageEvent* MessageEvent::From(QEvent* e) {
   if (!e) return nullptr;
   detail::Acquire(&handOver);  // e may come from another thread

@@ -53,8 +53,11 @@ class MessageEvent final : public QEvent {
   MessageEvent& operator=(const MessageEvent&) = delete;
 
   static QEvent::Type EventType();
-  // The message event behind e, or nullptr when e is another event.
+  // The message event behind e, or nullptr when e is another event. A
+  // message taken this way counts as delivered to its receiver.
   static MessageEvent* From(QEvent* e);
+  // Whether e is a message event, without taking it (event filters).
+  static bool Is(const QEvent* e);
 
   const WindowMessage& message() const { return message_; }
   void setResult(LResult result) { result_ = result; }
