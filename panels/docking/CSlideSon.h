@@ -15,6 +15,8 @@
 namespace lkv {
 
 class CSlideSon : public QDialog, public FrameMoveFilter {
+ Q_OBJECT
+
  public:
   static constexpr int kDockBelow = 3;
 

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "panels/graph/PushGraphPlot.h"
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
 class C2DPushGraph : public QWidget {
+ Q_OBJECT
+
  public:
   explicit C2DPushGraph(QWidget* parent = nullptr);
 
@@ -29,7 +31,7 @@ class C2DPushGraph : public QWidget {
   void SetPeekTop(int v) { scale_.peekTop = v; }
   void SetPeekBottom(int v) { scale_.peekBottom = v; }
   void SetValueOffset(int v) { scale_.valueOffset = v; }
-  void SetBackground(const SkinBitmap& picture) { background_ = picture; }
+  void SetBackground(const SkinPicture& picture) { background_ = picture; }
   void SetBackgroundColour(const QColor& c) { backgroundColour_ = c; }
   void SetPlotRect(const Rect& r) { plot_ = r; }
   void SetReadoutRects(const Rect& a, const Rect& b, const Rect& c) { readoutRects_ = {a, b, c}; }
@@ -57,7 +59,7 @@ class C2DPushGraph : public QWidget {
   std::array<float, 3> readouts_{};
   std::array<Rect, 3> readoutRects_{};
   QColor backgroundColour_ = Qt::black;
-  SkinBitmap background_;
+  SkinPicture background_;
 };
 
 }  // namespace lkv

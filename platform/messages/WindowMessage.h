@@ -41,14 +41,23 @@ constexpr int SignedHiWord(std::uintptr_t v) { return static_cast<std::int16_t>(
 // only for identity by the receiver.
 inline LParam HandleParam(const QObject* window) { return reinterpret_cast<LParam>(window); }
 
+namespace detail {
+struct SendWait;
+}
+
 class MessageEvent final : public QEvent {
  public:
-  explicit MessageEvent(const WindowMessage& message);
+  explicit MessageEvent(const WindowMessage& message, detail::SendWait* wait = nullptr);
   ~MessageEvent() override;
+  MessageEvent(const MessageEvent&) = delete;
+  MessageEvent& operator=(const MessageEvent&) = delete;
 
   static QEvent::Type EventType();
-  // The message event behind e, or nullptr when e is another event.
+  // The message event behind e, or nullptr when e is another event. A
+  // message taken this way counts as delivered to its receiver.
   static MessageEvent* From(QEvent* e);
+  // Whether e is a message event, without taking it (event filters).
+  static bool Is(const QEvent* e);
 
   const WindowMessage& message() const { return message_; }
   void setResult(LResult result) { result_ = result; }
@@ -57,6 +66,8 @@ class MessageEvent final : public QEvent {
  private:
   WindowMessage message_;
   LResult result_ = 0;
+  detail::SendWait* wait_;  // the blocked sender of a message sent across threads
+  bool delivered_ = false;
 };
 
 // Handled by the receiver before the call returns, also when the receiver

@@ -12,7 +12,6 @@ void WindowTimers::Start(int id, int intervalMs) {
   auto& timer = timers_[id];
   if (!timer) {
     timer = std::make_unique<QTimer>();
-    timer->moveToThread(owner_->thread());
     QObject::connect(timer.get(), &QTimer::timeout, owner_, [this, id] { handler_(id); });
   }
   timer->start(intervalMs < 0 ? 0 : intervalMs);

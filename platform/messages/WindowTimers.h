@@ -16,7 +16,7 @@ class WindowTimers {
  public:
   using Handler = std::function<void(int id)>;
 
-  // The timers belong to owner's thread; handler runs there for each tick.
+  // Used from owner's thread; handler runs there for each tick.
   WindowTimers(QObject* owner, Handler handler);
   ~WindowTimers();
   WindowTimers(const WindowTimers&) = delete;

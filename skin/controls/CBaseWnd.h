@@ -27,6 +27,8 @@ struct PaintBackgroundRequest {
 };
 
 class CBaseWnd : public QWidget {
+ Q_OBJECT
+
  public:
   explicit CBaseWnd(QWidget* parent = nullptr);
   ~CBaseWnd() override;

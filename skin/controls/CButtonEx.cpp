@@ -15,8 +15,8 @@ CButtonEx::CButtonEx(QWidget* parent) : CBaseWnd(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void CButtonEx::SetImages(const SkinBitmap& normal, const SkinBitmap& hover, const SkinBitmap& press,
-                          const SkinBitmap& disable, const SkinBitmap& mask, const Rect& source) {
+void CButtonEx::SetImages(const SkinPicture& normal, const SkinPicture& hover, const SkinPicture& press,
+                          const SkinPicture& disable, const SkinPicture& mask, const Rect& source) {
   given_ = {normal, hover, press, disable, mask};
   sourceRect_ = source;
   ApplyImages();
@@ -33,7 +33,7 @@ void CButtonEx::ApplyImages() {
 }
 
 void CButtonEx::ApplyShape() {
-  const SkinBitmap& normal = pictures_[kNormalPic];
+  const SkinPicture& normal = pictures_[kNormalPic];
   if (normal.isNull()) return;
   const QSize size = sourceRect_.isEmpty() ? QSize(normal.width(), normal.height())
                                            : QSize(sourceRect_.width(), sourceRect_.height());
@@ -64,10 +64,10 @@ CButtonEx::State CButtonEx::CurrentState() const {
 }
 
 void CButtonEx::Draw(QPainter& dc) {
-  const SkinBitmap& normal = pictures_[kNormalPic];
+  const SkinPicture& normal = pictures_[kNormalPic];
   if (normal.isNull()) return;
   const Rect source = sourceRect_.isEmpty() ? Rect{0, 0, normal.width(), normal.height()} : sourceRect_;
-  const SkinBitmap& picture = pictures_[CurrentState() - 1];
+  const SkinPicture& picture = pictures_[CurrentState() - 1];
   if (picture.isNull()) return;
   CPainter(dc).DrawTransparent(picture, kMagentaKey, source, Rect{0, 0, width(), height()});
 }

@@ -6,11 +6,13 @@
 #include <array>
 
 #include "skin/controls/CBaseWnd.h"
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
 class CButtonEx : public CBaseWnd {
+ Q_OBJECT
+
  public:
   enum State { kNormal = 1, kHover = 2, kPressed = 3, kDisabled = 4 };
 
@@ -18,8 +20,8 @@ class CButtonEx : public CBaseWnd {
 
   // hover, press, disable and mask may be null; an empty source rectangle
   // means the whole normal picture.
-  void SetImages(const SkinBitmap& normal, const SkinBitmap& hover, const SkinBitmap& press,
-                 const SkinBitmap& disable, const SkinBitmap& mask, const Rect& source = {});
+  void SetImages(const SkinPicture& normal, const SkinPicture& hover, const SkinPicture& press,
+                 const SkinPicture& disable, const SkinPicture& mask, const Rect& source = {});
   void SetChecked(bool value);
   bool checked() const { return checked_; }
   // The picture the next paint shows.
@@ -38,8 +40,8 @@ class CButtonEx : public CBaseWnd {
   void ApplyShape();
 
   enum Slot { kNormalPic, kHoverPic, kPressPic, kDisablePic, kMaskPic };
-  std::array<SkinBitmap, 5> given_;
-  std::array<SkinBitmap, 5> pictures_;
+  std::array<SkinPicture, 5> given_;
+  std::array<SkinPicture, 5> pictures_;
   Rect sourceRect_;
   bool checked_ = false;
 };

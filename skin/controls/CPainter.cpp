@@ -5,18 +5,18 @@
 namespace lkv {
 namespace {
 
-Rect WholeOr(const SkinBitmap& bitmap, const Rect& source) {
+Rect WholeOr(const SkinPicture& bitmap, const Rect& source) {
   return source.isEmpty() ? Rect{0, 0, bitmap.width(), bitmap.height()} : source;
 }
 
 }  // namespace
 
-void CPainter::DrawBitmap(const SkinBitmap& bitmap, int x, int y) {
+void CPainter::DrawBitmap(const SkinPicture& bitmap, int x, int y) {
   if (bitmap.isNull()) return;
   p_.drawImage(x, y, bitmap.opaque());
 }
 
-void CPainter::DrawTransparent(const SkinBitmap& bitmap, QRgb key, const Rect& source, const Rect& destination) {
+void CPainter::DrawTransparent(const SkinPicture& bitmap, QRgb key, const Rect& source, const Rect& destination) {
   if (bitmap.isNull() || source.isEmpty() || destination.isEmpty()) return;
   const QImage keyed = bitmap.keyedWith(key);
   if (source.width() == destination.width() && source.height() == destination.height())
@@ -25,7 +25,7 @@ void CPainter::DrawTransparent(const SkinBitmap& bitmap, QRgb key, const Rect& s
     p_.drawImage(destination.toQRect(), keyed, source.toQRect());
 }
 
-void CPainter::TileHorizontal(const SkinBitmap& bitmap, const Rect& destination, const Rect& source) {
+void CPainter::TileHorizontal(const SkinPicture& bitmap, const Rect& destination, const Rect& source) {
   if (bitmap.isNull()) return;
   const Rect src = WholeOr(bitmap, source);
   if (src.width() <= 0) return;
@@ -36,7 +36,7 @@ void CPainter::TileHorizontal(const SkinBitmap& bitmap, const Rect& destination,
   }
 }
 
-void CPainter::TileVertical(const Rect& destination, const SkinBitmap& bitmap, const Rect& source) {
+void CPainter::TileVertical(const Rect& destination, const SkinPicture& bitmap, const Rect& source) {
   if (bitmap.isNull()) return;
   const Rect src = WholeOr(bitmap, source);
   if (src.height() <= 0) return;
@@ -47,7 +47,7 @@ void CPainter::TileVertical(const Rect& destination, const SkinBitmap& bitmap, c
   }
 }
 
-void CPainter::StretchOpaque(const SkinBitmap& bitmap, const Rect& destination) {
+void CPainter::StretchOpaque(const SkinPicture& bitmap, const Rect& destination) {
   if (bitmap.isNull() || destination.isEmpty()) return;
   p_.drawImage(destination.toQRect(), bitmap.opaque());
 }

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "skin/controls/Rect.h"
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
@@ -14,13 +14,13 @@ class CPainter {
  public:
   explicit CPainter(QPainter& target) : p_(target) {}
 
-  void DrawBitmap(const SkinBitmap& bitmap, int x, int y);
-  void DrawTransparent(const SkinBitmap& bitmap, QRgb key, const Rect& source, const Rect& destination);
+  void DrawBitmap(const SkinPicture& bitmap, int x, int y);
+  void DrawTransparent(const SkinPicture& bitmap, QRgb key, const Rect& source, const Rect& destination);
   // An empty source means the whole bitmap; the source is never scaled.
-  void TileHorizontal(const SkinBitmap& bitmap, const Rect& destination, const Rect& source = {});
-  void TileVertical(const Rect& destination, const SkinBitmap& bitmap, const Rect& source = {});
+  void TileHorizontal(const SkinPicture& bitmap, const Rect& destination, const Rect& source = {});
+  void TileVertical(const Rect& destination, const SkinPicture& bitmap, const Rect& source = {});
   // Opaque stretch of the whole bitmap (header, scroll bar and combo spans).
-  void StretchOpaque(const SkinBitmap& bitmap, const Rect& destination);
+  void StretchOpaque(const SkinPicture& bitmap, const Rect& destination);
 
  private:
   QPainter& p_;

@@ -52,10 +52,10 @@ void CSkinListBox::paintEvent(QPaintEvent* e) {
   QPainter dc(area);
   CPainter p(dc);
   const int W = area->width(), H = area->height();
-  const SkinBitmap& left = combo_->image(CSkinComboBox::kListLeft);
-  const SkinBitmap& right = combo_->image(CSkinComboBox::kListRight);
-  const SkinBitmap& top = combo_->image(CSkinComboBox::kListTop);
-  const SkinBitmap& bottom = combo_->image(CSkinComboBox::kListBottom);
+  const SkinPicture& left = combo_->image(CSkinComboBox::kListLeft);
+  const SkinPicture& right = combo_->image(CSkinComboBox::kListRight);
+  const SkinPicture& top = combo_->image(CSkinComboBox::kListTop);
+  const SkinPicture& bottom = combo_->image(CSkinComboBox::kListBottom);
   p.StretchOpaque(left, {0, 0, left.width(), H});
   p.StretchOpaque(right, {W - right.width(), 0, W, H});
   p.StretchOpaque(top, {0, 0, W, top.height()});
@@ -73,7 +73,7 @@ CSkinComboBox::CSkinComboBox(QWidget* parent)
   setItemDelegate(list_->itemDelegate());
 }
 
-void CSkinComboBox::SetImages(std::span<const SkinBitmap> images) {
+void CSkinComboBox::SetImages(std::span<const SkinPicture> images) {
   images_ = {};
   for (std::size_t i = 0; i < images.size() && i < images_.size(); ++i) images_[i] = images[i];
   update();
@@ -85,9 +85,9 @@ void CSkinComboBox::paintEvent(QPaintEvent*) {
   QPainter dc(this);
   CPainter p(dc);
   const int W = width(), H = height();
-  const SkinBitmap& left = images_[kComboLeft];
-  const SkinBitmap& center = images_[kComboCenter];
-  const SkinBitmap& right = images_[kComboRight];
+  const SkinPicture& left = images_[kComboLeft];
+  const SkinPicture& center = images_[kComboCenter];
+  const SkinPicture& right = images_[kComboRight];
   p.DrawBitmap(left, 0, 0);
   p.DrawBitmap(right, W - right.width(), 0);
   p.StretchOpaque(center, {left.width(), 0, W - right.width(), center.height()});
@@ -96,6 +96,11 @@ void CSkinComboBox::paintEvent(QPaintEvent*) {
   dc.setPen(normalText);
   dc.drawText(QRect(left.width() + 5, 0, W - left.width() - 5, H), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
               currentText());
+}
+
+void CSkinComboBox::showPopup() {
+  QComboBox::showPopup();
+  update();  // the box repaints once its list is down
 }
 
 void CSkinComboBox::focusInEvent(QFocusEvent* e) {

@@ -9,7 +9,7 @@
 #include <array>
 #include <span>
 
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
@@ -17,6 +17,8 @@ class CSkinComboBox;
 
 // The combo box's drop-down list: fills, frames and lays out its items.
 class CSkinListBox : public QListView {
+ Q_OBJECT
+
  public:
   explicit CSkinListBox(CSkinComboBox* combo);
 
@@ -28,13 +30,15 @@ class CSkinListBox : public QListView {
 };
 
 class CSkinComboBox : public QComboBox {
+ Q_OBJECT
+
  public:
   enum Slot { kComboLeft, kComboCenter, kComboRight, kListTop, kListLeft, kListRight, kListBottom, kSlotCount };
 
   explicit CSkinComboBox(QWidget* parent = nullptr);
 
-  void SetImages(std::span<const SkinBitmap> images);
-  const SkinBitmap& image(Slot slot) const { return images_[slot]; }
+  void SetImages(std::span<const SkinPicture> images);
+  const SkinPicture& image(Slot slot) const { return images_[slot]; }
 
   QColor highlightBackground, highlightText, normalBackground, normalText;
 
@@ -42,13 +46,15 @@ class CSkinComboBox : public QComboBox {
   int TextX() const;
   CSkinListBox* dropDown() const { return list_; }
 
+  void showPopup() override;
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
-  std::array<SkinBitmap, kSlotCount> images_;
+  std::array<SkinPicture, kSlotCount> images_;
   CSkinListBox* list_;
 };
 

@@ -20,7 +20,7 @@ CSkinHeaderCtrl::CSkinHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, 
   setFont(font);
 }
 
-void CSkinHeaderCtrl::SetImages(const SkinBitmap& start, const SkinBitmap& span, const SkinBitmap& end) {
+void CSkinHeaderCtrl::SetImages(const SkinPicture& start, const SkinPicture& span, const SkinPicture& end) {
   start_ = start;
   span_ = span;
   end_ = end;

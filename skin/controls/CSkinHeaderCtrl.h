@@ -4,17 +4,19 @@
 
 #include <QHeaderView>
 
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
 inline const QColor kHeaderText(195, 195, 195);
 
 class CSkinHeaderCtrl : public QHeaderView {
+ Q_OBJECT
+
  public:
   explicit CSkinHeaderCtrl(QWidget* parent = nullptr);
 
-  void SetImages(const SkinBitmap& start, const SkinBitmap& span, const SkinBitmap& end);
+  void SetImages(const SkinPicture& start, const SkinPicture& span, const SkinPicture& end);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -22,7 +24,7 @@ class CSkinHeaderCtrl : public QHeaderView {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
-  SkinBitmap start_, span_, end_;
+  SkinPicture start_, span_, end_;
 };
 
 }  // namespace lkv

@@ -14,8 +14,8 @@ CSkinHorizontalScrollbar::CSkinHorizontalScrollbar(QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CSkinHorizontalScrollbar::SetImages(const SkinBitmap& left, const SkinBitmap& right, const SkinBitmap& thumb,
-                                         const SkinBitmap& span) {
+void CSkinHorizontalScrollbar::SetImages(const SkinPicture& left, const SkinPicture& right, const SkinPicture& thumb,
+                                         const SkinPicture& span) {
   left_ = left;
   right_ = right;
   thumb_ = thumb;

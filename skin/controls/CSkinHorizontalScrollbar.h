@@ -7,18 +7,20 @@
 #include "platform/messages/WindowTimers.h"
 #include "skin/controls/CSkinVerticleScrollbar.h"
 #include "skin/controls/ScrollbarGeometry.h"
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
 class CSkinListCtrl;
 
 class CSkinHorizontalScrollbar : public QWidget {
+ Q_OBJECT
+
  public:
   explicit CSkinHorizontalScrollbar(QWidget* parent = nullptr);
 
   void SetList(CSkinListCtrl* list) { list_ = list; }
-  void SetImages(const SkinBitmap& left, const SkinBitmap& right, const SkinBitmap& thumb, const SkinBitmap& span);
+  void SetImages(const SkinPicture& left, const SkinPicture& right, const SkinPicture& thumb, const SkinPicture& span);
   void UpdateThumb();
   int thumbLeft() const { return thumbLeft_; }
   int leftArrowHeight() const { return left_.height(); }
@@ -40,7 +42,7 @@ class CSkinHorizontalScrollbar : public QWidget {
   bool OnThumb(const QPoint& p) const;
 
   QPointer<CSkinListCtrl> list_;
-  SkinBitmap left_, right_, thumb_, span_;
+  SkinPicture left_, right_, thumb_, span_;
   int thumbLeft_ = 0;
   double ratio_ = 0.0;
   bool leftPressed_ = false, rightPressed_ = false, thumbPressed_ = false, dragging_ = false;

@@ -93,7 +93,7 @@ void CSkinListCtrl::SetSkin(QObject* ownerView, std::function<int()> playingRow)
   hbar_->setVisible(isVisible() || !isHidden());
 }
 
-void CSkinListCtrl::SetImages(std::span<const SkinBitmap> images) {
+void CSkinListCtrl::SetImages(std::span<const SkinPicture> images) {
   images_ = {};
   for (std::size_t i = 0; i < images.size() && i < kImageCount; ++i) images_[i] = images[i];
   header_->SetImages(images_[0], images_[1], images_[2]);

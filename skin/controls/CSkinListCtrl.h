@@ -10,7 +10,7 @@
 #include <functional>
 #include <span>
 
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
@@ -25,6 +25,8 @@ inline const QColor kPlayingText(0, 0, 0);
 inline const QColor kPlayingBackground(153, 217, 234);
 
 class CSkinListCtrl : public QTreeWidget {
+ Q_OBJECT
+
  public:
   // Slots of the list item, in layout order.
   static constexpr std::size_t kImageCount = 13;
@@ -34,7 +36,7 @@ class CSkinListCtrl : public QTreeWidget {
 
   // playingRow answers the owner view's current index (-1 for none).
   void SetSkin(QObject* ownerView, std::function<int()> playingRow);
-  void SetImages(std::span<const SkinBitmap> images);
+  void SetImages(std::span<const SkinPicture> images);
   void LayoutScrollBars();
 
   CSkinHeaderCtrl* skinHeader() const { return header_; }
@@ -72,7 +74,7 @@ class CSkinListCtrl : public QTreeWidget {
   QPointer<CSkinHorizontalScrollbar> hbar_;
   QPointer<QObject> ownerView_;
   std::function<int()> playingRow_;
-  std::array<SkinBitmap, kImageCount> images_;
+  std::array<SkinPicture, kImageCount> images_;
 };
 
 }  // namespace lkv

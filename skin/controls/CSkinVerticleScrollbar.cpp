@@ -14,8 +14,8 @@ CSkinVerticleScrollbar::CSkinVerticleScrollbar(QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CSkinVerticleScrollbar::SetImages(const SkinBitmap& top, const SkinBitmap& bottom, const SkinBitmap& up,
-                                       const SkinBitmap& down, const SkinBitmap& span, const SkinBitmap& thumb) {
+void CSkinVerticleScrollbar::SetImages(const SkinPicture& top, const SkinPicture& bottom, const SkinPicture& up,
+                                       const SkinPicture& down, const SkinPicture& span, const SkinPicture& thumb) {
   top_ = top;
   bottom_ = bottom;
   up_ = up;

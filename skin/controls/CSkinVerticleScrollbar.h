@@ -8,29 +8,32 @@
 
 #include <array>
 
+#include "platform/MessageIds.h"
 #include "platform/messages/WindowTimers.h"
 #include "skin/controls/ScrollbarGeometry.h"
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
 class CSkinListCtrl;
 
 // Timer ids of both skinned bars.
-inline constexpr int kBarRepeatTimer = 1;   // 50 ms line repetition
-inline constexpr int kBarDelayTimer = 2;    // 250 ms before repetition
-inline constexpr int kBarScrollTimer = 3;   // deferred thumb-drag scroll
+inline constexpr int kBarRepeatTimer = timer::kBarRepeat;
+inline constexpr int kBarDelayTimer = timer::kBarDelay;
+inline constexpr int kBarScrollTimer = timer::kBarDeferredScroll;
 
 inline constexpr int kBarRepeatDelayMs = 250;
 inline constexpr int kBarRepeatIntervalMs = 50;
 
 class CSkinVerticleScrollbar : public QWidget {
+ Q_OBJECT
+
  public:
   explicit CSkinVerticleScrollbar(QWidget* parent = nullptr);
 
   void SetList(CSkinListCtrl* list) { list_ = list; }
-  void SetImages(const SkinBitmap& top, const SkinBitmap& bottom, const SkinBitmap& up, const SkinBitmap& down,
-                 const SkinBitmap& span, const SkinBitmap& thumb);
+  void SetImages(const SkinPicture& top, const SkinPicture& bottom, const SkinPicture& up, const SkinPicture& down,
+                 const SkinPicture& span, const SkinPicture& thumb);
   void UpdateThumb();
   int thumbTop() const { return thumbTop_; }
   int topCapWidth() const { return top_.width(); }
@@ -52,7 +55,7 @@ class CSkinVerticleScrollbar : public QWidget {
   bool OnThumb(const QPoint& p) const;
 
   QPointer<CSkinListCtrl> list_;
-  SkinBitmap top_, bottom_, up_, down_, span_, thumb_;
+  SkinPicture top_, bottom_, up_, down_, span_, thumb_;
   int thumbTop_ = 0;
   double ratio_ = 0.0;
   bool upPressed_ = false, downPressed_ = false, thumbPressed_ = false;

@@ -37,9 +37,9 @@ CSliderCtrlEx::CSliderCtrlEx(QWidget* parent) : CBaseWnd(parent) {
   setCursor(Qt::PointingHandCursor);
 }
 
-void CSliderCtrlEx::SetImages(const SkinBitmap& thumbNormal, const SkinBitmap& thumbHover,
-                              const SkinBitmap& thumbPress, const SkinBitmap& thumbDisable,
-                              const SkinBitmap& blank) {
+void CSliderCtrlEx::SetImages(const SkinPicture& thumbNormal, const SkinPicture& thumbHover,
+                              const SkinPicture& thumbPress, const SkinPicture& thumbDisable,
+                              const SkinPicture& blank) {
   if (thumbNormal.isNull()) {
     pictures_ = {};
     for (int i = 0; i < 5; ++i) DebugTrace({"BaseWnd", 344, kSkinTraceLevel}, "Fail LoadImage:%d", 0);
@@ -63,7 +63,7 @@ void CSliderCtrlEx::SetPos(int p) {
 }
 
 SliderGeometry CSliderCtrlEx::Geometry() const {
-  const SkinBitmap& thumb = pictures_[0];
+  const SkinPicture& thumb = pictures_[0];
   return {Rect{0, 0, width(), height()}, thumb.width(), thumb.height(), thumbInsets, trackInsets, rangeMin_, rangeMax_};
 }
 
@@ -74,7 +74,7 @@ void CSliderCtrlEx::Draw(QPainter& dc) {
   CPainter painter(dc);
   if (thumb.left != 0 && !pictures_[4].isNull())
     painter.TileHorizontal(pictures_[4], {0, 0, (thumb.left + thumb.right) / 2, height()});
-  const SkinBitmap* picture = &pictures_[0];
+  const SkinPicture* picture = &pictures_[0];
   if (pressed()) picture = &pictures_[2];
   else if (thumbHover_) picture = &pictures_[1];
   else if (!isEnabled()) picture = &pictures_[3];

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "skin/controls/CBaseWnd.h"
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
@@ -33,12 +33,14 @@ struct SliderGeometry {
 };
 
 class CSliderCtrlEx : public CBaseWnd {
+ Q_OBJECT
+
  public:
   explicit CSliderCtrlEx(QWidget* parent = nullptr);
 
   // thumb_normal, thumb_hover, thumb_press, thumb_disable, blank.
-  void SetImages(const SkinBitmap& thumbNormal, const SkinBitmap& thumbHover, const SkinBitmap& thumbPress,
-                 const SkinBitmap& thumbDisable, const SkinBitmap& blank);
+  void SetImages(const SkinPicture& thumbNormal, const SkinPicture& thumbHover, const SkinPicture& thumbPress,
+                 const SkinPicture& thumbDisable, const SkinPicture& blank);
   void SetRangeMax(int n);
   void SetPos(int p);
   int GetPos() const { return position_; }
@@ -62,7 +64,7 @@ class CSliderCtrlEx : public CBaseWnd {
   int Clamp(int p) const;
   void Notify(unsigned code);
 
-  std::array<SkinBitmap, 5> pictures_;
+  std::array<SkinPicture, 5> pictures_;
   int rangeMin_ = 0;
   int rangeMax_ = 100;
   int position_ = 0;

@@ -42,7 +42,7 @@ CStaticEx::CStaticEx(QWidget* parent) : CBaseWnd(parent), textColor(DefaultStati
   SetClassName(QStringLiteral("StaticEx"));
 }
 
-void CStaticEx::SetImages(const SkinBitmap& first, const SkinBitmap& middle, const SkinBitmap& end) {
+void CStaticEx::SetImages(const SkinPicture& first, const SkinPicture& middle, const SkinPicture& end) {
   pictures_ = {first, middle, end};
   update();
 }
@@ -58,9 +58,9 @@ void CStaticEx::SetFrame(unsigned mask, QWidget* target) {
 }
 
 void CStaticEx::Draw(QPainter& dc) {
-  const SkinBitmap& first = pictures_[0];
-  const SkinBitmap& middle = pictures_[1];
-  const SkinBitmap& end = pictures_[2];
+  const SkinPicture& first = pictures_[0];
+  const SkinPicture& middle = pictures_[1];
+  const SkinPicture& end = pictures_[2];
   if (first.isNull()) return;
   CPainter painter(dc);
   const int W = width(), H = height();

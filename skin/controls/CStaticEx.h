@@ -11,7 +11,7 @@
 
 #include "skin/controls/CBaseWnd.h"
 #include "skin/controls/FrameHitTest.h"
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
@@ -31,10 +31,12 @@ QColor DefaultStaticTextColor();
 QColor ColorFromHls(int hue, int luminance, int saturation);
 
 class CStaticEx : public CBaseWnd {
+ Q_OBJECT
+
  public:
   explicit CStaticEx(QWidget* parent = nullptr);
 
-  void SetImages(const SkinBitmap& first, const SkinBitmap& middle = {}, const SkinBitmap& end = {});
+  void SetImages(const SkinPicture& first, const SkinPicture& middle = {}, const SkinPicture& end = {});
 
   QString fontFace = QStringLiteral("Arial");
   int fontSize = 100;  // tenths of a point
@@ -58,7 +60,7 @@ class CStaticEx : public CBaseWnd {
  private:
   void UpdateCursor(int hit);
 
-  std::array<SkinBitmap, 3> pictures_;
+  std::array<SkinPicture, 3> pictures_;
   QString text_;
   unsigned frameMask_ = 0;
   QPointer<QWidget> frameTarget_;

@@ -4,7 +4,7 @@
 
 namespace lkv {
 
-QRegion CreateRegionFromBitmap(const Rect& area, const SkinBitmap& bitmap) {
+QRegion CreateRegionFromBitmap(const Rect& area, const SkinPicture& bitmap) {
   const Rect a = area.isEmpty() ? Rect{0, 0, bitmap.width(), bitmap.height()} : area;
   if (a.isEmpty()) return {};
   const QImage& image = bitmap.opaque();

@@ -4,13 +4,13 @@
 #include <QRegion>
 
 #include "skin/controls/Rect.h"
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
 // An empty area means the whole bitmap. Pixel (x, y) of the area lands on
 // (x - area.left, y - area.top) of the region; pixels outside the bitmap
 // count as part of the shape.
-QRegion CreateRegionFromBitmap(const Rect& area, const SkinBitmap& bitmap);
+QRegion CreateRegionFromBitmap(const Rect& area, const SkinPicture& bitmap);
 
 }  // namespace lkv

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "skin/controls/Rect.h"
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv {
 
@@ -20,7 +20,7 @@ class SkinSource {
   // for an unknown id.
   virtual Rect GetRect(SkinId id, const Rect& origin) const = 0;
   // The element's pictures in slot order; empty for an unknown id.
-  virtual std::vector<SkinBitmap> GetImages(SkinId id) const = 0;
+  virtual std::vector<SkinPicture> GetImages(SkinId id) const = 0;
 };
 
 }  // namespace lkv

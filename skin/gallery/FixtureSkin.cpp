@@ -93,7 +93,7 @@ QImage Arrow(int w, int h, int direction, QColor face) {  // 0 up, 1 down, 2 lef
   return image;
 }
 
-SkinBitmap B(const QImage& image) { return SkinBitmap(image); }
+SkinPicture B(const QImage& image) { return SkinPicture(image); }
 
 }  // namespace
 
@@ -111,7 +111,7 @@ FixtureSkin::FixtureSkin() {
     items_[kButtonsFirst + i] = {{20 + 44 * i, 60, 56 + 44 * i, 96},
                                  {B(ButtonFace(i, 0)), B(ButtonFace(i, 1)), B(ButtonFace(i, 2)), B(ButtonFace(i, 3)),
                                   B(ButtonMask())}};
-  const SkinBitmap fill = B(VerticalGradient(4, 16, QColor(255, 170, 40), QColor(200, 100, 0)));
+  const SkinPicture fill = B(VerticalGradient(4, 16, QColor(255, 170, 40), QColor(200, 100, 0)));
   for (SkinId id : {kVolumeSlider, kPositionSlider})
     items_[id] = {{20, 120, 380, 136},
                   {B(Thumb(QColor(200, 205, 215))), B(Thumb(QColor(255, 255, 255))), B(Thumb(QColor(120, 180, 255))),
@@ -161,9 +161,9 @@ Rect FixtureSkin::GetRect(SkinId id, const Rect& origin) const {
   return {r.left - origin.left, r.top - origin.top, r.right - origin.left, r.bottom - origin.top};
 }
 
-std::vector<SkinBitmap> FixtureSkin::GetImages(SkinId id) const {
+std::vector<SkinPicture> FixtureSkin::GetImages(SkinId id) const {
   auto it = items_.find(id);
-  return it == items_.end() ? std::vector<SkinBitmap>{} : it->second.images;
+  return it == items_.end() ? std::vector<SkinPicture>{} : it->second.images;
 }
 
 }  // namespace lkv::gallery

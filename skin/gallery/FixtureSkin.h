@@ -13,12 +13,12 @@ class FixtureSkin final : public SkinSource {
  public:
   FixtureSkin();
   Rect GetRect(SkinId id, const Rect& origin) const override;
-  std::vector<SkinBitmap> GetImages(SkinId id) const override;
+  std::vector<SkinPicture> GetImages(SkinId id) const override;
 
  private:
   struct Item {
     Rect rect;
-    std::vector<SkinBitmap> images;
+    std::vector<SkinPicture> images;
   };
   std::map<SkinId, Item> items_;
 };

@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kWidth = 980, kHeight = 700;
 
-SkinBitmap At(const std::vector<SkinBitmap>& images, std::size_t i) {
-  return i < images.size() ? images[i] : SkinBitmap();
+SkinPicture At(const std::vector<SkinPicture>& images, std::size_t i) {
+  return i < images.size() ? images[i] : SkinPicture();
 }
 
 // Puts a control into a state as the pointer would.
@@ -44,7 +44,7 @@ QLabel* Caption(QWidget* host, const QString& text, int x, int y) {
 }
 
 // The gallery's own backdrop: buffered, so children can ask it for their background.
-SkinBitmap Backdrop() {
+SkinPicture Backdrop() {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   QPainter p(&image);
   QLinearGradient g(0, 0, 0, kHeight);
@@ -53,7 +53,7 @@ SkinBitmap Backdrop() {
   p.fillRect(image.rect(), g);
   p.setPen(QColor(60, 52, 58));
   for (int y = 0; y < kHeight; y += 8) p.drawLine(0, y, kWidth, y);
-  return SkinBitmap(image);
+  return SkinPicture(image);
 }
 
 }  // namespace
@@ -75,8 +75,8 @@ GalleryWindow::GalleryWindow(const SkinSource& skin, QWidget* parent) : QWidget(
   title->SetText(QStringLiteral("LKV-20 Player - skin gallery"));
 
   BuildButtons(root, 40);
-  BuildSliders(root, 150);
-  BuildStatics(root, 270);
+  BuildSliders(root, 158);
+  BuildStatics(root, 268);
   BuildList(root, 20, 380);
   BuildCombos(root, 480, 380);
   BuildGraph(root, 480, 470);
@@ -102,7 +102,9 @@ void GalleryWindow::BuildButtons(QWidget* host, int y) {
     b->SetImages(At(images, 0), At(images, 1), At(images, 2), At(images, 3), At(images, 4));
     const int x = 420 + s * 90;
     b->move(x, y + 20);
-    Caption(host, QString::fromLatin1(names[s]), x, y + 62);
+    QString caption = QString::fromLatin1(names[s]);
+    if (s == 3 && At(images, 3).isNull()) caption += QStringLiteral("\n(no picture:\ndraws nothing)");
+    Caption(host, caption, x, y + 62);
     const QPoint centre(b->width() / 2, b->height() / 2);
     switch (s) {
       case 1: SendMouse(b, QEvent::MouseMove, centre, Qt::NoButton); break;

@@ -32,7 +32,7 @@ class BaseWndTest : public ::testing::Test {
 };
 
 TEST_F(BaseWndTest, RegionLeavesOutExactlyTheMagentaPixels) {
-  const SkinBitmap bitmap = Solid(3, 2, 0xFF102030, {{1, 0}, {2, 1}});
+  const SkinPicture bitmap = Solid(3, 2, 0xFF102030, {{1, 0}, {2, 1}});
   const QRegion region = CreateRegionFromBitmap({}, bitmap);
   QRegion expected(0, 0, 3, 2);
   expected -= QRegion(1, 0, 1, 1);
@@ -46,7 +46,7 @@ TEST_F(BaseWndTest, RegionLeavesOutExactlyTheMagentaPixels) {
   expectedPart -= QRegion(1, 1, 1, 1);
   EXPECT_TRUE((part ^ expectedPart).isEmpty());
   EXPECT_FALSE((part ^ QRegion(0, 0, 2, 2)).isEmpty());
-  EXPECT_TRUE(CreateRegionFromBitmap({}, SkinBitmap()).isEmpty());
+  EXPECT_TRUE(CreateRegionFromBitmap({}, SkinPicture()).isEmpty());
 }
 
 TEST_F(BaseWndTest, TilingRepeatsTheSourceUnscaledAndCutsTheLastPiece) {
@@ -59,8 +59,8 @@ TEST_F(BaseWndTest, TilingRepeatsTheSourceUnscaledAndCutsTheLastPiece) {
   canvas.fill(qRgb(0, 0, 255));
   {
     QPainter p(&canvas);
-    CPainter(p).TileHorizontal(SkinBitmap(source), {0, 0, 10, 2});
-    CPainter(p).TileVertical({0, 2, 3, 6}, SkinBitmap(source));
+    CPainter(p).TileHorizontal(SkinPicture(source), {0, 0, 10, 2});
+    CPainter(p).TileVertical({0, 2, 3, 6}, SkinPicture(source));
   }
   const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
   const QRgb row0[10] = {red, red, green, green, red, red, green, green, red, red};

@@ -116,7 +116,7 @@ TEST_F(ControlsTest, SourceRectangleSizesTheButtonAndPicksThePicturePart) {
   for (int y = 0; y < 20; ++y)
     for (int x = 20; x < 40; ++x) strip.setPixel(x, y, 0xFFABCDEF);
   CButtonEx b;
-  b.SetImages(SkinBitmap(strip), {}, {}, {}, {}, {20, 0, 40, 20});
+  b.SetImages(SkinPicture(strip), {}, {}, {}, {}, {20, 0, 40, 20});
   b.show();
   EXPECT_EQ(b.size(), QSize(20, 20));
   EXPECT_EQ(Grab(&b).pixel(10, 10), 0xFFABCDEF);
@@ -140,7 +140,7 @@ TEST_F(ControlsTest, FrameHitTestTable) {
 }
 
 TEST_F(ControlsTest, StaticDrawsThreePartsTiledAndPlain) {
-  const SkinBitmap start = Solid(10, 20, 0xFFAA0000), middle = Solid(7, 20, 0xFF00AA00), end = Solid(6, 20, 0xFF0000AA);
+  const SkinPicture start = Solid(10, 20, 0xFFAA0000), middle = Solid(7, 20, 0xFF00AA00), end = Solid(6, 20, 0xFF0000AA);
   CStaticEx s;
   s.resize(100, 20);
   s.SetStyleBits(SKS_THREE_PART);
@@ -167,7 +167,7 @@ TEST_F(ControlsTest, StaticDrawsThreePartsTiledAndPlain) {
   for (int x = 0; x < 8; ++x) rows.setPixel(x, 1, 0xFF777777);
   s.SetStyleBits(SKS_TILE_VERT);
   s.resize(8, 9);
-  s.SetImages(SkinBitmap(rows));
+  s.SetImages(SkinPicture(rows));
   shot = Grab(&s);
   for (int y = 0; y < 9; ++y) EXPECT_EQ(shot.pixel(4, y), y % 2 ? 0xFF777777 : 0xFF111111) << y;
 

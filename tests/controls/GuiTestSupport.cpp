@@ -15,18 +15,18 @@ QApplication& App() {
   return *app;
 }
 
-SkinBitmap Solid(int w, int h, QRgb colour, std::initializer_list<std::pair<int, int>> magenta) {
+SkinPicture Solid(int w, int h, QRgb colour, std::initializer_list<std::pair<int, int>> magenta) {
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(colour);
   for (auto [x, y] : magenta) image.setPixel(x, y, kMagentaKey);
-  return SkinBitmap(image);
+  return SkinPicture(image);
 }
 
-SkinBitmap Gradient(int w, int h, int seed) {
+SkinPicture Gradient(int w, int h, int seed) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, seed & 0xFF));
-  return SkinBitmap(image);
+  return SkinPicture(image);
 }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {

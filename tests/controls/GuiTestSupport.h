@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/messages/WindowMessage.h"
-#include "skin/controls/SkinBitmap.h"
+#include "skin/controls/SkinPicture.h"
 
 namespace lkv::test {
 
@@ -24,9 +24,9 @@ struct WithApp {
 };
 
 // w x h picture of one colour, with the listed pixels set to magenta.
-SkinBitmap Solid(int w, int h, QRgb colour, std::initializer_list<std::pair<int, int>> magenta = {});
+SkinPicture Solid(int w, int h, QRgb colour, std::initializer_list<std::pair<int, int>> magenta = {});
 // Every pixel's colour encodes its position: red = x, green = y, blue = seed.
-SkinBitmap Gradient(int w, int h, int seed);
+SkinPicture Gradient(int w, int h, int seed);
 
 // Mouse input delivered straight to the widget, as under a press grab.
 void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,

@@ -52,7 +52,7 @@ class ListTest : public test::WithApp, public ::testing::Test {
     list->SetSkin(&view, [this] { return playing; });
     // Slots: header start, span, end; h-bar left, right, thumb, span;
     // v-bar top, bottom, up, down, span, thumb.
-    const std::vector<SkinBitmap> images = {
+    const std::vector<SkinPicture> images = {
         Solid(4, 18, 0xFF505050), Solid(8, 18, 0xFF606060), Solid(2, 18, 0xFF707070),
         Solid(12, 12, 0xFF800000), Solid(12, 12, 0xFF008000), Solid(20, 12, 0xFF000080), Solid(8, 12, 0xFF404000),
         Solid(12, 5, 0xFF111111), Solid(12, 5, 0xFF222222), Solid(12, 15, 0xFF333333), Solid(12, 15, 0xFF444444),
@@ -265,7 +265,7 @@ class ComboTest : public test::WithApp, public ::testing::Test {
  protected:
   void SetUp() override {
     combo.resize(160, 24);
-    const std::vector<SkinBitmap> images = {Solid(6, 24, 0xFF800000), Solid(4, 24, 0xFF008000),
+    const std::vector<SkinPicture> images = {Solid(6, 24, 0xFF800000), Solid(4, 24, 0xFF008000),
                                             Solid(18, 24, 0xFF000080), Solid(4, 3, 0xFF808000),
                                             Solid(3, 4, 0xFF008080), Solid(3, 4, 0xFF800080),
                                             Solid(4, 3, 0xFF404040)};

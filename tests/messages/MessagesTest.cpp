@@ -102,6 +102,29 @@ TEST_F(MessagesTest, SentFromAnotherThreadIsHandledOnTheReceiversThreadBeforeRet
   EXPECT_EQ(r.received[0].text, "step 3");
 }
 
+// Swallows every event before its receiver sees it.
+class Swallow : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override { return MessageEvent::Is(e); }
+};
+
+TEST_F(MessagesTest, SendAcrossThreadsThatIsNeverHandledReturnsEmptyWithoutHanging) {
+  Receiver r;
+  Swallow swallow;
+  r.installEventFilter(&swallow);
+  std::atomic<bool> done{false};
+  std::optional<LResult> result = 99;
+  std::thread worker([&] {
+    result = SendMessage(&r, {msg::WM_VIEW_TOGGLE_PLAY, 1, 0});
+    done = true;
+  });
+  PumpUntil([&] { return done.load(); });
+  worker.join();
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(result.has_value());
+  EXPECT_TRUE(r.received.empty());
+}
+
 TEST_F(MessagesTest, PostedMessagesWaitForTheEventLoopAndKeepTheirOrder) {
   Receiver r;
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(PostMessage(&r, {msg::WM_VIEW_SORT_LIST, 0, i}));

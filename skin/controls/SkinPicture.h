@@ -11,17 +11,20 @@ namespace lkv {
 
 inline constexpr QRgb kMagentaKey = 0xFFFF00FF;  // RGB(255, 0, 255), opaque
 
-class SkinBitmap {
+class SkinPicture {
  public:
-  SkinBitmap() = default;
-  explicit SkinBitmap(const QImage& image);
+  SkinPicture() = default;
+  explicit SkinPicture(const QImage& image);
+  // A picture whose keyed copy exists already (the skin store makes one per
+  // bitmap); both images are shared, not copied.
+  SkinPicture(const QImage& opaque, const QImage& keyed);
 
   bool isNull() const { return !data_; }
   explicit operator bool() const { return !isNull(); }
   int width() const;
   int height() const;
   // Copies share one picture, like borrowed handles.
-  bool sameAs(const SkinBitmap& other) const { return data_ == other.data_; }
+  bool sameAs(const SkinPicture& other) const { return data_ == other.data_; }
 
   const QImage& opaque() const;  // Format_RGB32
   const QImage& keyed() const;   // ARGB32 premultiplied, magenta cleared
