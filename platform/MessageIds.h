@@ -22,10 +22,22 @@ inline constexpr MessageId WM_VIEW_DROP_END = 10016;
 inline constexpr MessageId WM_FORMAT_PROGRESS = 10017;
 inline constexpr MessageId WM_VIEW_MAXIMIZE = 10019;
 
+// Texts passed by address (10002, 10015) are NUL-terminated UTF-8 paths that
+// live only during the call.
+
 // Standard messages that carry a private meaning here.
 inline constexpr MessageId WM_CLOSE = 0x0010;
+inline constexpr MessageId WM_GETMINMAXINFO = 0x0024;
+inline constexpr MessageId WM_MOUSEMOVE = 0x0200;
+inline constexpr MessageId WM_LBUTTONDOWN = 0x0201;
+inline constexpr MessageId WM_LBUTTONUP = 0x0202;
 inline constexpr MessageId WM_COMMAND = 0x0111;
 inline constexpr MessageId WM_HSCROLL = 0x0114;
+inline constexpr std::uint32_t MK_LBUTTON = 1;
+inline constexpr std::uint32_t SB_LINEUP = 0;
+inline constexpr std::uint32_t SB_LINEDOWN = 1;
+inline constexpr std::uint32_t SB_PAGEUP = 2;
+inline constexpr std::uint32_t SB_PAGEDOWN = 3;
 inline constexpr std::uint32_t SB_THUMBTRACK = 5;
 inline constexpr std::uint32_t SB_ENDSCROLL = 8;
 

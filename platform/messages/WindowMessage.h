@@ -1,0 +1,71 @@
+#pragma once
+// One message event type for every private and standard message our windows
+// exchange. A message is a number with a word and a long parameter, as the
+// message tables of the program describe them.
+
+#include <QEvent>
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/MessageIds.h"
+
+namespace lkv {
+
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+using LResult = std::intptr_t;
+
+struct WindowMessage {
+  msg::MessageId number = 0;
+  WParam wParam = 0;
+  LParam lParam = 0;
+};
+
+// Word helpers for packed parameters (x in the low 16 bits, y in the high).
+constexpr std::uint16_t LoWord(std::uintptr_t v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
+constexpr std::uint16_t HiWord(std::uintptr_t v) { return static_cast<std::uint16_t>((v >> 16) & 0xFFFF); }
+constexpr LParam MakeLParam(int lo, int hi) {
+  return static_cast<LParam>((static_cast<std::uint32_t>(lo) & 0xFFFF) |
+                             ((static_cast<std::uint32_t>(hi) & 0xFFFF) << 16));
+}
+constexpr WParam MakeWParam(int lo, int hi) {
+  return static_cast<WParam>(static_cast<std::uint32_t>(MakeLParam(lo, hi)));
+}
+// Signed coordinate of a packed point (the playlist's sort click is signed).
+constexpr int SignedLoWord(std::uintptr_t v) { return static_cast<std::int16_t>(LoWord(v)); }
+constexpr int SignedHiWord(std::uintptr_t v) { return static_cast<std::int16_t>(HiWord(v)); }
+
+// A window handle as it travels in a parameter: the widget's address, used
+// only for identity by the receiver.
+inline LParam HandleParam(const QObject* window) { return reinterpret_cast<LParam>(window); }
+
+class MessageEvent final : public QEvent {
+ public:
+  explicit MessageEvent(const WindowMessage& message);
+  ~MessageEvent() override;
+
+  static QEvent::Type EventType();
+  // The message event behind e, or nullptr when e is another event.
+  static MessageEvent* From(QEvent* e);
+
+  const WindowMessage& message() const { return message_; }
+  void setResult(LResult result) { result_ = result; }
+  LResult result() const { return result_; }
+
+ private:
+  WindowMessage message_;
+  LResult result_ = 0;
+};
+
+// Handled by the receiver before the call returns, also when the receiver
+// lives on another thread (the caller then blocks until it was handled).
+// Empty when the receiver is null or went away before handling it.
+std::optional<LResult> SendMessage(QObject* receiver, const WindowMessage& message);
+
+// Queued for the receiver's thread; safe from any thread. False when the
+// receiver is null.
+bool PostMessage(QObject* receiver, const WindowMessage& message);
+
+}  // namespace lkv

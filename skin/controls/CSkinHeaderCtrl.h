@@ -1,0 +1,28 @@
+#pragma once
+// The list's column header drawn from three pictures. Its clicks go to the
+// main view: right press = filter menu (10005), left press = sort (10006).
+
+#include <QHeaderView>
+
+#include "skin/controls/SkinBitmap.h"
+
+namespace lkv {
+
+inline const QColor kHeaderText(195, 195, 195);
+
+class CSkinHeaderCtrl : public QHeaderView {
+ public:
+  explicit CSkinHeaderCtrl(QWidget* parent = nullptr);
+
+  void SetImages(const SkinBitmap& start, const SkinBitmap& span, const SkinBitmap& end);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  SkinBitmap start_, span_, end_;
+};
+
+}  // namespace lkv

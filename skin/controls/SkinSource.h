@@ -1,0 +1,26 @@
+#pragma once
+// Where windows take their skin from: a rectangle and pictures by skin id.
+// The application answers it from the skin store; tests and the gallery
+// may answer it from pictures of their own.
+
+#include <cstdint>
+#include <vector>
+
+#include "skin/controls/Rect.h"
+#include "skin/controls/SkinBitmap.h"
+
+namespace lkv {
+
+using SkinId = std::uint32_t;
+
+class SkinSource {
+ public:
+  virtual ~SkinSource() = default;
+  // The element's rectangle with origin's top-left corner as (0, 0); empty
+  // for an unknown id.
+  virtual Rect GetRect(SkinId id, const Rect& origin) const = 0;
+  // The element's pictures in slot order; empty for an unknown id.
+  virtual std::vector<SkinBitmap> GetImages(SkinId id) const = 0;
+};
+
+}  // namespace lkv
