@@ -325,6 +325,37 @@ TEST(OfficeColdReport, MissingOfficeShowsItsBoxAndSavesNothing) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
 }
 
+// An office that starts but never takes the connection: the start deadline
+// ends it and the report shows the start failure.
+TEST(OfficeColdReport, OfficeThatNeverAnswersIsEndedAtTheStartDeadline) {
+    TempFolder fake, profiles, out;
+    // The real program folder, but a launcher that only waits.
+    for (const auto& entry : std::filesystem::directory_iterator(LKV_TEST_OFFICE_DIR))
+        if (entry.path().filename() != "soffice")
+            std::filesystem::create_symlink(entry.path(), fake.path() / entry.path().filename());
+    const std::filesystem::path launcher = fake.path() / "soffice";
+    std::ofstream(launcher) << "#!/bin/sh\nsleep 3171 &\nsleep 3172\n";
+    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+
+    ReportRequest request;
+    request.target = out.path() / "never.xls";
+    request.now = kNow;
+    request.programFolder = kBin;
+    ReportContext context;
+    context.automation.office = TestOffice(profiles.path());
+    context.automation.office.programFolder = fake.path();
+    context.automation.office.startDeadline = 3s;
+    const auto started = std::chrono::steady_clock::now();
+    const ReportResult result = WriteAccidentReport(request, context);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
+    EXPECT_EQ(result.outcome, ReportOutcome::OfficeFailed);
+    EXPECT_EQ(result.messages, std::vector<std::string>{"Cannot start an instance of LibreOffice Calc for Automation."});
+    EXPECT_FALSE(std::filesystem::exists(request.target));
+    EXPECT_EQ(ProcessesMentioning(std::string("sleep\0" "3171", 10)), 0) << "the launcher's helper is ended";
+    EXPECT_EQ(ProcessesMentioning(std::string("sleep\0" "3172", 10)), 0) << "the launcher is ended";
+    EXPECT_TRUE(std::filesystem::is_empty(profiles.path()));
+}
+
 // The office dies, or stops answering, while the report is being filled.
 struct LostOfficeCase {
     const char* name;

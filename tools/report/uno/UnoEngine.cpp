@@ -173,7 +173,8 @@ bool UnoEngine::Guarded(EngineError& error, F&& body) {
         error = {EngineErrorKind::Application, e.what()};
     }
     process_.Disarm();
-    if (!ok && (process_.WatchdogFired() || process_.Exited())) {
+    if (!ok && (error.kind == EngineErrorKind::Lost || process_.WatchdogFired() || process_.Exited())) {
+        // A broken bridge does not mend: later calls fail without asking it.
         error.kind = EngineErrorKind::Lost;
         if (process_.WatchdogFired()) error.description = "the office did not answer in time and was ended";
         DropReferences();
