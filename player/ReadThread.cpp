@@ -109,14 +109,18 @@ bool QueuesFull(const VideoState& vs) {
     return (audioBytes > kMinAudioBytes || !vs.hasAudio) && (vs.videoQueue.Count() > kMinVideoPackets || !vs.hasVideo);
 }
 
+// Empty packets drain the decoders at the end. One waiting is enough: while
+// playback is paused at the end nobody takes them, and a new one every pass
+// would grow the queue without bound.
 void PutEndPackets(VideoState& vs) {
     AVPacket* empty = av_packet_alloc();
     if (!empty) return;
-    if (vs.hasVideo) {
+    if (vs.hasVideo && vs.videoQueue.Count() == 0) {
         empty->stream_index = vs.videoStreamIndex;
         vs.videoQueue.Put(empty);
     }
-    if (vs.hasAudio && vs.audioCodec && (vs.audioCodec->codec->capabilities & AV_CODEC_CAP_DELAY)) {
+    if (vs.hasAudio && vs.audioCodec && (vs.audioCodec->codec->capabilities & AV_CODEC_CAP_DELAY) &&
+        vs.audioQueue.Count() == 0) {
         empty->stream_index = vs.audioStreamIndex;
         vs.audioQueue.Put(empty);
     }
