@@ -22,5 +22,15 @@ function(lkv_add_gtest target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
+    NO_PRETTY_VALUES)
+  # The discovered tests get their properties from a script that CTest runs
+  # after discovery: passed through gtest_discover_tests, list values such as
+  # several labels or environment variables would be split apart.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+  file(WRITE ${script}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES TIMEOUT ${T_TIMEOUT}\n"
+    "    LABELS [==[${labels}]==] ENVIRONMENT [==[${T_ENVIRONMENT}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

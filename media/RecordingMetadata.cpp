@@ -153,8 +153,10 @@ private:
             m_.sideSampleSizes[i] = LoadBE32(table.data() + 4 * std::size_t(i));
             (m_.sideSampleSizes[i] == kGSensorTextSample ? sensor : gps)++;
         }
-        m_.gsensorCount = sensor;
-        m_.gpsCount = gps;
+        // The counts become the record's only with the arrays they size
+        // (at "stco"), so a count never describes an array it does not fit.
+        pendingSensorCount_ = sensor;
+        pendingGpsCount_ = gps;
     }
 
     void ReadSideSamples(const Box& box) {
@@ -165,8 +167,8 @@ private:
         if (!ReadU32(box.At(12), entries) || entries != sizes.size()) return;
         const std::vector<std::byte> offsets = ReadTail(box, 16, std::uint64_t(entries) * 4);
 
-        m_.gpsPoints.assign(std::size_t(std::max(m_.gpsCount, 0)), GpsTrackPoint{});
-        m_.gsensorSamples.assign(std::size_t(std::max(m_.gsensorCount, 0)), GSensorSample{});
+        m_.gpsPoints.assign(std::size_t(pendingGpsCount_), GpsTrackPoint{});
+        m_.gsensorSamples.assign(std::size_t(pendingSensorCount_), GSensorSample{});
         m_.gpsCount = 0;
         m_.gsensorCount = 0;
         int firstValid = kNoValidPoint;
@@ -256,6 +258,8 @@ private:
     const ByteSource& source_;
     RecordingMetadata& m_;
     int handlerKind_ = HandlerNone;
+    std::int32_t pendingGpsCount_ = 0;
+    std::int32_t pendingSensorCount_ = 0;
 };
 
 bool AlreadyRead(const RecordingMetadata& m) {

@@ -1,4 +1,5 @@
 /* Placefind: street addresses for coordinates, from a local SQLite database.
+ * The library exports these five functions, in this order, and nothing else.
  * Text crosses this interface as null-terminated UTF-16. Calls must come from
  * one thread at a time; the answer is valid until the next GetAddrFromCoord. */
 #ifndef PLACEFIND_H
@@ -10,15 +11,17 @@ extern "C" {
 #include <uchar.h>
 #endif
 
-/* 1 when the database at path was opened, else 0. */
+/* 1 when the database at path was opened, else 0. A missing path or a folder
+ * leaves the library disconnected; a file SQLite cannot open as a database
+ * leaves the previous connection as it was. */
 unsigned char SetDBConnect(const char16_t* path);
-/* The same for "Address_DB/BRENMAR_ADDR.db" beside the library. */
+/* The same for "Address_DB/BRENMAR_ADDR.db" in the folder of the library. */
 unsigned char SetDBConnectA(void);
 void SetDBDisConnect(void);
 /* 1 while the last connect succeeded. */
 unsigned char GetDBConnectStatus(void);
 /* The address nearest to the position; empty text when none, never null.
- * shortForm non-zero asks for the short form. */
+ * shortForm non-zero asks for the short form ("… 付近", in the vicinity). */
 const char16_t* GetAddrFromCoord(float latitude, float longitude, int shortForm);
 
 #ifdef __cplusplus

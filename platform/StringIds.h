@@ -10,5 +10,74 @@ using StringId = std::uint32_t;
 inline constexpr StringId kStrKindNormal = 165;
 inline constexpr StringId kStrKindEvent = 166;
 inline constexpr StringId kStrFileLocked = 215;  // the file is in use by another process
+inline constexpr StringId kStrReportNoRecording = 227;  // accident report asked for with no recording open
+
+// Folder browsers.
+inline constexpr StringId kStrBrowseRecordings = 160;
+inline constexpr StringId kStrBrowseSettingsCard = 253;
+// Playlist columns, filter and menus.
+inline constexpr StringId kStrColumnKind = 161;
+inline constexpr StringId kStrColumnRecorded = 162;
+inline constexpr StringId kStrColumnName = 235;
+inline constexpr StringId kStrKindAll = 175;
+inline constexpr StringId kStrMenuOpenFolder = 176;
+inline constexpr StringId kStrMenuOpenFiles = 177;
+inline constexpr StringId kStrMenuSaveFrame = 179;
+inline constexpr StringId kStrMenuPrintFrame = 180;
+// Tool tips.
+inline constexpr StringId kStrTipPrevious = 181;
+inline constexpr StringId kStrTipPause = 182;
+inline constexpr StringId kStrTipPlay = 183;
+inline constexpr StringId kStrTipStop = 184;
+inline constexpr StringId kStrTipStepFrame = 185;
+inline constexpr StringId kStrTipNext = 186;
+inline constexpr StringId kStrTipCapture = 187;
+inline constexpr StringId kStrTipMap = 188;
+inline constexpr StringId kStrTipFullScreen = 189;
+inline constexpr StringId kStrTipSensor = 190;
+inline constexpr StringId kStrTipMinimize = 192;
+inline constexpr StringId kStrTipClose = 193;
+inline constexpr StringId kStrTipPlaylist = 197;
+inline constexpr StringId kStrTipPanelClose = 198;
+inline constexpr StringId kStrTipAdd = 201;
+inline constexpr StringId kStrTipRemove = 202;
+inline constexpr StringId kStrTipReport = 239;
+inline constexpr StringId kStrTipFormat = 241;
+inline constexpr StringId kStrTipInformation = 242;
+inline constexpr StringId kStrTipSettings = 243;
+inline constexpr StringId kStrTipHomePage = 244;
+inline constexpr StringId kStrTipVolumeReset = 265;
+inline constexpr StringId kStrTipRateReset = 266;
+inline constexpr StringId kStrTipBrightnessReset = 270;
+inline constexpr StringId kStrTipBigMap = 271;
+inline constexpr StringId kStrTipMaximize = 272;
+// Messages.
+inline constexpr StringId kStrPlaybackFailed = 178;
+inline constexpr StringId kStrCaptureExists = 205;
+inline constexpr StringId kStrFileAccess = 213;
+inline constexpr StringId kStrNoRecordingOpen = 227;
+inline constexpr StringId kStrNoVideoDevice = 232;
+// Viewing password.
+inline constexpr StringId kStrPasswordCurrent = 216;
+inline constexpr StringId kStrPasswordNew = 217;
+inline constexpr StringId kStrPasswordWelcome = 218;
+inline constexpr StringId kStrPasswordFirst = 219;
+inline constexpr StringId kStrPasswordConfirm = 220;
+inline constexpr StringId kStrPasswordIncomplete = 222;
+inline constexpr StringId kStrPasswordMismatch = 224;
+// Information dialog.
+inline constexpr StringId kStrVersionLabel = 245;
+// Camera settings: the labelled level's text is this + its value (0-4).
+inline constexpr StringId kStrLevelBase = 246;
+inline constexpr StringId kStrLevelCount = 5;
+// Card formatting.
+inline constexpr StringId kStrFormatTitle = 257;
+inline constexpr StringId kStrFormatConfirm = 258;
+inline constexpr StringId kStrFormatFailed = 260;
+inline constexpr StringId kStrFormatDone = 273;
+// Start-up failures.
+inline constexpr StringId kStrSecondLayoutMissing = 267;
+inline constexpr StringId kStrLanguageFailed = 268;
+inline constexpr StringId kStrEngineFailed = 269;
 
 }  // namespace lkv::ids

@@ -17,6 +17,10 @@ using Args = std::span<const std::string>;
 int InspectFile(Args args);
 int InspectCard(Args args);
 int InspectGpx(Args args);
+int InspectRes(Args args);
+int InspectFrame(Args args);
+int InspectAddress(Args args);
+int InspectReport(Args args);
 
 struct Command {
     std::string_view name;
@@ -28,6 +32,10 @@ inline constexpr Command kCommands[] = {
     {"file", "file PATH", InspectFile},
     {"card", "card FOLDER [--mask 127|2|4] [--descending] [--grouped]", InspectCard},
     {"gpx", "gpx PATH...", InspectGpx},
+    {"res", "res [MODULE] [--png DIR] [--sheet DIR]", InspectRes},
+    {"frame", "frame PATH SECONDS OUT.png", InspectFrame},
+    {"address", "address LAT LON [--full] [--db PATH]", InspectAddress},
+    {"report", "report RECORDING SECOND OUT.xls [--picture PNG]", InspectReport},
 };
 
 // Prints the usage of every command to standard error; returns kExitUsage.

@@ -1,0 +1,78 @@
+#include "Commands.h"
+
+#include "media/Coordinate.h"
+#include "media/DataDirStruct.h"
+#include "media/RecordingMetadata.h"
+#include "media/RecordingTime.h"
+#include "media/Utf8.h"
+
+#include <charconv>
+#include <iostream>
+#include <sstream>
+
+namespace lkv::inspect {
+
+namespace {
+
+constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
+
+std::string XmlEscaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Number(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+int InspectGpx(Args args) {
+    if (args.empty()) return UsageError("gpx takes one or more PATHs");
+    std::ostringstream out;  // nothing reaches standard output unless every file reads
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gpx version=\"1.1\" creator=\"lkv-inspect\" xmlns=\"http://www.topografix.com/GPX/1/1\""
+           " xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">\n";
+    for (const std::string& arg : args) {
+        const std::filesystem::path path = arg;
+        RecordingMetadata metadata;
+        OpenFailure failure = OpenFailure::None;
+        if (!ReadRecordingMetadata(metadata, path, &failure)) {
+            std::cerr << "lkv-inspect: " << arg
+                      << (failure == OpenFailure::None ? ": not a recording\n" : ": cannot be read\n");
+            return kExitBadInput;
+        }
+        const std::string name = path.filename().native();
+        const auto time = ParseRecordingNameTime(DecodeUtf8(LowerName(name)));
+        const std::optional<std::int64_t> start = time ? WallClockSeconds(*time) : std::nullopt;
+
+        out << " <trk>\n  <name>" << XmlEscaped(name) << "</name>\n  <trkseg>\n";
+        const std::size_t points = std::min<std::size_t>(std::max(metadata.gpsCount, 0), metadata.gpsPoints.size());
+        for (std::size_t i = 0; i < points; ++i) {
+            const GpsTrackPoint& p = metadata.gpsPoints[i];
+            if (!p.IsValid()) continue;
+            out << "   <trkpt lat=\"" << LatitudeText(p) << "\" lon=\"" << LongitudeText(p) << "\">";
+            if (start) out << "<time>" << IsoWallClock(*start + std::int64_t(i)) << "</time>";
+            out << "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>"
+                << Number(p.speedKnots * kMetresPerSecondPerKnot)
+                << "</gpxtpx:speed></gpxtpx:TrackPointExtension></extensions></trkpt>\n";
+        }
+        out << "  </trkseg>\n </trk>\n";
+    }
+    out << "</gpx>\n";
+    std::cout << out.str();
+    return kExitOk;
+}
+
+}  // namespace lkv::inspect

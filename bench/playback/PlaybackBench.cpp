@@ -1,0 +1,203 @@
+// Playback cost: a 60 s 1920 x 1080 30 fps H.264/AAC recording (1 s key
+// frames) played at normal speed into a real 960 x 720 window on a private X
+// server with SDL's dummy audio, against ffplay, mpv and the floor of the work
+// (ffmpeg decoding and converting to 640 x 480 BGRA). Prints CPU seconds per
+// media second, peak RSS and, for the engine, pictures presented and dropped.
+//
+//   lkv_bench_playback [--runs N] [--file F]      the comparison
+//   lkv_bench_playback --engine F                 one engine run (child)
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "player/Player.h"
+#include "tests/player/TestMedia.h"
+#include "tests/player/XvfbServer.h"
+
+extern char** environ;
+
+namespace lkv::bench {
+namespace {
+
+constexpr double kMediaSeconds = 60.0;
+
+struct Usage {
+    double cpuSeconds = 0;
+    double peakRssMiB = 0;
+    int exitCode = -1;
+};
+
+Usage RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& stdoutFile) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.empty() ? "/dev/null" : stdoutFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Usage usage;
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return usage;
+    int status = 0;
+    rusage ru{};
+    if (wait4(pid, &status, 0, &ru) != pid) return usage;
+    usage.cpuSeconds = double(ru.ru_utime.tv_sec) + ru.ru_utime.tv_usec / 1e6 + double(ru.ru_stime.tv_sec) +
+                       ru.ru_stime.tv_usec / 1e6;
+    usage.peakRssMiB = double(ru.ru_maxrss) / 1024.0;
+    usage.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return usage;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+int RunEngine(const std::string& file) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    int argc = 1;
+    char name[] = "lkv_bench_playback";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setAttribute(Qt::WA_OpaquePaintEvent);
+    window.resize(960, 720);
+    window.show();
+    if (!InitEngine(&window, nullptr)) return 3;
+    const std::filesystem::path path(file);
+    VideoState* player = OpenPlayer(path.parent_path(), path.filename().string());
+    if (!player) return 4;
+    SetVisible(player, true);
+    Resume(player);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (GetPositionSeconds(player) == -1) app.quit();
+    });
+    poll.start(100);
+    QTimer::singleShot(int(kMediaSeconds * 1000 * 1.5), &app, &QApplication::quit);
+    app.exec();
+    const PlayerStats stats = GetPlayerStats(player);
+    std::printf("%lld %lld\n", static_cast<long long>(stats.picturesShown),
+                static_cast<long long>(stats.earlyDrops + stats.lateDrops));
+    ClosePlayer(player);
+    ShutdownEngine();
+    return 0;
+}
+
+int Compare(int runs, std::filesystem::path file, const char* self) {
+    if (file.empty()) {
+        setenv("LKV_TEST_MEDIA_DIR", (std::filesystem::current_path() / "bench-media").c_str(), 0);
+        std::fprintf(stderr, "making the 60 s 1080p recording (once)...\n");
+        file = test::Media("bench-1080p-60s.mp4",
+                           {"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=60", "-f", "lavfi", "-i",
+                            "sine=frequency=440:sample_rate=48000:duration=60", "-c:v", "libx264", "-preset",
+                            "veryfast", "-g", "30", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k", "-ac",
+                            "2"});
+    }
+    if (file.empty() || !std::filesystem::exists(file)) {
+        std::fprintf(stderr, "no recording to play\n");
+        return 1;
+    }
+    test::XvfbServer server;
+    if (!server.Start(1280, 1024)) {
+        std::fprintf(stderr, "Xvfb does not start\n");
+        return 1;
+    }
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string f = file.string();
+    struct Peer {
+        const char* name;
+        std::vector<std::string> argv;
+    };
+    const std::vector<Peer> peers = {
+        {"floor", {"ffmpeg", "-nostdin", "-loglevel", "error", "-i", f, "-vf", "scale=640:480:flags=bicubic,format=bgra",
+                   "-f", "null", "-"}},
+        {"engine", {self, "--engine", f}},
+        {"ffplay", {"ffplay", "-loglevel", "error", "-autoexit", "-x", "960", "-y", "720", f}},
+        {"mpv", {"mpv", "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--geometry=960x720", "--really-quiet", f}},
+    };
+    struct Result {
+        double cpu = 0, rss = 0;
+        long long presented = -1, dropped = -1;
+    };
+    std::vector<Result> results;
+    const auto out = std::filesystem::temp_directory_path() / ("lkv-bench-" + std::to_string(getpid()) + ".txt");
+    for (const Peer& peer : peers) {
+        std::vector<double> cpu, rss, presented, dropped;
+        for (int run = 0; run < runs; ++run) {
+            const Usage usage = RunMeasured(peer.argv, out);
+            if (usage.exitCode != 0) std::fprintf(stderr, "%s exited with %d\n", peer.name, usage.exitCode);
+            cpu.push_back(usage.cpuSeconds / kMediaSeconds);
+            rss.push_back(usage.peakRssMiB);
+            long long p = -1, d = -1;
+            if (FILE* in = std::fopen(out.c_str(), "r")) {
+                if (std::fscanf(in, "%lld %lld", &p, &d) != 2) p = d = -1;
+                std::fclose(in);
+            }
+            presented.push_back(double(p));
+            dropped.push_back(double(d));
+            std::fprintf(stderr, "  %s run %d: %.3f CPU s per media s, %.1f MiB\n", peer.name, run + 1,
+                         cpu.back(), rss.back());
+        }
+        results.push_back({Median(cpu), Median(rss), (long long)Median(presented), (long long)Median(dropped)});
+    }
+    std::filesystem::remove(out);
+
+    const Result& floor = results[0];
+    const Result& engine = results[1];
+    std::printf("%-8s %22s %14s %10s %8s\n", "player", "CPU s per media s", "peak RSS MiB", "presented", "dropped");
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        const Result& r = results[i];
+        if (r.presented >= 0)
+            std::printf("%-8s %22.3f %14.1f %10lld %8lld\n", peers[i].name, r.cpu, r.rss, r.presented, r.dropped);
+        else
+            std::printf("%-8s %22.3f %14.1f %10s %8s\n", peers[i].name, r.cpu, r.rss, "-", "-");
+    }
+    std::printf("engine / floor  = %.2f (goal <= 1.25)\n", engine.cpu / floor.cpu);
+    std::printf("engine / mpv    = %.2f (goal <= 0.9)\n", engine.cpu / results[3].cpu);
+    std::printf("engine / ffplay = %.2f (goal <= 0.6)\n", engine.cpu / results[2].cpu);
+    std::printf("engine RSS / mpv RSS = %.2f (goal <= 1)\n", engine.rss / results[3].rss);
+    return 0;
+}
+
+}  // namespace
+}  // namespace lkv::bench
+
+int main(int argc, char** argv) {
+    int runs = 3;
+    std::filesystem::path file;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--engine" && i + 1 < argc) return lkv::bench::RunEngine(argv[i + 1]);
+        if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--file" && i + 1 < argc) file = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: %s [--runs N] [--file F] | --engine F\n", argv[0]);
+            return 2;
+        }
+    }
+    return lkv::bench::Compare(runs, file, argv[0]);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The camera's clock as a count of seconds, for arithmetic on recording times.
+// The camera keeps no time zone; these values are its wall clock.
+
+#include "DataDirStruct.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lkv {
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day);
+
+// Seconds since 1970-01-01 00:00 of the camera's clock; none for the zero
+// month or day that the name rules let through.
+std::optional<std::int64_t> WallClockSeconds(const NameTime& time);
+
+// "YYYY-MM-DDTHH:MM:SS", without a zone.
+std::string IsoWallClock(std::int64_t seconds);
+
+}  // namespace lkv

@@ -1,0 +1,268 @@
+// The video component: decoder, decode thread, accurate seek settling and
+// conversion of every picture to the engine's surface.
+
+#include <cmath>
+#include <cstdio>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
+#include "player/EngineState.h"
+
+namespace lkv::engine {
+
+namespace {
+
+bool RingAborted(const VideoState& vs) {
+    return vs.abortRequest || vs.videoQueue.Aborted();
+}
+
+// Seconds one picture stays on screen, from the stream's frame rate.
+double FrameDelay(const VideoState& vs, const AVFrame* frame) {
+    double base = 0;
+    const AVRational rate = av_guess_frame_rate(vs.formatContext, vs.videoStream, nullptr);
+    if (rate.num > 0 && rate.den > 0)
+        base = av_q2d(av_inv_q(rate));
+    else if (vs.videoCodec->time_base.num > 0 && vs.videoCodec->time_base.den > 0)
+        base = av_q2d(vs.videoCodec->time_base);
+    else
+        base = 0.04;
+    return base * (1.0 + frame->repeat_pict / 2.0);
+}
+
+void HandleFlush(VideoState& vs) {
+    avcodec_flush_buffers(vs.videoCodec);
+    SDL_LockMutex(vs.pictureMutex);
+    for (PictureSlot& slot : vs.pictures) slot.skip = true;
+    while (vs.ringSize > 0 && !RingAborted(vs)) SDL_CondWaitTimeout(vs.pictureCond, vs.pictureMutex, 10);
+    vs.lastFramePts = kNoPts;
+    vs.displayedPosition = -1;
+    vs.lastFrameDuration = 0;
+    vs.frameTimer = Now();
+    vs.lastDroppedPts = kNoPts;
+    SDL_UnlockMutex(vs.pictureMutex);
+}
+
+// True when a decoded frame (pts in stream units) is dropped because the
+// video runs behind the master clock.
+bool DropEarly(VideoState& vs, std::int64_t pts, std::int64_t position) {
+    if (!vs.hasAudio) return false;
+    bool drop = false;
+    SDL_LockMutex(vs.pictureMutex);
+    const double lastPts = vs.lastFramePts;
+    if (lastPts != kNoPts && pts != 0) {
+        const double clockDiff = VideoClock(vs) - MasterClock(vs);
+        const double dpts = av_q2d(vs.videoStream->time_base) * double(pts);
+        const double ptsDiff = dpts - lastPts;
+        if (std::fabs(clockDiff) < 10 && ptsDiff > 0 && ptsDiff < 10 && clockDiff + ptsDiff - vs.filterDelay < 0) {
+            vs.lastDroppedPosition = position;
+            vs.lastDroppedPts = dpts;
+            ++vs.earlyDrops;
+            drop = true;
+        }
+    }
+    SDL_UnlockMutex(vs.pictureMutex);
+    return drop;
+}
+
+// Accurate seek: while settling, pictures before the target are decoded but
+// not shown; the target is compared in milliseconds on both sides. Returns
+// false for a picture to skip; sets reachedTarget for the one at the target.
+bool SettleOnTarget(VideoState& vs, const AVFrame* frame, std::int64_t pts, bool& reachedTarget) {
+    reachedTarget = false;
+    const int settle = vs.settleCount;
+    if (settle == 4) {
+        const double timeBase = av_q2d(vs.videoStream->time_base);
+        const double ptsMs = double(pts) * timeBase * 1000.0;
+        const double targetMs = double(vs.seekTarget.load()) / 1000.0;
+        const double halfFrameMs = FrameDelay(vs, frame) * 500.0;
+        // The picture nearest the target: the first whose middle lies past it.
+        if (ptsMs + halfFrameMs <= targetMs) return false;
+        reachedTarget = true;
+    } else if (settle > 0) {
+        vs.settleCount = settle - 1;
+    }
+    return true;
+}
+
+bool Convert(VideoState& vs, const AVFrame* frame, std::uint8_t* destination) {
+    vs.scaler = sws_getCachedContext(vs.scaler, frame->width, frame->height, AVPixelFormat(frame->format),
+                                     kSurfaceWidth, kSurfaceHeight,
+                                     State().surfaceFormat == SurfaceFormat::kBgra32 ? AV_PIX_FMT_BGRA
+                                                                                     : AV_PIX_FMT_RGB565LE,
+                                     SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!vs.scaler) {
+        std::fputs("Cannot initialize the conversion context\n", stderr);
+        return false;
+    }
+    std::uint8_t* planes[4] = {destination, nullptr, nullptr, nullptr};
+    int pitches[4] = {kSurfaceWidth * BytesPerPixel(State().surfaceFormat), 0, 0, 0};
+    sws_scale(vs.scaler, frame->data, frame->linesize, 0, frame->height, planes, pitches);
+    return true;
+}
+
+// Waits for room in the ring, converts and uploads. False ends the thread.
+bool QueuePicture(VideoState& vs, const AVFrame* frame, double pts, std::int64_t position) {
+    EngineState& s = State();
+    if (pts == 0)
+        pts = vs.videoClock;
+    else
+        vs.videoClock = pts;
+    const double frameDelay = FrameDelay(vs, frame);
+    vs.videoClock = vs.videoClock + frameDelay;
+
+    SDL_LockMutex(vs.pictureMutex);
+    while (vs.ringSize > 0 && !RingAborted(vs)) SDL_CondWait(vs.pictureCond, vs.pictureMutex);
+    PictureSlot& slot = vs.pictures[vs.writeIndex];
+    if (!RingAborted(vs) && (!slot.allocated || slot.reallocate)) {
+        slot.allocated = false;
+        PushEvent(kAllocPictureEvent, &vs);
+        while (!slot.allocated && !RingAborted(vs)) SDL_CondWait(vs.pictureCond, vs.pictureMutex);
+    }
+    const bool aborted = RingAborted(vs);
+    SDL_UnlockMutex(vs.pictureMutex);
+    if (aborted) return false;
+
+    if (frame->pict_type == AV_PICTURE_TYPE_NONE) return true;
+    slot.sourceFormat = frame->format;
+    if (!Convert(vs, frame, slot.buffer.data())) return true;
+
+    const int playerSlot = vs.slot & 1;
+    if (s.rendererSuspended[playerSlot]) {
+        s.redrawPending[playerSlot] = 1;
+    } else if (auto renderer = Renderer(playerSlot)) {
+        renderer->UploadPicture(vs.writeIndex, slot.buffer.data(), nullptr, nullptr, s.brightness[playerSlot]);
+    }
+    slot.pts = pts;
+    slot.duration = frameDelay;
+    slot.position = position;
+    SDL_LockMutex(vs.pictureMutex);
+    slot.skip = false;
+    vs.writeIndex = (vs.writeIndex + 1) % kPictureRingSize;
+    ++vs.ringSize;
+    SDL_UnlockMutex(vs.pictureMutex);
+    return true;
+}
+
+void WaitWhilePaused(const VideoState& vs) {
+    while (vs.paused && !vs.abortRequest && vs.settleCount == 0) SDL_Delay(10);
+}
+
+// One decoded frame through drop, settle and queue. False ends the thread.
+bool HandleFrame(VideoState& vs, AVFrame* frame) {
+    WaitWhilePaused(vs);
+    if (vs.abortRequest) return false;
+    std::int64_t pts = frame->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE) pts = 0;
+    const std::int64_t position = frame->pkt_pos;
+    if (DropEarly(vs, pts, position)) return true;
+    vs.lastReturnedTime = Now();
+
+    bool reachedTarget = false;
+    if (!SettleOnTarget(vs, frame, pts, reachedTarget)) return true;
+
+    double filterDelay = Now() - vs.lastReturnedTime;
+    if (std::fabs(filterDelay) > 1.0) filterDelay = 0;
+    vs.filterDelay = filterDelay;
+
+    if (!QueuePicture(vs, frame, double(pts) * av_q2d(vs.videoStream->time_base), position)) return false;
+    if (reachedTarget) vs.settleCount = 0;
+    if (vs.pauseAfterFrame) TogglePause(vs);
+    SDL_Delay(1);
+    return true;
+}
+
+int VideoThreadMain(void* opaque) {
+    auto& vs = *static_cast<VideoState*>(opaque);
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    bool running = frame && packet;
+    while (running) {
+        WaitWhilePaused(vs);
+        if (vs.videoQueue.Get(packet) < 0) break;
+        if (IsFlushPacket(packet)) {
+            ReleaseQueuedPacket(packet);
+            HandleFlush(vs);
+            continue;
+        }
+        avcodec_send_packet(vs.videoCodec, packet->size > 0 ? packet : nullptr);
+        av_packet_unref(packet);
+        while (running && avcodec_receive_frame(vs.videoCodec, frame) == 0) {
+            running = HandleFrame(vs, frame);
+            av_frame_unref(frame);
+        }
+    }
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    return 0;
+}
+
+}  // namespace
+
+void AllocatePicture(VideoState& vs) {
+    const std::size_t bytes =
+        std::size_t(kSurfaceWidth) * kSurfaceHeight * std::size_t(BytesPerPixel(State().surfaceFormat));
+    SDL_LockMutex(vs.pictureMutex);
+    for (PictureSlot& slot : vs.pictures) {
+        if (slot.allocated && !slot.reallocate) continue;
+        slot.buffer.assign(bytes, 0);
+        slot.width = kSurfaceWidth;
+        slot.height = kSurfaceHeight;
+        slot.reallocate = false;
+        slot.allocated = true;
+    }
+    SDL_CondBroadcast(vs.pictureCond);
+    SDL_UnlockMutex(vs.pictureMutex);
+}
+
+bool OpenVideoComponent(VideoState& vs, int streamIndex) {
+    AVStream* stream = vs.formatContext->streams[streamIndex];
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) return false;
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    if (!context) return false;
+    if (avcodec_parameters_to_context(context, stream->codecpar) < 0) {
+        avcodec_free_context(&context);
+        return false;
+    }
+    context->pkt_timebase = stream->time_base;
+    context->workaround_bugs = 1;
+    context->error_concealment = 3;
+    context->lowres = 0;
+    context->thread_count = 1;
+    if (avcodec_open2(context, codec, nullptr) < 0) {
+        avcodec_free_context(&context);
+        return false;
+    }
+    if (!vs.videoQueue.Init(StreamPacketQueue::kVideo, nullptr)) {
+        avcodec_free_context(&context);
+        return false;
+    }
+    stream->discard = AVDISCARD_DEFAULT;
+    vs.videoCodec = context;
+    vs.videoStream = stream;
+    vs.videoStreamIndex = streamIndex;
+    vs.hasVideo = 1;
+    vs.videoThread = SDL_CreateThread(VideoThreadMain, "lkv-video", &vs);
+    if (!vs.videoThread) {
+        CloseVideoComponent(vs);
+        return false;
+    }
+    return true;
+}
+
+void CloseVideoComponent(VideoState& vs) {
+    if (!vs.videoCodec) return;
+    vs.videoQueue.Abort();
+    SDL_LockMutex(vs.pictureMutex);
+    SDL_CondBroadcast(vs.pictureCond);
+    SDL_UnlockMutex(vs.pictureMutex);
+    if (vs.videoThread) SDL_WaitThread(vs.videoThread, nullptr);
+    vs.videoThread = nullptr;
+    vs.videoQueue.Destroy();
+    avcodec_free_context(&vs.videoCodec);
+    vs.videoStream = nullptr;
+}
+
+}  // namespace lkv::engine

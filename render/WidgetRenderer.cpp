@@ -1,0 +1,143 @@
+#include "render/WidgetRenderer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QThread>
+
+#include <cstring>
+#include <mutex>
+
+namespace lkv {
+
+// Watches the widget on the GUI thread: paints it, notices when its native
+// window is re-created or the widget goes away.
+class WidgetPaintRelay : public QObject {
+public:
+    WidgetPaintRelay(WidgetRenderer& renderer, QWidget* window) : renderer_(&renderer), window_(window) {
+        moveToThread(window->thread());
+        window->installEventFilter(this);
+        // Every paint covers the whole client area.
+        window->setAttribute(Qt::WA_OpaquePaintEvent);
+        QObject::connect(window, &QObject::destroyed, this, [this] {
+            std::lock_guard guard(lock_);
+            if (renderer_) renderer_->windowGone_ = true;
+        }, Qt::DirectConnection);
+    }
+
+    // From any thread: after this the relay never touches the renderer.
+    void Orphan() {
+        std::lock_guard guard(lock_);
+        renderer_ = nullptr;
+    }
+
+    // GUI thread only.
+    void Detach() {
+        Orphan();
+        if (window_) window_->removeEventFilter(this);
+    }
+
+    void RequestUpdate() {
+        QMetaObject::invokeMethod(this, [this] {
+            {
+                std::lock_guard guard(lock_);
+                if (renderer_) renderer_->updateQueued_ = false;
+            }
+            if (window_) window_->update();
+        }, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_) return false;
+        std::lock_guard guard(lock_);
+        if (!renderer_) return false;
+        switch (event->type()) {
+        case QEvent::Paint:
+            renderer_->Paint(*window_);
+            return true;
+        case QEvent::WinIdChange:
+            renderer_->surfaceChanged_ = true;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::mutex lock_;  // keeps the renderer alive while the GUI thread uses it
+    WidgetRenderer* renderer_;
+    QPointer<QWidget> window_;
+};
+
+WidgetRenderer::WidgetRenderer() = default;
+
+WidgetRenderer::~WidgetRenderer() {
+    if (!relay_) return;
+    if (QThread::currentThread() == relay_->thread()) {
+        relay_->Detach();
+        delete relay_;
+    } else {
+        // The relay belongs to the GUI thread, which may be waiting for this
+        // one: cut it loose now, let the GUI thread delete it later.
+        relay_->Orphan();
+        QMetaObject::invokeMethod(relay_, [relay = relay_] {
+            relay->Detach();
+            delete relay;
+        }, Qt::QueuedConnection);
+    }
+}
+
+RenderResult WidgetRenderer::Initialize(QWidget* window, bool windowed) {
+    if (!window) return kRenderInvalidCall;
+    if (relay_) return kRenderInvalidCall;
+    if (QThread::currentThread() == window->thread()) {
+        relay_ = new WidgetPaintRelay(*this, window);
+    } else {
+        QMetaObject::invokeMethod(window, [this, window] { relay_ = new WidgetPaintRelay(*this, window); },
+                                  Qt::BlockingQueuedConnection);
+    }
+    windowGone_ = false;
+    surfaceChanged_ = false;
+    return RasterRenderer::Initialize(window, windowed);
+}
+
+bool WidgetRenderer::OutputAvailable() const {
+    return !windowGone_ && !surfaceChanged_;
+}
+
+void WidgetRenderer::Present(const QImage& scene, bool) {
+    {
+        // Pictures are opaque: painting them as RGB32 spares the blending.
+        const QImage::Format format =
+            scene.format() == QImage::Format_ARGB32 ? QImage::Format_RGB32 : scene.format();
+        std::lock_guard guard(frontLock_);
+        if (front_.size() != scene.size() || front_.format() != format)
+            front_ = QImage(scene.size(), format);
+        for (int y = 0; y < scene.height(); ++y)
+            std::memcpy(front_.scanLine(y), scene.constScanLine(y), std::size_t(front_.bytesPerLine()));
+        hasFront_ = true;
+    }
+    if (!windowGone_ && relay_ && !updateQueued_.exchange(true)) relay_->RequestUpdate();
+}
+
+void WidgetRenderer::Paint(QWidget& widget) {
+    QPainter painter(&widget);
+    const QRect client = widget.rect();
+    std::lock_guard guard(frontLock_);
+    if (!hasFront_) {
+        painter.fillRect(client, Qt::black);
+        return;
+    }
+    const QRect target = TargetRect(client.size(), front_.size(), GetStretch());
+    if (target != client) {
+        const QRegion bars = QRegion(client).subtracted(QRegion(target));
+        for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, front_);
+    ++paints_;
+}
+
+}  // namespace lkv

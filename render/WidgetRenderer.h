@@ -1,0 +1,48 @@
+#pragma once
+// Renderer that shows pictures in a widget. Engine threads hand the scene
+// over under a lock and ask for a repaint; the widget paints on the GUI thread,
+// stretching the picture to its client area (or letterboxing it).
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "render/RasterRenderer.h"
+
+namespace lkv {
+
+class WidgetPaintRelay;
+
+class WidgetRenderer : public RasterRenderer {
+public:
+    WidgetRenderer();
+    ~WidgetRenderer() override;
+
+    // Fails with kRenderInvalidCall without a window.
+    RenderResult Initialize(QWidget* window, bool windowed) override;
+    // Pictures painted into the widget so far.
+    std::size_t PaintCount() const { return paints_; }
+
+protected:
+    bool OutputAvailable() const override;
+    void Present(const QImage& scene, bool newPicture) override;
+
+private:
+    friend class WidgetPaintRelay;
+    void Paint(QWidget& widget);
+
+    WidgetPaintRelay* relay_ = nullptr;  // lives in the widget's thread
+    std::atomic<bool> windowGone_{true};
+    std::atomic<bool> surfaceChanged_{false};
+    std::atomic<bool> updateQueued_{false};
+    std::atomic<std::size_t> paints_{0};
+    mutable std::mutex frontLock_;
+    QImage front_;
+    bool hasFront_ = false;
+};
+
+}  // namespace lkv

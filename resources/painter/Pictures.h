@@ -1,0 +1,28 @@
+#pragma once
+// Every numbered picture of the skin, and the pictures of the program itself.
+
+#include "Theme.h"
+
+#include <QImage>
+
+#include <functional>
+#include <vector>
+
+namespace lkv::skinpaint {
+
+struct Picture {
+    int number = 0;
+    std::function<QImage(Lang)> draw;  // RGB32, magenta where transparent
+    bool hasWords = false;             // gets a Japanese copy under its Japanese number
+};
+
+std::vector<Picture> SkinPictures();
+
+// The Japanese copy's number, or 0 when the picture has none.
+int JapaneseNumber(int number);
+
+QImage MapIntroPicture();       // PNG 240 of the module
+QImage ProgramIcon();           // icon 128 of the program
+QImage MapPlaceholderPicture(); // bitmap 329 of the program, 250 x 157
+
+}  // namespace lkv::skinpaint

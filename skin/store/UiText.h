@@ -1,0 +1,37 @@
+#pragma once
+// The one way every window loads a text: string N of the resource module in
+// the window's copy of the interface language.
+
+#include "media/CatalogueHost.h"
+#include "platform/LanguageIds.h"
+#include "platform/StringIds.h"
+#include "platform/resmodule/ResourceModule.h"
+
+#include <QString>
+
+#include <string>
+
+namespace lkv {
+
+// From the process-wide module (ProcessResourceModule); empty when no module
+// is loaded or no language has the string.
+QString LoadUiText(ids::StringId id, LanguageId language);
+std::string LoadUiTextUtf8(ids::StringId id, LanguageId language);
+// The one load made without a language: the user's locale decides.
+QString LoadUiTextDefault(ids::StringId id);
+
+// The same from a given module.
+std::string LoadModuleText(const ResourceModule* module, ids::StringId id, LanguageId language);
+
+// The catalogue's view of the module's texts.
+class ModuleStringSource final : public StringSource {
+public:
+    // Null: the process-wide module, looked up at each load.
+    explicit ModuleStringSource(const ResourceModule* module = nullptr) : module_(module) {}
+    std::string LoadText(ids::StringId id, LanguageId language) const override;
+
+private:
+    const ResourceModule* module_;
+};
+
+}  // namespace lkv

@@ -1,0 +1,27 @@
+#include "media/NmeaSentence.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+// First byte: the point index (0-3) and whether the checksum is verified;
+// the rest is the sentence.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const int index = data[0] & 3;
+    const bool verify = (data[0] & 4) != 0;
+    const std::string_view sentence(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    lkv::RecordingMetadata m;
+    m.gpsPoints.assign(4, lkv::GpsTrackPoint{});
+    m.gpsCount = 4;
+    m.gpsPoints[std::size_t(index ? index - 1 : 0)] = {'A', 1, 0, 'N', 'E', 1, 2, 3, 4, 5.0};
+    int firstValid = lkv::kNoValidPoint;
+    lkv::ParseGpsSentence(m, index, firstValid, verify, sentence);
+    if (firstValid != lkv::kNoValidPoint && firstValid != index) std::abort();
+    lkv::FillLeadingPoints(m, firstValid);
+
+    std::int32_t degrees = 0, micro = 0;
+    lkv::ParseNmeaCoordinate(sentence, data[0] % 5, degrees, micro);
+    return 0;
+}

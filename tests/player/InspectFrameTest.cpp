@@ -1,0 +1,63 @@
+// lkv-inspect frame: exit status, and the picture it writes is the one at the
+// position.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/inspect/Commands.h"
+#include "tests/player/TestMedia.h"
+
+namespace lkv::inspect {
+int InspectFrame(Args args);
+}
+
+namespace lkv::test {
+namespace {
+
+int RunFrame(const std::vector<std::string>& args) {
+    return inspect::InspectFrame(inspect::Args(args));
+}
+
+TEST(InspectFrame, WritesThePictureAtThePosition) {
+    const auto file = ShortClip();
+    const auto out = MediaDir() / ("inspect-" + std::to_string(getpid()) + ".png");
+    ASSERT_EQ(RunFrame({file.string(), "1.5", out.string()}), inspect::kExitOk);
+    QImage image(QString::fromStdString(out.string()));
+    ASSERT_EQ(image.size(), QSize(640, 480));
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<std::uint8_t> pixels(640 * 480 * 4);
+    for (int y = 0; y < 480; ++y) std::memcpy(&pixels[std::size_t(y) * 640 * 4], image.constScanLine(y), 640 * 4);
+    EXPECT_GE(Psnr(pixels, ReferenceFrame(file, 1.5)), 40.0);
+    std::filesystem::remove(out);
+}
+
+TEST(InspectFrame, RefusesBadInput) {
+    const auto file = ShortClip();
+    const auto out = MediaDir() / ("inspect-bad-" + std::to_string(getpid()) + ".png");
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+    };
+    const Case cases[] = {
+        {{file.string(), "99", out.string()}, inspect::kExitBadInput},            // beyond the end
+        {{(MediaDir() / "no-such.mp4").string(), "1", out.string()}, inspect::kExitBadInput},
+        {{SoundOnlyClip().string(), "1", out.string()}, inspect::kExitBadInput},  // no pictures
+        {{file.string(), "1", (MediaDir() / "x.unknownext").string()}, inspect::kExitBadInput},
+        {{file.string(), "-1", out.string()}, inspect::kExitUsage},
+        {{file.string(), "1s", out.string()}, inspect::kExitUsage},
+        {{file.string(), "1"}, inspect::kExitUsage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : c.args[0]);
+        EXPECT_EQ(RunFrame(c.args), c.exit);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+}  // namespace
+}  // namespace lkv::test

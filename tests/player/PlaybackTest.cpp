@@ -1,0 +1,255 @@
+// Playing real recordings through the engine with a headless renderer and
+// SDL's dummy audio driver.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/player/EngineFixture.h"
+#include "tests/player/TestMedia.h"
+
+namespace lkv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PlaybackTest : public EngineTest {};
+
+TEST_F(PlaybackTest, PlaysToTheEndThenBothPositionsAreUnknown) {
+    for (const auto& file : {ShortClip(), SilentClip(), SoundOnlyClip()}) {
+        SCOPED_TRACE(file.string());
+        player_ = Open(file);
+        ASSERT_NE(player_, nullptr);
+        Resume(player_);
+        std::int64_t lastSecond = 0;
+        double lastFraction = 0;
+        const bool ended = WaitUntil(
+            [&] {
+                const std::int64_t second = GetPositionSeconds(player_);
+                const double fraction = GetPositionFraction(player_);
+                if (second >= 0) {
+                    lastSecond = std::max(lastSecond, second);
+                    lastFraction = std::max(lastFraction, fraction);
+                }
+                return second == -1 && fraction == -1;
+            },
+            10s);
+        EXPECT_TRUE(ended);
+        EXPECT_GE(lastSecond, 1);
+        EXPECT_GT(lastFraction, 0.5);
+        const PlayerStats stats = GetPlayerStats(player_);
+        if (stats.hasVideo) {
+            EXPECT_GE(stats.picturesShown, 45);  // of 60 or 90
+            EXPECT_GE(Screen().NewPictureCount(), std::size_t(45));
+        } else {
+            EXPECT_GT(stats.samplesConsumed, 48000);
+        }
+        ClosePlayer(player_);
+        player_ = nullptr;
+    }
+}
+
+TEST_F(PlaybackTest, FilesThatCannotBeOpenedGiveNone) {
+    const auto dir = MediaDir();
+    WriteFile(dir / "empty.mp4", {});
+    WriteFile(dir / "text.mp4", std::vector<std::uint8_t>(5000, 'x'));
+    const std::filesystem::path cases[] = {dir / "missing.mp4", dir / "empty.mp4", dir / "text.mp4", dir};
+    for (const auto& file : cases) {
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(OpenPlayer(file.parent_path(), file.filename().string()), nullptr);
+    }
+    // The engine still plays the next recording.
+    player_ = Open(ShortClip());
+    ASSERT_NE(player_, nullptr);
+    Resume(player_);
+    EXPECT_TRUE(WaitUntil([&] { return GetPlayerStats(player_).picturesShown > 5; }, 5s));
+}
+
+TEST_F(PlaybackTest, PausedSeekShowsThePictureAtTheTarget) {
+    const auto file = ShortClip();
+    player_ = Open(file);
+    ASSERT_NE(player_, nullptr);
+    HoldPaused(player_);
+    for (double seconds : {2.5, 1.0, 0.2, 2.0 + 17.0 / 30.0}) {
+        SCOPED_TRACE(seconds);
+        ASSERT_TRUE(SeekPausedTo(seconds));
+        std::this_thread::sleep_for(150ms);  // nothing further may be shown while paused
+        const std::vector<std::uint8_t> shown = Grab();
+        const std::vector<std::uint8_t> reference = ReferenceFrame(file, seconds);
+        ASSERT_FALSE(reference.empty());
+        EXPECT_GE(Psnr(shown, reference), 40.0);
+        EXPECT_NEAR(GetPlayerStats(player_).displayedPts, seconds, 0.02);
+    }
+}
+
+TEST_F(PlaybackTest, EachStepWhilePausedShowsExactlyOneMorePicture) {
+    player_ = Open(ShortClip());
+    ASSERT_NE(player_, nullptr);
+    HoldPaused(player_);
+    ASSERT_TRUE(SeekPausedTo(1.0));
+    std::this_thread::sleep_for(100ms);
+    double pts = GetPlayerStats(player_).displayedPts;
+    for (int step = 0; step < 5; ++step) {
+        const std::size_t before = Screen().NewPictureCount();
+        PauseOrStep(player_);
+        ASSERT_TRUE(WaitUntil([&] { return Screen().NewPictureCount() > before; }, 2s));
+        std::this_thread::sleep_for(150ms);
+        EXPECT_EQ(Screen().NewPictureCount(), before + 1);
+        const double next = GetPlayerStats(player_).displayedPts;
+        EXPECT_NEAR(next - pts, 1.0 / 30.0, 0.005);
+        pts = next;
+    }
+}
+
+TEST_F(PlaybackTest, SecondSeekWhileOneIsPendingIsIgnored) {
+    const auto file = ShortClip();
+    player_ = Open(file);
+    ASSERT_NE(player_, nullptr);
+    HoldPaused(player_);
+    const double duration = GetPlayerStats(player_).durationSeconds;
+    const std::int64_t shownBefore = GetPlayerStats(player_).picturesShown;
+    SeekToFraction(player_, 1.0 / duration);
+    SeekToFraction(player_, 2.5 / duration);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const PlayerStats stats = GetPlayerStats(player_);
+            return stats.seekSettled && stats.picturesShown > shownBefore;
+        },
+        10s));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_NEAR(GetPlayerStats(player_).displayedPts, 1.0, 0.02);
+}
+
+TEST_F(PlaybackTest, PositionQueriesFollowThePicture) {
+    player_ = Open(ShortClip());
+    ASSERT_NE(player_, nullptr);
+    HoldPaused(player_);
+    ASSERT_TRUE(SeekPausedTo(2.5));
+    EXPECT_EQ(GetPositionSeconds(player_), 2);
+    const double duration = GetPlayerStats(player_).durationSeconds;
+    EXPECT_NEAR(GetPositionFraction(player_), 2.5 / duration, 0.01);
+    EXPECT_EQ(GetPositionSeconds(nullptr), -1);
+    EXPECT_EQ(GetPositionFraction(nullptr), -1);
+}
+
+TEST_F(PlaybackTest, DoubleSpeedShowsPicturesTwiceAsOftenWithoutSound) {
+    player_ = Open(LongClip());
+    ASSERT_NE(player_, nullptr);
+    Resume(player_);
+    auto measure = [&](std::chrono::milliseconds span, std::int64_t& samples) {
+        const PlayerStats before = GetPlayerStats(player_);
+        std::this_thread::sleep_for(span);
+        const PlayerStats after = GetPlayerStats(player_);
+        samples = after.samplesConsumed - before.samplesConsumed;
+        return double(after.picturesShown - before.picturesShown) / (double(span.count()) / 1000.0);
+    };
+    std::this_thread::sleep_for(300ms);
+    std::int64_t samples = 0;
+    const double normalRate = measure(1500ms, samples);
+    EXPECT_NEAR(normalRate, 30.0, 4.0);
+    EXPECT_GT(samples, 48000);
+
+    SetSpeed(player_, 2.0);
+    std::this_thread::sleep_for(300ms);
+    const double doubleRate = measure(1500ms, samples);
+    EXPECT_NEAR(doubleRate, 60.0, 8.0);
+    EXPECT_EQ(samples, 0);
+
+    // Sound resumes with the packets queued before the change.
+    SetSpeed(player_, 1.0);
+    std::this_thread::sleep_for(300ms);
+    measure(1000ms, samples);
+    EXPECT_GT(samples, 24000);
+}
+
+TEST_F(PlaybackTest, PauseOrStepWhilePlayingFastGoesBackToNormalSpeedAndStops) {
+    player_ = Open(LongClip());
+    ASSERT_NE(player_, nullptr);
+    Resume(player_);
+    SetSpeed(player_, 2.0);
+    std::this_thread::sleep_for(300ms);
+    PauseOrStep(player_);
+    std::this_thread::sleep_for(200ms);
+    const std::size_t shown = Screen().NewPictureCount();
+    const double pts = GetPlayerStats(player_).displayedPts;
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(Screen().NewPictureCount(), shown);
+    EXPECT_EQ(GetPlayerStats(player_).displayedPts, pts);
+    EXPECT_EQ(GetPositionSeconds(player_), std::int64_t(pts));
+}
+
+TEST_F(PlaybackTest, BrightnessIsAddedAtUpload) {
+    player_ = Open(ShortClip());
+    ASSERT_NE(player_, nullptr);
+    HoldPaused(player_);
+    ASSERT_TRUE(SeekPausedTo(1.0));
+    const std::vector<std::uint8_t> plain = Grab();
+    EngineBrightnessOffset(0) = 40;
+    ASSERT_TRUE(SeekPausedTo(1.0));
+    const std::vector<std::uint8_t> bright = Grab();
+    EngineBrightnessOffset(0) = 0;
+    ASSERT_EQ(plain.size(), bright.size());
+    ASSERT_FALSE(plain.empty());
+    for (std::size_t i = 0; i < plain.size(); i += 997) {
+        if (i % 4 == 3) continue;
+        EXPECT_EQ(bright[i], std::min(255, plain[i] + 40)) << i;
+    }
+}
+
+}  // namespace
+}  // namespace lkv::test
+
+namespace lkv::test {
+namespace {
+
+std::size_t RepeatCount(const HeadlessRenderer& screen) {
+    std::size_t repeats = 0;
+    for (const PresentRecord& r : screen.Records()) repeats += !r.newPicture;
+    return repeats;
+}
+
+TEST_F(PlaybackTest, RedrawRepeatsTheLastPictureOnlyWhenItIsStale) {
+    player_ = Open(LongClip());
+    ASSERT_NE(player_, nullptr);
+    Resume(player_);
+    ASSERT_TRUE(WaitUntil([&] { return Screen().NewPictureCount() > 5; }, 5s));
+    const std::size_t repeats = RepeatCount(Screen());
+    RequestRedraw(player_);  // playing, shown moments ago
+    EXPECT_EQ(RepeatCount(Screen()), repeats);
+
+    HoldPaused(player_);
+    std::this_thread::sleep_for(100ms);
+    RequestRedraw(player_);
+    EXPECT_EQ(RepeatCount(Screen()), repeats + 1);
+
+    SetFullScreenMode(player_, 1);
+    EXPECT_EQ(FullScreenState().load(), 0x00000001u);
+    EXPECT_EQ(RepeatCount(Screen()), repeats + 2);
+    SetFullScreenMode(nullptr, 0);
+    EXPECT_EQ(FullScreenState().load(), 0xFFFF0000u);
+}
+
+TEST_F(PlaybackTest, ClosingRemovesThePlayersOverlays) {
+    player_ = Open(ShortClip());
+    ASSERT_NE(player_, nullptr);
+    auto renderer = EngineRenderer(0);
+    for (std::uint16_t id : {1, 2, 3, 5}) renderer->Overlays().AddLine(id, 0, 0, 10, 10, 1, 0xFFFFFF, 255);
+    ClosePlayer(player_);
+    player_ = nullptr;
+    const auto& store = dynamic_cast<RasterRenderer&>(*renderer).Store();
+    EXPECT_EQ(store.Count(), 1u);
+    EXPECT_NE(store.Find(2), nullptr);
+    // Operations on no player do nothing.
+    Resume(nullptr);
+    HoldPaused(nullptr);
+    PauseOrStep(nullptr);
+    SetSpeed(nullptr, 2.0);
+    SeekToFraction(nullptr, 0.5);
+    RequestRedraw(nullptr);
+    ClosePlayer(nullptr);
+    GrabbedPicture none;
+    EXPECT_NE(GrabCurrentFrame(nullptr, none), kRenderOk);
+}
+
+}  // namespace
+}  // namespace lkv::test

@@ -1,0 +1,129 @@
+// The office's process handling with stand-in launchers: its group, the
+// watchdog and the clean-up, without an office installed.
+
+#include "tools/report/uno/OfficeProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace lkv {
+namespace {
+
+using namespace std::chrono_literals;
+
+int LiveMembers(int group) {
+    int live = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        if (entry.path().filename().string().find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "stat");
+        const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t end = stat.rfind(')');
+        if (end == std::string::npos) continue;
+        std::istringstream fields(stat.substr(end + 2));
+        char state = 0;
+        int parent = 0, pgrp = 0;
+        fields >> state >> parent >> pgrp;
+        if (pgrp == group && state != 'Z' && state != 'X') ++live;
+    }
+    return live;
+}
+
+bool GoneWithin(int group, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (LiveMembers(group) != 0) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+class OfficeProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lkv-office-process-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    // A launcher script; the office's arguments are ignored.
+    std::filesystem::path Launcher(const std::string& body) {
+        const std::filesystem::path script = folder_ / "launcher";
+        std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+        chmod(script.c_str(), 0755);
+        return script;
+    }
+    std::filesystem::path Profiles() {
+        std::filesystem::create_directories(folder_ / "profiles");
+        return folder_ / "profiles";
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(OfficeProcessTest, WatchdogEndsTheWholeGroupAtTheDeadline) {
+    OfficeProcess office;
+    std::string error;
+    // The launcher starts a helper of its own, as the office does.
+    ASSERT_TRUE(office.Launch(Launcher("sleep 300 &\nexec sleep 300"), Profiles(), "pipe", error)) << error;
+    const int group = office.Group();
+    ASSERT_GT(group, 0);
+    EXPECT_NE(group, getpgrp()) << "the office runs in a group of its own";
+    ASSERT_FALSE(std::filesystem::is_empty(Profiles())) << "a private profile folder exists";
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(LiveMembers(group), 2);
+
+    office.Arm(OfficeProcess::Clock::now() + 300ms);
+    EXPECT_TRUE(office.WaitExit(20s));
+    EXPECT_TRUE(office.WatchdogFired());
+    EXPECT_TRUE(GoneWithin(group, 5s));
+    office.Finish(0ms);
+    EXPECT_TRUE(std::filesystem::is_empty(Profiles())) << "the profile is removed";
+}
+
+TEST_F(OfficeProcessTest, DisarmedWatchdogLeavesTheOfficeRunning) {
+    OfficeProcess office;
+    std::string error;
+    ASSERT_TRUE(office.Launch(Launcher("exec sleep 300"), Profiles(), "pipe", error)) << error;
+    office.Arm(OfficeProcess::Clock::now() + 200ms);
+    office.Disarm();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(office.WatchdogFired());
+    EXPECT_FALSE(office.Exited());
+    const int group = office.Group();
+    office.Finish(0ms);
+    EXPECT_TRUE(GoneWithin(group, 5s));
+}
+
+TEST_F(OfficeProcessTest, FinishEndsWhatOutlivesTheLauncher) {
+    OfficeProcess office;
+    std::string error;
+    ASSERT_TRUE(office.Launch(Launcher("sleep 300 &\nexit 0"), Profiles(), "pipe", error)) << error;
+    const int group = office.Group();
+    EXPECT_TRUE(office.WaitExit(20s));
+    office.Finish(1s);
+    EXPECT_TRUE(GoneWithin(group, 5s));
+    EXPECT_FALSE(office.Started());
+}
+
+TEST_F(OfficeProcessTest, MissingLauncherFailsAndLeavesNoProfile) {
+    OfficeProcess office;
+    std::string error;
+    EXPECT_FALSE(office.Launch(folder_ / "no-soffice", Profiles(), "pipe", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(Profiles()));
+    EXPECT_FALSE(office.Launch(Launcher("exit 0"), folder_ / "no-such-folder", "pipe", error));
+}
+
+TEST(FileUrl, EscapesEverythingButUnreservedCharacters) {
+    EXPECT_EQ(FileUrl("/tmp/a b/レ%.db"), "file:///tmp/a%20b/%E3%83%AC%25.db");
+}
+
+}  // namespace
+}  // namespace lkv

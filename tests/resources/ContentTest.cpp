@@ -1,0 +1,343 @@
+// Checks of the built resource module: every text of every language, every
+// picture of the name table, every skin id with its kind, and rectangles that
+// fit their windows.
+
+#include "platform/StringIds.h"
+#include "skin/store/BitmapNames.h"
+#include "skin/store/ResStorage.h"
+#include "StoreFixture.h"
+
+#include <tinyxml2.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace lkv {
+namespace {
+
+constexpr LanguageId kLanguages[] = {kLangEnglish, kLangJapanese, kLangKorean, kLangRussian};
+
+std::vector<ids::StringId> PlanStringIds() {
+    std::vector<ids::StringId> list = {160, 161, 162, 235, 165, 166, 175, 176, 177, 178, 179, 180,
+                                       192, 193, 197, 239, 241, 242, 243, 244, 265, 266, 270, 271,
+                                       272, 198, 201, 202, 205, 213, 215, 216, 217, 218, 219, 220,
+                                       222, 224, 227, 232, 245, 253, 267, 268, 269, 257, 258, 260, 273};
+    for (ids::StringId id = 181; id <= 190; ++id) list.push_back(id);
+    for (ids::StringId v = 0; v < ids::kStrLevelCount; ++v) list.push_back(ids::kStrLevelBase + v);
+    return list;
+}
+
+class Module : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { module_ = testing::LoadModule(LKV_RESOURCE_MODULE).release(); }
+    static void TearDownTestSuite() {
+        delete module_;
+        module_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(module_) << "cannot load " LKV_RESOURCE_MODULE; }
+    static const ResourceModule* module_;
+};
+const ResourceModule* Module::module_ = nullptr;
+
+TEST_F(Module, HasEveryPlannedStringInEveryLanguage) {
+    for (ids::StringId id : PlanStringIds()) {
+        const auto english = module_->LoadString(id, kLangEnglish);
+        ASSERT_TRUE(english && !english->empty()) << id;
+        for (LanguageId language : kLanguages) {
+            const ResourceName block(static_cast<std::uint16_t>((id >> 4) + 1));
+            ASSERT_TRUE(module_->FindExact(ResourceName(kRtString), block, language)) << id << " " << language;
+            const auto text = module_->LoadString(id, language);
+            ASSERT_TRUE(text && !text->empty()) << id << " " << language;
+            // Translated, not copied: a fallback would bring the English text.
+            if (language != kLangEnglish) {
+                EXPECT_NE(*text, *english) << id << " in " << language;
+            }
+        }
+    }
+}
+
+TEST_F(Module, EveryTableNameLoadsAPictureInEveryLanguage) {
+    for (LanguageId language : kLanguages) {
+        for (const BitmapName& row : BitmapNames()) {
+            const std::uint16_t number = LocalisedBitmapNumber(row.number, language);
+            const SkinImage picture = LoadModuleBitmap(*module_, number);
+            ASSERT_TRUE(picture) << row.name << " (" << number << ") in " << language;
+            EXPECT_EQ(picture->BitCount(), 24) << row.name;
+            EXPECT_GT(picture->Width(), 0);
+        }
+    }
+}
+
+TEST_F(Module, JapanesePicturesCarryTheirOwnWords) {
+    // Pictures with words: the Japanese copy differs; the rest are the same size.
+    const std::set<int> wordless = {483, 484, 508, 509};
+    for (int number = 404; number <= 511; ++number) {
+        if (number > 413 && number < 480) continue;
+        const SkinImage base = LoadModuleBitmap(*module_, static_cast<std::uint16_t>(number));
+        const SkinImage japanese = LoadModuleBitmap(*module_, LocalisedBitmapNumber(std::uint16_t(number), kLangJapanese));
+        ASSERT_TRUE(base && japanese) << number;
+        EXPECT_EQ(base->Image().size(), japanese->Image().size()) << number;
+        if (!wordless.count(number)) {
+            EXPECT_NE(base->Image(), japanese->Image()) << number;
+        }
+    }
+}
+
+TEST_F(Module, ButtonStatesDifferAndButtonsAreKeyed) {
+    for (const BitmapName& row : BitmapNames()) {
+        const std::string& name = row.name;
+        if (name.rfind("button_", 0) != 0) continue;
+        const SkinImage picture = LoadModuleBitmap(*module_, row.number);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->Image().pixel(0, 0), kTransparentKey) << name << ": corner not transparent";
+        const auto at = name.rfind("_normal.bmp");
+        if (at == std::string::npos) continue;
+        const std::string stem = name.substr(0, at);
+        std::vector<QImage> states = {picture->Image()};
+        for (const char* state : {"_hover.bmp", "_press.bmp"}) {
+            const std::uint16_t n = BitmapNumberForName(stem + state);
+            if (n) states.push_back(LoadModuleBitmap(*module_, n)->Image());
+        }
+        for (std::size_t i = 0; i < states.size(); ++i)
+            for (std::size_t j = i + 1; j < states.size(); ++j) EXPECT_NE(states[i], states[j]) << stem << " " << i << j;
+    }
+}
+
+TEST_F(Module, HasTheMapIntroPicture) {
+    const auto png = module_->Find(ResourceName(u"PNG"), ResourceName(std::uint16_t(240)), kLangNeutral);
+    ASSERT_TRUE(png);
+    ASSERT_GT(png->size(), 8u);
+    EXPECT_EQ(std::string(png->begin() + 1, png->begin() + 4), "PNG");
+}
+
+// Both layouts, in every language, name only pictures of the table that the
+// module holds.
+TEST_F(Module, LayoutsExistPerLanguageAndNameKnownPictures) {
+    for (std::uint16_t number : {kLayoutFirst, kLayoutSecond}) {
+        for (LanguageId language : kLanguages) {
+            const auto text = module_->FindExact(ResourceName(kRtHtml), ResourceName(number), language);
+            ASSERT_TRUE(text) << number << " in " << language;
+            tinyxml2::XMLDocument doc;
+            ASSERT_EQ(doc.Parse(reinterpret_cast<const char*>(text->data()), text->size()), tinyxml2::XML_SUCCESS);
+            const auto* component = doc.FirstChildElement("component");
+            ASSERT_TRUE(component);
+            int items = 0;
+            for (const auto* item = component->FirstChildElement("item"); item; item = item->NextSiblingElement()) {
+                ++items;
+                const auto* image = item->FirstChildElement("image");
+                for (const auto* slot = image ? image->FirstChildElement() : nullptr; slot; slot = slot->NextSiblingElement()) {
+                    const std::string name = slot->GetText() ? slot->GetText() : "";
+                    const std::uint16_t bitmap = LocalisedBitmapNumber(BitmapNumberForName(name), language);
+                    EXPECT_NE(bitmap, 0) << name;
+                    EXPECT_TRUE(module_->Find(ResourceName(kRtBitmap), ResourceName(bitmap), kLangNeutral)) << name;
+                }
+            }
+            EXPECT_GT(items, 0);
+        }
+    }
+}
+
+enum class Kind { Any, Button, Slider, Static, List, Dummy, Combo };
+
+struct Planned {
+    SkinId first, last;
+    Kind kind;
+};
+
+// The id plan, window by window.
+const std::vector<Planned> kPlan = {
+    // main view
+    {0x10000001, 0x10000003, Kind::Any}, {0x10000010, 0x10000010, Kind::Static}, {0x10000011, 0x10000017, Kind::Button},
+    {0x10000020, 0x10000020, Kind::Static}, {0x10000030, 0x10000031, Kind::Static}, {0x10000040, 0x10000040, Kind::Static},
+    {0x10000050, 0x10000050, Kind::Static}, {0x10000051, 0x10000058, Kind::Button}, {0x1000005a, 0x1000005b, Kind::Button},
+    {0x1000005c, 0x1000005c, Kind::Static}, {0x1000005d, 0x1000005d, Kind::Slider}, {0x1000005f, 0x1000005f, Kind::Slider},
+    {0x1000005e, 0x1000005e, Kind::Any}, {0x10000060, 0x10000063, Kind::Static}, {0x10000064, 0x10000065, Kind::Button},
+    {0x10000068, 0x1000006a, Kind::Button}, {0x10000066, 0x10000066, Kind::Any},
+    // control panel
+    {0x10000120, 0x10000120, Kind::Static}, {0x10000121, 0x10000127, Kind::Any}, {0x10000129, 0x10000132, Kind::Any},
+    {0x10000134, 0x10000135, Kind::Any},
+    // sensor panel
+    {0x10000100, 0x10000100, Kind::Static}, {0x10000101, 0x10000101, Kind::Dummy}, {0x10000102, 0x10000105, Kind::Any},
+    {0x10000106, 0x10000106, Kind::Button},
+    // map panels
+    {0x10000110, 0x10000111, Kind::Any}, {0x10000112, 0x10000112, Kind::Static}, {0x10000114, 0x10000116, Kind::Static},
+    {0x10000113, 0x10000113, Kind::Button}, {0x10000117, 0x10000118, Kind::Any}, {0x1000011a, 0x1000011a, Kind::Any},
+    {0x10000119, 0x10000119, Kind::Static}, {0x1000011b, 0x1000011d, Kind::Static},
+    // playlist
+    {0x10000140, 0x10000140, Kind::Any}, {0x10000141, 0x10000141, Kind::List}, {0x10000142, 0x10000143, Kind::Static},
+    {0x10000144, 0x10000146, Kind::Button},
+    // information dialog
+    {0x10000201, 0x10000203, Kind::Static}, {0x10000214, 0x10000214, Kind::Button},
+    // device settings
+    {0x10000210, 0x10000210, Kind::Static}, {0x10000241, 0x10000241, Kind::Static}, {0x10000211, 0x10000214, Kind::Button},
+    {0x10000222, 0x10000222, Kind::Button}, {0x10000242, 0x10000242, Kind::Button}, {0x10000240, 0x10000240, Kind::Slider},
+    {0x10000219, 0x10000219, Kind::Any}, {0x10000220, 0x10000220, Kind::Any}, {0x10000231, 0x10000237, Kind::Any},
+    // viewing password
+    {0x10000203, 0x10000203, Kind::Static}, {0x10000301, 0x10000305, Kind::Static}, {0x10000308, 0x10000308, Kind::Static},
+    {0x10000309, 0x1000030b, Kind::Button}, {0x10000300, 0x10000300, Kind::Any},
+    // card list
+    {0x10000401, 0x10000403, Kind::Static}, {0x10000215, 0x10000215, Kind::Combo}, {0x10000400, 0x10000400, Kind::Any},
+    {0x10000404, 0x10000406, Kind::Any},
+};
+
+class Skin : public Module {
+protected:
+    void SetUp() override {
+        Module::SetUp();
+        for (LanguageId language : kLanguages) {
+            stores_.push_back(std::make_unique<ResStorage>(module_));
+            auto& store = *stores_.back();
+            // The language as SelectLanguage would set it, without the locale.
+            store.SelectLanguage(std::filesystem::temp_directory_path() / "lkv-no-such-dir",
+                                 QLocale(language == kLangJapanese ? QLocale::Japanese
+                                         : language == kLangKorean ? QLocale::Korean
+                                         : language == kLangRussian ? QLocale::Russian
+                                                                    : QLocale::English,
+                                         language == kLangEnglish ? QLocale::UnitedStates : QLocale::AnyTerritory));
+            ASSERT_EQ(store.Language(), language);
+            ASSERT_TRUE(store.LoadLayout(kLayoutSecond));
+        }
+    }
+    std::vector<std::unique_ptr<ResStorage>> stores_;
+};
+
+bool HasKind(const ResStorage& s, SkinId id, Kind kind) {
+    switch (kind) {
+    case Kind::Any: return !s.GetRect(id).isEmpty();
+    case Kind::Button: return s.Buttons().count(id) > 0;
+    case Kind::Slider: return s.Sliders().count(id) > 0;
+    case Kind::Static: return s.Statics().count(id) > 0;
+    case Kind::List: return s.Lists().count(id) > 0;
+    case Kind::Dummy: return s.Dummies().count(id) > 0;
+    case Kind::Combo: return s.Combos().count(id) > 0;
+    }
+    return false;
+}
+
+TEST_F(Skin, EveryPlannedIdHasItsKindAndPictures) {
+    for (const auto& store : stores_) {
+        for (const Planned& p : kPlan) {
+            for (SkinId id = p.first; id <= p.last; ++id) {
+                EXPECT_TRUE(HasKind(*store, id, p.kind)) << std::hex << id << " in " << std::dec << store->Language();
+                if (p.kind == Kind::Any) continue;
+                const auto images = store->GetImages(id);
+                ASSERT_TRUE(images) << std::hex << id;
+                EXPECT_TRUE((*images)[0]) << std::hex << id << ": no first picture";
+            }
+        }
+        EXPECT_NE(store->GetComboColor(1, ComboPair::Highlight), store->GetComboColor(1, ComboPair::Normal));
+    }
+}
+
+bool Inside(const QRect& inner, const QRect& outer) {
+    return inner.left() >= outer.left() && inner.top() >= outer.top() &&
+           inner.left() + inner.width() <= outer.left() + outer.width() &&
+           inner.top() + inner.height() <= outer.top() + outer.height();
+}
+
+TEST_F(Skin, PiecesNestInTheirWindows) {
+    const ResStorage& s = *stores_.front();
+    struct Window {
+        SkinId background;
+        std::vector<SkinId> pieces;
+    };
+    auto range = [](SkinId a, SkinId b, std::vector<SkinId> extra = {}) {
+        for (SkinId id = a; id <= b; ++id) extra.push_back(id);
+        return extra;
+    };
+    const Window windows[] = {
+        {0x10000001, range(0x10000002, 0x1000006a)},
+        {0x10000010, range(0x10000011, 0x10000017)},
+        {0x10000050, range(0x10000051, 0x10000066, {0x10000068, 0x10000069, 0x1000006a})},
+        {0x1000005c, {0x1000005d, 0x1000005e, 0x10000066, 0x10000064, 0x10000065, 0x10000068}},
+        {0x10000120, range(0x10000121, 0x10000135)},
+        {0x10000100, range(0x10000101, 0x10000106)},
+        {0x10000110, range(0x10000111, 0x10000116)},
+        {0x10000112, {0x10000113}},
+        {0x10000117, range(0x10000118, 0x1000011d)},
+        {0x10000119, {0x1000011a}},
+        {0x10000140, range(0x10000141, 0x10000146)},
+        {0x10000143, range(0x10000144, 0x10000146)},
+        {0x10000202, {0x10000201, 0x10000214}},
+        {0x10000201, {0x10000214}},
+        {0x10000210, range(0x10000211, 0x10000242)},
+        {0x10000300, range(0x10000301, 0x1000030b)},
+        {0x10000400, range(0x10000401, 0x10000406, {0x10000215})},
+    };
+    for (const Window& w : windows) {
+        const QRect outer = s.GetRect(w.background);
+        ASSERT_FALSE(outer.isEmpty()) << std::hex << w.background;
+        for (SkinId id : w.pieces) {
+            const QRect r = s.GetRect(id);
+            if (r.isEmpty()) continue;  // ids between the planned ones
+            EXPECT_TRUE(Inside(r, outer)) << std::hex << id << " outside " << w.background;
+        }
+    }
+    // Placed relative to another piece: the plot in the graph, the version
+    // text in the information body.
+    EXPECT_TRUE(Inside(s.GetRect(0x10000102).translated(s.GetRect(0x10000101).topLeft()), s.GetRect(0x10000101)));
+    EXPECT_TRUE(Inside(s.GetRect(0x10000203).translated(s.GetRect(0x10000202).topLeft()), s.GetRect(0x10000202)));
+    // The option groups: each next button 121 pixels right; the time picker
+    // 200 right of the date picker and 50 narrower.
+    for (SkinId group : {0x10000233u, 0x10000234u, 0x10000237u}) {
+        const int count = group == 0x10000234u ? 3 : 2;
+        EXPECT_TRUE(Inside(s.GetRect(group).translated(121 * (count - 1), 0), s.GetRect(0x10000210))) << std::hex << group;
+    }
+    const QRect date = s.GetRect(0x10000220);
+    EXPECT_TRUE(Inside(QRect(date.left() + 200, date.top(), date.width() - 50, date.height()), s.GetRect(0x10000210)));
+    EXPECT_LE(date.width(), 200);
+}
+
+TEST_F(Skin, MainWindowFitsTogether) {
+    const ResStorage& s = *stores_.front();
+    const QRect main = s.GetRect(0x10000001);
+    EXPECT_GE(main.width(), 974);
+    EXPECT_LE(main.width(), 1100);
+    EXPECT_GE(main.height(), 590);
+    EXPECT_LE(main.height(), 700);
+    const QRect video = s.GetRect(0x10000002);
+    EXPECT_EQ(video, s.GetRect(0x10000003));
+    EXPECT_EQ(video.width() * 3, video.height() * 4);
+    const QRect title = s.GetRect(0x10000010);
+    const QRect bar = s.GetRect(0x10000050);
+    const QRect left = s.GetRect(0x10000020);
+    const QRect rightUpper = s.GetRect(0x10000030);
+    const QRect rightLower = s.GetRect(0x10000031);
+    const QRect strip = s.GetRect(0x10000040);
+    EXPECT_EQ(title.width(), main.width());
+    EXPECT_EQ(bar.width(), main.width());
+    EXPECT_EQ(video.top(), title.height());
+    EXPECT_EQ(title.height() + video.height() + bar.height(), main.height());
+    EXPECT_EQ(bar.top(), main.height() - bar.height());
+    EXPECT_EQ(video.left(), left.width());
+    EXPECT_EQ(left.width() + video.width() + rightUpper.width() + strip.width(), main.width());
+    EXPECT_EQ(rightUpper.left(), video.left() + video.width());
+    EXPECT_EQ(rightLower.left(), rightUpper.left());
+    EXPECT_EQ(rightLower.top(), rightUpper.top() + rightUpper.height());
+    EXPECT_EQ(rightLower.top() + rightLower.height(), bar.top());
+    EXPECT_EQ(strip.left(), main.width() - strip.width());
+    // The pause button shares the play button's place.
+    EXPECT_EQ(s.GetRect(0x10000057), s.GetRect(0x10000052));
+    EXPECT_EQ(s.GetRect(0x10000123), s.GetRect(0x10000122));
+    // The docked panels fit side by side under the window, in the band that
+    // maximising leaves.
+    const QRect sensor = s.GetRect(0x10000100), map = s.GetRect(0x10000110), list = s.GetRect(0x10000140);
+    EXPECT_LE(sensor.width() + map.width() + list.width(), main.width());
+    for (const QRect& panel : {sensor, map, list}) EXPECT_LE(panel.height(), 178);
+}
+
+// A button takes its normal picture's size: the layout gives the same size.
+TEST_F(Skin, ButtonRectanglesMatchTheirPictures) {
+    for (const auto& store : stores_) {
+        for (const auto& [id, button] : store->Buttons()) {
+            ASSERT_TRUE(button.normal) << std::hex << id;
+            if (id == 0x10000242) continue;  // the option buttons take the group item's size
+            EXPECT_EQ(QSize(button.width, button.height), button.normal->Image().size()) << std::hex << id;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lkv

@@ -1,0 +1,192 @@
+#include "platform/resmodule/ResourceModule.h"
+#include "platform/resmodule/Utf16.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace lkv {
+namespace {
+
+std::vector<std::uint8_t> FixtureBytes() {
+    std::ifstream in(LKV_FIXTURE_MODULE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FixtureModule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bytes_ = FixtureBytes();
+        ASSERT_FALSE(bytes_.empty());
+        std::string error;
+        auto module = ResourceModule::FromBytes(bytes_, &error);
+        ASSERT_TRUE(module) << error;
+        module_.emplace(std::move(*module));
+    }
+    std::vector<std::uint8_t> bytes_;
+    std::optional<ResourceModule> module_;
+};
+
+std::string AsText(std::optional<std::span<const std::uint8_t>> data) {
+    if (!data) return "<none>";
+    return std::string(data->begin(), data->end());
+}
+
+TEST_F(FixtureModule, LoadsStringsByNumberAndLanguage) {
+    struct Case {
+        ids::StringId id;
+        LanguageId language;
+        const char* expected;
+    } cases[] = {
+        {160, kLangEnglish, "Select a folder"},
+        {160, kLangJapanese, "フォルダーを選択"},
+        {175, kLangJapanese, "すべて"},
+        {176, kLangEnglish, "Open folder"},
+        {300, kLangNeutral, "Neutral 😀"},  // surrogate pair
+        // No Japanese text: the English one, no Korean copy at all: English.
+        {179, kLangJapanese, "Only in English"},
+        {160, kLangKorean, "Select a folder"},
+        // Neutral before English.
+        {300, kLangRussian, "Neutral 😀"},
+    };
+    for (const Case& c : cases) {
+        const auto text = module_->LoadString(c.id, c.language);
+        ASSERT_TRUE(text) << c.id << " in " << c.language;
+        EXPECT_EQ(*text, c.expected) << c.id << " in " << c.language;
+    }
+    for (ids::StringId missing : {161u, 0u, 65535u, 70000u}) EXPECT_FALSE(module_->LoadString(missing, kLangEnglish));
+}
+
+TEST_F(FixtureModule, FindsLayoutsNamedTypesAndBitmaps) {
+    EXPECT_NE(AsText(module_->FindExact(ResourceName(kRtHtml), ResourceName(std::uint16_t(297)), kLangJapanese))
+                  .find("10000600"),
+              std::string::npos);
+    EXPECT_NE(AsText(module_->FindExact(ResourceName(kRtHtml), ResourceName(std::uint16_t(297)), kLangEnglish))
+                  .find("10000500"),
+              std::string::npos);
+    // Only an English copy of 298: exact lookups in other languages fail,
+    // the lookup with fallback takes the English one.
+    EXPECT_FALSE(module_->FindExact(ResourceName(kRtHtml), ResourceName(std::uint16_t(298)), kLangKorean));
+    EXPECT_NE(AsText(module_->Find(ResourceName(kRtHtml), ResourceName(std::uint16_t(298)), kLangKorean)).find("10000215"),
+              std::string::npos);
+    // Only a Russian copy of 299: the first copy answers for every language.
+    EXPECT_TRUE(module_->Find(ResourceName(kRtHtml), ResourceName(std::uint16_t(299)), kLangEnglish));
+    EXPECT_FALSE(module_->Find(ResourceName(kRtHtml), ResourceName(std::uint16_t(296)), kLangEnglish));
+
+    // Named types compare without regard to case.
+    EXPECT_TRUE(module_->Find(ResourceName(u"PNG"), ResourceName(std::uint16_t(240)), kLangNeutral));
+    EXPECT_TRUE(module_->Find(ResourceName(u"png"), ResourceName(std::uint16_t(240)), kLangEnglish));
+    EXPECT_FALSE(module_->Find(ResourceName(u"GIF"), ResourceName(std::uint16_t(240)), kLangNeutral));
+
+    const auto bitmap = module_->Find(ResourceName(kRtBitmap), ResourceName(std::uint16_t(404)), kLangNeutral);
+    ASSERT_TRUE(bitmap);
+    ASSERT_GE(bitmap->size(), 40u);
+    EXPECT_EQ((*bitmap)[0], 40);  // a BITMAPINFOHEADER, no file header
+    EXPECT_EQ((*bitmap)[4], 10);  // width 10
+}
+
+// Every prefix of the module is a damaged module: it must never crash and
+// never give data that is not in the original.
+TEST_F(FixtureModule, TruncatedModuleGivesNotFound) {
+    const std::string japaneseLayout =
+        AsText(module_->FindExact(ResourceName(kRtHtml), ResourceName(std::uint16_t(297)), kLangJapanese));
+    std::size_t stillFound = 0;
+    for (std::size_t length = 0; length < bytes_.size(); length += 3) {
+        std::vector<std::uint8_t> cut(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(length));
+        auto module = ResourceModule::FromBytes(std::move(cut));
+        if (!module) continue;
+        const auto text = module->LoadString(160, kLangEnglish);
+        if (text) {
+            EXPECT_EQ(*text, "Select a folder");
+            ++stillFound;
+        }
+        const auto layout = module->FindExact(ResourceName(kRtHtml), ResourceName(std::uint16_t(297)), kLangJapanese);
+        if (layout) {
+            EXPECT_EQ(AsText(layout), japaneseLayout);
+        }
+    }
+    // The string lies near the end of the file: most prefixes lose it.
+    EXPECT_LT(stillFound, bytes_.size() / 3 / 2);
+    auto empty = ResourceModule::FromBytes({});
+    EXPECT_FALSE(empty);
+}
+
+// Flip each byte of the file in turn: lookups may fail, but every answer lies
+// inside the file.
+TEST_F(FixtureModule, DamagedBytesNeverReadOutsideTheFile) {
+    for (std::size_t at = 0; at < bytes_.size(); ++at) {
+        for (std::uint8_t value : {std::uint8_t(0xFF), std::uint8_t(0x80)}) {
+            std::vector<std::uint8_t> damaged = bytes_;
+            damaged[at] ^= value;
+            auto module = ResourceModule::FromBytes(std::move(damaged));
+            if (!module) continue;
+            (void)module->LoadString(160, kLangJapanese);
+            (void)module->LoadString(300, kLangEnglish);
+            (void)module->Find(ResourceName(u"PNG"), ResourceName(std::uint16_t(240)), kLangNeutral);
+            for (const ResourceEntry& e : module->Entries()) {
+                volatile std::uint8_t sum = 0;
+                for (std::uint8_t b : e.data) sum = static_cast<std::uint8_t>(sum + b);  // ASan checks the range
+                (void)sum;
+            }
+        }
+    }
+}
+
+TEST(ResourceModuleErrors, RejectsFilesThatAreNoModule) {
+    std::string error;
+    EXPECT_FALSE(ResourceModule::FromBytes(std::vector<std::uint8_t>(200, 'x'), &error));
+    EXPECT_NE(error.find("MZ"), std::string::npos);
+    std::vector<std::uint8_t> mz(0x40, 0);
+    mz[0] = 'M';
+    mz[1] = 'Z';
+    mz[0x3C] = 0xF0;  // PE header beyond the end
+    EXPECT_FALSE(ResourceModule::FromBytes(mz, &error));
+    EXPECT_NE(error.find("PE"), std::string::npos);
+    EXPECT_FALSE(ResourceModule::Open("/nonexistent/TrailboxRes.dll", &error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+// A resource tree whose entries all point at the same subdirectory must not
+// multiply into an unbounded index.
+TEST_F(FixtureModule, SelfReferencingTreeStaysBounded) {
+    // The first type entry: make the name directory of every type the root
+    // itself, so the walk would revisit the root at each level.
+    // The root directory has a 16-byte header, then 8-byte entries whose
+    // second word is the subdirectory offset with the high bit set.
+    std::vector<std::uint8_t> damaged = bytes_;
+    const std::size_t pe = damaged[0x3C] | (damaged[0x3D] << 8);
+    const std::size_t sections = damaged[pe + 6];
+    const std::size_t optionalSize = damaged[pe + 20] | (damaged[pe + 21] << 8);
+    std::size_t root = 0;
+    for (std::size_t i = 0; i < sections; ++i) {
+        const std::size_t s = pe + 24 + optionalSize + i * 40;
+        if (std::string(reinterpret_cast<const char*>(&damaged[s]), 5) == ".rsrc")
+            root = damaged[s + 20] | (damaged[s + 21] << 8) | (damaged[s + 22] << 16);
+    }
+    ASSERT_GT(root, 0u);
+    const std::size_t count = (damaged[root + 12] | (damaged[root + 13] << 8)) + (damaged[root + 14] | (damaged[root + 15] << 8));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t target = root + 16 + i * 8 + 4;
+        damaged[target] = 0;
+        damaged[target + 1] = 0;
+        damaged[target + 2] = 0;
+        damaged[target + 3] = 0x80;
+    }
+    auto module = ResourceModule::FromBytes(std::move(damaged));
+    ASSERT_TRUE(module);
+    EXPECT_LE(module->Entries().size(), 1u << 16);
+    EXPECT_FALSE(module->LoadString(160, kLangEnglish));
+}
+
+TEST(Utf16, ConvertsPairsAndReplacesLoneSurrogates) {
+    EXPECT_EQ(Utf16ToUtf8(u"abc"), "abc");
+    EXPECT_EQ(Utf16ToUtf8(u"Ж日"), "Ж日");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xD83D), char16_t(0xDE00)}), "😀");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xD83D), u'a'}), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDE00)}), "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace lkv

@@ -1,0 +1,124 @@
+#include "AccidentReport.h"
+
+#include "XLEzAutomation.h"
+
+#include <unistd.h>
+
+#include <system_error>
+
+namespace lkv {
+
+namespace {
+
+class CollectedMessages final : public UserMessages {
+public:
+    explicit CollectedMessages(std::vector<std::string>& into) : into_(into) {}
+    void ShowMessage(const std::string& text) override { into_.push_back(text); }
+
+private:
+    std::vector<std::string>& into_;
+};
+
+bool TemplateUsable(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
+}
+
+// An existing file may be replaced when it could be deleted: not a folder, in
+// a folder this user may change.
+bool Replaceable(const std::filesystem::path& target) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(target, ec);
+    if (ec || !std::filesystem::exists(status)) return true;
+    if (std::filesystem::is_directory(status)) return false;
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// The workbook is stored beside the target first and moved over it in one
+// step, so a failed save leaves any earlier file as it was.
+std::filesystem::path StagingPath(const std::filesystem::path& target) {
+    std::filesystem::path folder = target.parent_path();
+    return folder / ("." + target.filename().string() + ".lkv-" + std::to_string(getpid()) + ".xls");
+}
+
+}  // namespace
+
+std::filesystem::path AddressDatabasePath(const std::filesystem::path& programFolder) {
+    return programFolder / "Address_DB" / "BRENMAR_ADDR.db";
+}
+
+const char* ReportOutcomeName(ReportOutcome outcome) {
+    switch (outcome) {
+    case ReportOutcome::Saved: return "saved";
+    case ReportOutcome::WrongExtension: return "wrong-extension";
+    case ReportOutcome::TemplateMissing: return "template-missing";
+    case ReportOutcome::OfficeFailed: return "office-failed";
+    case ReportOutcome::OpenFailed: return "open-failed";
+    case ReportOutcome::CellFailed: return "cell-failed";
+    case ReportOutcome::AddressFailed: return "address-failed";
+    case ReportOutcome::TargetInUse: return "target-in-use";
+    case ReportOutcome::SaveFailed: return "save-failed";
+    }
+    return "unknown";
+}
+
+ReportResult WriteAccidentReport(const ReportRequest& request, const ReportContext& context) {
+    ReportResult result;
+    auto finish = [&result](ReportOutcome outcome) {
+        result.outcome = outcome;
+        return result;
+    };
+    if (request.target.extension().string() != ".xls") return finish(ReportOutcome::WrongExtension);
+    const std::filesystem::path form = request.programFolder / kReportTemplateName;
+    if (!TemplateUsable(form)) return finish(ReportOutcome::TemplateMissing);
+
+    CollectedMessages messages(result.messages);
+    CXLEzAutomation sheet(context.automation, messages);
+    if (!sheet.Started()) return finish(ReportOutcome::OfficeFailed);
+    if (!sheet.OpenWorkbook(form)) return finish(ReportOutcome::OpenFailed);
+
+    // A picture that cannot be placed leaves its area empty; the report goes on.
+    if (!request.picture.encoded.empty()) sheet.PastePicture(request.picture, 1.0, 1.0);
+
+    for (const ReportCell& cell : DateTimeCells(request.recordingName, request.now)) {
+        if (!sheet.SetCellText(cell.column, cell.row, cell.text)) {
+            sheet.QuitApplication();
+            return finish(ReportOutcome::CellFailed);
+        }
+    }
+
+    if (request.fix && request.fix->IsValid() && context.address) {
+        const AddressAnswer answer = context.address->Find(AddressDatabasePath(request.programFolder), *request.fix);
+        // Nothing near the position keeps the form's own address cell, as
+        // without a fix: the user still gets the report.
+        if (answer.connected && !answer.text.empty() &&
+            !sheet.SetCellText(kAddressColumn, kAddressRow, answer.text)) {
+            sheet.QuitApplication();
+            return finish(ReportOutcome::AddressFailed);
+        }
+    }
+
+    if (!Replaceable(request.target)) {
+        sheet.QuitApplication();
+        return finish(ReportOutcome::TargetInUse);
+    }
+    const std::filesystem::path staging = StagingPath(request.target);
+    std::error_code ec;
+    const bool stored = sheet.SaveWorkbookAs(staging);
+    sheet.QuitApplication();
+    if (!stored) {
+        std::filesystem::remove(staging, ec);
+        return finish(ReportOutcome::SaveFailed);
+    }
+    std::filesystem::rename(staging, request.target, ec);
+    if (ec) {
+        std::filesystem::remove(staging, ec);
+        return finish(ReportOutcome::SaveFailed);
+    }
+    if (context.openSaved) context.openSaved(request.target);
+    return finish(ReportOutcome::Saved);
+}
+
+}  // namespace lkv
