@@ -6,6 +6,7 @@
 #include "skin/controls/CButtonEx.h"
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
+#include "skin/controls/SkinControls.h"
 #include "tests/controls/GuiTestSupport.h"
 
 namespace lkv {
@@ -360,6 +361,44 @@ TEST_F(SliderTest, RangeChangeClampsThePosition) {
   EXPECT_EQ(slider->GetPos(), 50);
   slider->SetPos(-3);
   EXPECT_EQ(slider->GetPos(), 0);
+}
+
+// Two items: a panel at (100, 50) and a button inside it at (120, 60).
+class TwoItemSkin : public SkinSource {
+ public:
+  Rect GetRect(SkinId id, const Rect& origin) const override {
+    if (id == kPanel) return {100 - origin.left, 50 - origin.top, 400 - origin.left, 300 - origin.top};
+    if (id == kButton) return {120 - origin.left, 60 - origin.top, 150 - origin.left, 80 - origin.top};
+    return {};
+  }
+  std::vector<SkinPicture> GetImages(SkinId id) const override {
+    if (id == kPanel) return {Solid(300, 250, 0xFF445566)};
+    if (id == kButton) return {Solid(30, 20, kNormal), Solid(30, 20, kHover), {}, {}, {}};
+    return {};
+  }
+  static constexpr SkinId kPanel = 0x10000100, kButton = 0x10000106;
+};
+
+TEST_F(ControlsTest, ControlsAreCreatedWhereTheSkinPutsThemWithItsPictures) {
+  TwoItemSkin skin;
+  QWidget window;
+  CStaticEx* panel = CreateSkinStatic(skin, &window, {TwoItemSkin::kPanel, {}, 0, &owner, SKS_BUFFERED});
+  const Rect origin = skin.GetRect(TwoItemSkin::kPanel, {});
+  CButtonEx* button = CreateSkinButton(skin, panel, {TwoItemSkin::kButton, origin, 23571, &owner, SKS_HAND_CURSOR});
+  CSliderCtrlEx* none = CreateSkinSlider(skin, panel, {0x1234, origin, 1, &owner, 0});
+  window.show();
+  EXPECT_EQ(panel->geometry(), QRect(100, 50, 300, 250));
+  EXPECT_EQ(button->geometry(), QRect(20, 10, 30, 20));
+  EXPECT_EQ(button->styleBits(), SKS_PARENT_BKGND | SKS_TRACK_HOVER | SKS_HAND_CURSOR);
+  EXPECT_EQ(panel->styleBits(), SKS_BUFFERED);
+  EXPECT_EQ(Grab(button).pixel(5, 5), kNormal);
+  EXPECT_EQ(Grab(panel).pixel(250, 200), 0xFF445566u);
+  Press(button, {5, 5});
+  Release(button, {5, 5});
+  ASSERT_EQ(Commands(), 1u);
+  EXPECT_EQ(owner.Of(msg::WM_COMMAND)[0].wParam, 23571u);
+  // An id the skin does not know: an empty, pictureless control.
+  EXPECT_TRUE(none->geometry().isEmpty());
 }
 
 }  // namespace

@@ -152,5 +152,38 @@ TEST_F(SlideSonTest, DraggedAwayStaysDetachedAndReattachesWhenBroughtBack) {
   EXPECT_EQ(panel.frameGeometry().topLeft(), QPoint(114, 675));  // keeps its anchor offset
 }
 
+TEST_F(SlideSonTest, RightAlignedPanelKeepsItsDistanceWhenTheFrameIsResized) {
+  panel.alignment = kAlignRight;
+  panel.Place({0, 0, 400, 150});
+  panel.SlideIn();
+  Settle();
+  EXPECT_EQ(panel.frameGeometry().topLeft(), QPoint(500, 650));
+  Drag(-40, 0);
+  EXPECT_EQ(panel.frameGeometry().topLeft(), QPoint(460, 650));
+  EXPECT_EQ(panel.anchorOffset(), -40);
+  frame.resize(1000, 600);
+  Settle();
+  panel.Follow();
+  EXPECT_EQ(panel.frameGeometry().topLeft(), QPoint(100 + 1000 - 400 - 40, 650));
+}
+
+TEST_F(SlideSonTest, DragSnapsToTheColumn264PixelsLeftOfTheRightEdge) {
+  panel.resize(200, 150);
+  Settle();
+  // Proposed left edge 262 px left of the right edge (900), 5 px below it.
+  Drag(900 - 262 - 100, 5);
+  EXPECT_EQ(panel.frameGeometry().topLeft(), QPoint(900 - 264, 650));
+}
+
+TEST_F(SlideSonTest, SlideInWithADelayMovesDownItsHeightInFivePixelSteps) {
+  panel.slideDelay = 1;
+  panel.Place({0, 0, 400, 22});
+  panel.SlideIn();
+  EXPECT_EQ(panel.frameGeometry().top(), 650 - 22);
+  ASSERT_TRUE(test::PumpUntil([&] { return panel.frameGeometry().top() == 650; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panel.frameGeometry().top(), 650);  // stops after its own height
+}
+
 }  // namespace
 }  // namespace lkv
