@@ -150,7 +150,6 @@ bool OpenStreams(VideoState& vs) {
 }
 
 ReadResult ReadLoop(VideoState& vs) {
-    EngineState& s = State();
     AVFormatContext* ic = vs.formatContext;
     AVPacket* packet = av_packet_alloc();
     if (!packet) return ReadResult::kError;
@@ -203,7 +202,6 @@ ReadResult ReadLoop(VideoState& vs) {
         av_packet_unref(packet);
         SDL_Delay(1);
     }
-    (void)s;
     av_packet_free(&packet);
     return result;
 }
@@ -244,6 +242,9 @@ int ReadThreadMain(void* opaque) {
     return 0;
 }
 
+namespace {
+
+// Stops every thread of the player and frees it.
 void FreePlayer(VideoState* vs) {
     EngineState& s = State();
     vs->abortRequest = 1;
@@ -267,6 +268,8 @@ void FreePlayer(VideoState* vs) {
     if (vs->pictureMutex) SDL_DestroyMutex(vs->pictureMutex);
     delete vs;
 }
+
+}  // namespace
 
 }  // namespace engine
 
