@@ -43,7 +43,18 @@ void PauseOrStep(VideoState* vs) {
 
 void SetSpeed(VideoState* vs, double speed) {
     if (!vs || !(speed > 0) || !std::isfinite(speed)) return;
+    // While the sound was silent its queue kept the packets of the moment the
+    // speed changed; back at normal speed both streams start again where the
+    // picture stands, or the sound would trail it by the time spent fast.
+    const bool resync = vs->playbackSpeed != 1.0 && speed == 1.0 && vs->hasAudio && vs->hasVideo &&
+                        !vs->paused && !vs->seekRequest;
     vs->playbackSpeed = speed;
+    if (resync) {
+        vs->seekTarget = std::int64_t(std::max(0.0, VideoClock(*vs)) * AV_TIME_BASE);
+        vs->seekRelative = 0;
+        vs->seekFlags = 0;
+        vs->seekRequest = 1;
+    }
     // The sample-count correction state; the audio thread never reads it.
     vs->audioDiffAccumulator = 0;
     vs->audioDiffCount = 0;

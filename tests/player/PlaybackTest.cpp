@@ -155,11 +155,15 @@ TEST_F(PlaybackTest, DoubleSpeedShowsPicturesTwiceAsOftenWithoutSound) {
     EXPECT_NEAR(doubleRate, 60.0, 8.0);
     EXPECT_EQ(samples, 0);
 
-    // Sound resumes with the packets queued before the change.
+    // Back at normal speed the sound resumes where the picture stands, and
+    // after the resync settles the pictures keep their normal pace.
     SetSpeed(player_, 1.0);
-    std::this_thread::sleep_for(300ms);
-    measure(1000ms, samples);
+    std::this_thread::sleep_for(800ms);
+    const double backRate = measure(1000ms, samples);
     EXPECT_GT(samples, 24000);
+    EXPECT_NEAR(backRate, 30.0, 4.0);
+    const PlayerStats now = GetPlayerStats(player_);
+    EXPECT_NEAR(now.consumedPosition, now.displayedPts, 0.25);
 }
 
 TEST_F(PlaybackTest, PauseOrStepWhilePlayingFastGoesBackToNormalSpeedAndStops) {
