@@ -21,8 +21,8 @@ struct SkinControlSpec {
 };
 
 // Children of parent; Qt's parent ownership frees them.
-CButtonEx* CreateSkinButton(const SkinSource& skin, QWidget* parent, const SkinControlSpec& spec);
-CStaticEx* CreateSkinStatic(const SkinSource& skin, QWidget* parent, const SkinControlSpec& spec);
-CSliderCtrlEx* CreateSkinSlider(const SkinSource& skin, QWidget* parent, const SkinControlSpec& spec);
+CButtonEx* CreateSkinButton(const SkinSource& skin, QWidget* parent, const SkinControlSpec& request);
+CStaticEx* CreateSkinStatic(const SkinSource& skin, QWidget* parent, const SkinControlSpec& request);
+CSliderCtrlEx* CreateSkinSlider(const SkinSource& skin, QWidget* parent, const SkinControlSpec& request);
 
 }  // namespace lkv
