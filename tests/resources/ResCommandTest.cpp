@@ -1,4 +1,4 @@
-#include "app/inspect/Commands.h"
+#include "app/cli/Commands.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/inspect/Commands.h"
+#include "app/cli/Commands.h"
 #include "player/Player.h"
 #include "render/FrameFile.h"
 #include "render/HeadlessRenderer.h"

@@ -1,7 +1,7 @@
 // The inspector's report command: its arguments, its failures, and one report
 // written through the office as a batch user would.
 
-#include "app/inspect/Commands.h"
+#include "app/cli/Commands.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/inspect/Commands.h"
+#include "app/cli/Commands.h"
 #include "tests/player/TestMedia.h"
 
 namespace lkv::inspect {
