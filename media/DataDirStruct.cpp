@@ -1,7 +1,7 @@
 #include "DataDirStruct.h"
 
 #include "ContainerProbe.h"
-#include "Utf8.h"
+#include "platform/text/Unicode.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,6 +5,7 @@
 #include "JsonWriter.h"
 
 #include "placefind/Placefind.h"
+#include "platform/text/Unicode.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,36 +28,6 @@ std::optional<float> ParseDegrees(const std::string& text, float limit)
 }
 
 // Lone surrogates become U+FFFD.
-std::string ToUtf8(const char16_t* text)
-{
-    std::string out;
-    for (std::size_t i = 0; text[i] != u'\0'; ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::filesystem::path DatabaseBesideProgram()
 {
     std::error_code error;
@@ -93,7 +64,7 @@ int InspectAddress(Args args)
         std::cerr << "lkv-inspect: cannot open the address database " << database << '\n';
         return kExitBadInput;
     }
-    const std::string address = ToUtf8(GetAddrFromCoord(*lat, *lon, full ? 0 : 1));
+    const std::string address = Utf16ToUtf8(GetAddrFromCoord(*lat, *lon, full ? 0 : 1));
     SetDBDisConnect();
 
     JsonWriter json(std::cout);

@@ -4,7 +4,7 @@
 #include "media/DataDirStruct.h"
 #include "media/RecordingMetadata.h"
 #include "media/RecordingTime.h"
-#include "media/Utf8.h"
+#include "platform/text/Unicode.h"
 
 #include <charconv>
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "platform/resmodule/ResourceModule.h"
 
-#include "platform/resmodule/Utf16.h"
+#include "platform/text/Unicode.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,5 +1,5 @@
 #include "platform/resmodule/ResourceModule.h"
-#include "platform/resmodule/Utf16.h"
+#include "platform/text/Unicode.h"
 
 #include <gtest/gtest.h>
 

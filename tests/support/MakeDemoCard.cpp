@@ -9,7 +9,7 @@
 
 #include "media/DataDirStruct.h"
 #include "media/RecordingTime.h"
-#include "media/Utf8.h"
+#include "platform/text/Unicode.h"
 
 #include <cmath>
 #include <cstdio>

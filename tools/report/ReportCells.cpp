@@ -1,6 +1,6 @@
 #include "ReportCells.h"
 
-#include "media/Utf8.h"
+#include "platform/text/Unicode.h"
 
 #include <cstdio>
 #include <ctime>
@@ -8,28 +8,6 @@
 namespace lkv {
 
 namespace {
-
-std::string Utf8(std::u32string_view text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::string Formatted(const char* format, int a, int b = 0, int c = 0) {
     char text[64];
@@ -59,10 +37,10 @@ std::vector<ReportCell> DateTimeCells(const std::string& recordingName, const Lo
     // Characters 1-6 are the date and 8-11 the time; a shorter name has neither.
     if (name.size() >= 12) {
         const std::u32string_view n(name);
-        cells.push_back({12, 8, "20" + Utf8(n.substr(1, 2)) + "-" + Utf8(n.substr(3, 2)) + "-" + Utf8(n.substr(5, 2))});
+        cells.push_back({12, 8, "20" + EncodeUtf8(n.substr(1, 2)) + "-" + EncodeUtf8(n.substr(3, 2)) + "-" + EncodeUtf8(n.substr(5, 2))});
         const int hour = DigitValue(n[8]) * 10 + DigitValue(n[9]);
-        cells.push_back({12, 23, std::string(hour > 11 ? "PM" : "AM") + "  " + Utf8(n.substr(8, 2)) + "\u6642" +
-                                     Utf8(n.substr(10, 2))});
+        cells.push_back({12, 23, std::string(hour > 11 ? "PM" : "AM") + "  " + EncodeUtf8(n.substr(8, 2)) + "\u6642" +
+                                     EncodeUtf8(n.substr(10, 2))});
     } else {
         cells.push_back({12, 8, Formatted("%04d-%02d-%02d", now.year, now.month, now.day)});
         cells.push_back({12, 23, Formatted("%02d:%02d:%02d", now.hour, now.minute, now.second)});
