@@ -17,20 +17,6 @@ namespace lkv::test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir()
-{
-    std::string pattern = (fs::temp_directory_path() / "placefind-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
 addressdb::AddressRow Place(double latitude, double longitude, std::string doName, std::string siName,
                             std::string dongName, std::optional<std::string> bunji, std::optional<std::string> ho)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "placefind/addressdb/AddressDbWriter.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <initializer_list>
@@ -10,19 +11,6 @@
 #include <string>
 
 namespace lkv::test {
-
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A row whose short form reads "do si dong" and full form "do si dong bunji-ho".
 addressdb::AddressRow Place(double latitude, double longitude, std::string doName, std::string siName,
