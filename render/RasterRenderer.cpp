@@ -137,16 +137,20 @@ int RasterRenderer::LastShownIndex() const {
     return lastShown_;
 }
 
-RenderResult RasterRenderer::GrabPicture(GrabbedPicture& out) {
-    std::lock_guard guard(surfaceLock_);
-    if (lastShown_ < 0) return kRenderNoPicture;
-    const QImage picture = surfaces_[lastShown_].convertToFormat(QImage::Format_ARGB32);
+// The caller's copy of a surface-sized picture, rows packed.
+void RasterRenderer::CopyOut(const QImage& picture, GrabbedPicture& out) const {
     out.width = width_;
     out.height = height_;
     out.pitch = width_ * 4;
     out.pixels.resize(std::size_t(out.pitch) * height_);
     for (int y = 0; y < height_; ++y)
         std::memcpy(out.pixels.data() + std::size_t(out.pitch) * y, picture.constScanLine(y), out.pitch);
+}
+
+RenderResult RasterRenderer::GrabPicture(GrabbedPicture& out) {
+    std::lock_guard guard(surfaceLock_);
+    if (lastShown_ < 0) return kRenderNoPicture;
+    CopyOut(surfaces_[lastShown_].convertToFormat(QImage::Format_ARGB32), out);
     return kRenderOk;
 }
 
@@ -158,12 +162,7 @@ RenderResult RasterRenderer::CaptureRenderTarget(GrabbedPicture& out) {
         QPainter painter(&picture);
         overlays_.DrawAll(painter);
     }
-    out.width = width_;
-    out.height = height_;
-    out.pitch = width_ * 4;
-    out.pixels.resize(std::size_t(out.pitch) * height_);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(out.pixels.data() + std::size_t(out.pitch) * y, picture.constScanLine(y), out.pitch);
+    CopyOut(picture, out);
     return kRenderOk;
 }
 

@@ -73,6 +73,7 @@ protected:
     QSize VideoSize() const { return {width_, height_}; }
 
 private:
+    void CopyOut(const QImage& picture, GrabbedPicture& out) const;  // surface lock held
     void PresentLocked(int index, bool newPicture);
     QImage::Format ImageFormat() const;
 

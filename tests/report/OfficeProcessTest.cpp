@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/TempDir.h"
+
 namespace lkv {
 namespace {
 
@@ -46,12 +48,6 @@ bool GoneWithin(int group, std::chrono::milliseconds limit) {
 
 class OfficeProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lkv-office-process-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     // A launcher script; the office's arguments are ignored.
     std::filesystem::path Launcher(const std::string& body) {
         const std::filesystem::path script = folder_ / "launcher";
@@ -64,7 +60,8 @@ protected:
         return folder_ / "profiles";
     }
 
-    std::filesystem::path folder_;
+    lkv::test::TempDir dir_;
+    const std::filesystem::path& folder_ = dir_.path();
 };
 
 TEST_F(OfficeProcessTest, WatchdogEndsTheWholeGroupAtTheDeadline) {

@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/TempDir.h"
+
 namespace lkv {
 namespace {
 
@@ -38,22 +40,6 @@ std::string Hex(const std::string& text) {
     }
     return out.empty() ? "-" : out;
 }
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lkv-report-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // What read_report.py printed: "CELL file cell kind hex" and "PICTURE file ...".
 struct ReadBack {
@@ -180,8 +166,8 @@ protected:
     }
 
     static inline SpreadsheetEngine* shared_ = nullptr;
-    static inline TempFolder profiles_;
-    TempFolder out_;
+    static inline lkv::test::TempDir profiles_;
+    lkv::test::TempDir out_;
 };
 
 TEST_F(OfficeReport, WrittenCellsAndPictureReadBack) {
@@ -189,7 +175,7 @@ TEST_F(OfficeReport, WrittenCellsAndPictureReadBack) {
     found.answer = {true, "東京都千代田区丸の内1丁目付近"};
     // A program folder with the form but no address database, looked up
     // through Placefind when the build has it.
-    TempFolder bare;
+    lkv::test::TempDir bare;
     std::filesystem::copy_file(kBin / kReportTemplateName, bare.path() / kReportTemplateName);
     ScriptedLookup scriptedMissing;  // connected stays false
     const std::unique_ptr<AddressLookup> placefind = MakePlacefindLookup();
@@ -264,7 +250,7 @@ TEST_F(OfficeReport, UnwritableTargetSavesNothing) {
 }
 
 TEST_F(OfficeReport, DamagedFormDoesNotOpen) {
-    TempFolder program;
+    lkv::test::TempDir program;
     std::ofstream(program.path() / kReportTemplateName) << "PK\x03\x04 not a workbook at all";
     ScriptedLookup none;
     ReportRequest request = Request(out_.path() / "damaged.xls", "N160525-133012fn.mp4");
@@ -289,7 +275,7 @@ TEST_F(OfficeReport, ReplacesAnEarlierReport) {
 
 // A report of its own office, started and ended as the player does it.
 TEST(OfficeColdReport, StartsAndEndsItsOwnOffice) {
-    TempFolder profiles, out;
+    lkv::test::TempDir profiles, out;
     ScriptedLookup none;
     ReportRequest request;
     request.target = out.path() / "cold.xls";
@@ -310,7 +296,7 @@ TEST(OfficeColdReport, StartsAndEndsItsOwnOffice) {
 }
 
 TEST(OfficeColdReport, MissingOfficeShowsItsBoxAndSavesNothing) {
-    TempFolder empty, out;
+    lkv::test::TempDir empty, out;
     ReportRequest request;
     request.target = out.path() / "none.xls";
     request.now = kNow;
@@ -328,7 +314,7 @@ TEST(OfficeColdReport, MissingOfficeShowsItsBoxAndSavesNothing) {
 // An office that starts but never takes the connection: the start deadline
 // ends it and the report shows the start failure.
 TEST(OfficeColdReport, OfficeThatNeverAnswersIsEndedAtTheStartDeadline) {
-    TempFolder fake, profiles, out;
+    lkv::test::TempDir fake, profiles, out;
     // The real program folder, but a launcher that only waits.
     for (const auto& entry : std::filesystem::directory_iterator(LKV_TEST_OFFICE_DIR))
         if (entry.path().filename() != "soffice")
@@ -366,7 +352,7 @@ struct LostOfficeCase {
 class OfficeLost : public ::testing::TestWithParam<LostOfficeCase> {};
 
 TEST_P(OfficeLost, ReportFailsWithoutHangOrStrayProcess) {
-    TempFolder profiles, out;
+    lkv::test::TempDir profiles, out;
     std::string why;
     std::unique_ptr<SpreadsheetEngine> engine = LoadSpreadsheetEngine(DefaultEnginePlugin(), why);
     ASSERT_TRUE(engine) << why;

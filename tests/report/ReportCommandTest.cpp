@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace lkv::inspect {
+#include "tests/support/TempDir.h"
 
-int InspectReport(Args args);  // declared with the other commands once wired in
+namespace lkv::inspect {
 
 // The inspector's shared usage printer lives beside its main(); the command
 // only needs its exit code here.
@@ -25,15 +25,12 @@ namespace {
 class InspectReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lkv-inspect-report-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
         // The smallest file the side-data reader accepts: an "ftyp" box and nothing else.
         recording_ = folder_ / "N160525-133012fn.mp4";
         std::ofstream out(recording_, std::ios::binary);
         const unsigned char ftyp[] = {0, 0, 0, 16, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm', 0, 0, 0, 0};
         out.write(reinterpret_cast<const char*>(ftyp), sizeof ftyp);
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     int Run(std::vector<std::string> args, std::string* output = nullptr) {
         ::testing::internal::CaptureStdout();
@@ -43,7 +40,9 @@ protected:
         return code;
     }
 
-    std::filesystem::path folder_, recording_;
+    lkv::test::TempDir dir_;
+    const std::filesystem::path& folder_ = dir_.path();
+    std::filesystem::path recording_;
 };
 
 TEST_F(InspectReportTest, RejectsBadArguments) {

@@ -13,6 +13,8 @@
 
 #include <fstream>
 
+#include "tests/support/TempDir.h"
+
 namespace lkv {
 namespace {
 
@@ -72,22 +74,6 @@ TEST(TodayCells, ComeFirstZeroPadded) {
     EXPECT_EQ(cells[4].column, 23);
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lkv-report-logic-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 class ReportWriter : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,7 +98,7 @@ protected:
         return cells;
     }
 
-    TempFolder program_, out_;
+    lkv::test::TempDir program_, out_;
     RecordingEngine engine_;
     ScriptedLookup lookup_;
     ReportRequest request_;
@@ -324,7 +310,7 @@ TEST(ReportPictureFile, GreyPlaceholderIsABmpOfTheShotsSize) {
 }
 
 TEST(ReportPictureFile, ReadsThePngSizeAndRejectsOtherFiles) {
-    TempFolder folder;
+    lkv::test::TempDir folder;
     auto write = [&](const char* name, const std::vector<unsigned char>& bytes) {
         std::ofstream out(folder.path() / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
