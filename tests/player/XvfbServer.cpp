@@ -37,18 +37,22 @@ bool XvfbServer::Start(int width, int height) {
         const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, args.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) return false;
-        for (int i = 0; i < 200; ++i) {
+        bool reaped = false;
+        for (int i = 0; i < 200 && !reaped; ++i) {
             if (std::filesystem::exists(socket)) {
                 pid_ = pid;
                 display_ = display;
                 return true;
             }
             int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) break;  // lost the race for this number
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            reaped = waitpid(pid, &status, WNOHANG) == pid;  // lost the race for this number
+            if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        // A reaped id may already belong to another process.
+        if (!reaped) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
     }
     return false;
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 
@@ -76,22 +77,58 @@ ReadBack ReadReports(const std::vector<std::filesystem::path>& files) {
     return back;
 }
 
+// State letter and process group from a /proc/.../stat text; false when unreadable.
+bool ReadStat(const std::filesystem::path& statFile, char& state, int& group) {
+    std::ifstream in(statFile);
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos || end + 2 >= stat.size()) return false;
+    std::istringstream fields(stat.substr(end + 2));
+    int parent = 0;
+    return static_cast<bool>(fields >> state >> parent >> group);
+}
+
+// Process ids of the group's members.
+std::vector<std::filesystem::path> GroupMembers(int group) {
+    std::vector<std::filesystem::path> members;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        if (entry.path().filename().string().find_first_not_of("0123456789") != std::string::npos) continue;
+        char state = 0;
+        int pgrp = 0;
+        if (ReadStat(entry.path() / "stat", state, pgrp) && pgrp == group) members.push_back(entry.path());
+    }
+    return members;
+}
+
 // Members of the process group that still run (zombies wait for init only).
 int LiveMembers(int group) {
     int live = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        if (entry.path().filename().string().find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::size_t end = stat.rfind(')');
-        if (end == std::string::npos) continue;
-        std::istringstream fields(stat.substr(end + 2));
+    for (const auto& member : GroupMembers(group)) {
         char state = 0;
-        int parent = 0, pgrp = 0;
-        fields >> state >> parent >> pgrp;
-        if (pgrp == group && state != 'Z' && state != 'X') ++live;
+        int pgrp = 0;
+        if (ReadStat(member / "stat", state, pgrp) && state != 'Z' && state != 'X') ++live;
     }
     return live;
+}
+
+// A stop signal is only queued when kill returns; a thread running on another
+// core goes on until it notices. Waits until every thread of the group is stopped.
+bool WaitUntilGroupStopped(int group) {
+    for (int i = 0; i < 200; ++i) {
+        bool all = true;
+        for (const auto& member : GroupMembers(group)) {
+            std::error_code ec;
+            for (const auto& task : std::filesystem::directory_iterator(member / "task", ec)) {
+                char state = 0;
+                int pgrp = 0;
+                if (ReadStat(task.path() / "stat", state, pgrp) && state != 'T' && state != 'Z' && state != 'X')
+                    all = false;
+            }
+        }
+        if (all) return true;
+        std::this_thread::sleep_for(25ms);
+    }
+    return false;
 }
 
 bool GroupGone(int group) {
@@ -364,7 +401,11 @@ TEST_P(OfficeLost, ReportFailsWithoutHangOrStrayProcess) {
 
     ScriptedLookup lookup;
     lookup.answer = {true, "大阪府大阪市北区梅田1丁目付近"};
-    lookup.onFind = [&] { kill(-group, GetParam().signal); };
+    bool stopped = true;
+    lookup.onFind = [&] {
+        kill(-group, GetParam().signal);
+        if (GetParam().signal == SIGSTOP) stopped = WaitUntilGroupStopped(group);
+    };
     ReportRequest request;
     request.target = out.path() / "lost.xls";
     request.recordingName = "N160525-133012fn.mp4";
@@ -378,6 +419,7 @@ TEST_P(OfficeLost, ReportFailsWithoutHangOrStrayProcess) {
     const auto started = std::chrono::steady_clock::now();
     const ReportResult result = WriteAccidentReport(request, context);
     const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(stopped) << "the office did not stop";
     EXPECT_EQ(result.outcome, ReportOutcome::AddressFailed);
     EXPECT_EQ(result.messages, std::vector<std::string>{"Value: Unknown error occured."});
     EXPECT_FALSE(std::filesystem::exists(request.target));
