@@ -118,6 +118,7 @@ void WidgetRenderer::Present(const QImage& scene, bool) {
         for (int y = 0; y < scene.height(); ++y)
             std::memcpy(front_.scanLine(y), scene.constScanLine(y), std::size_t(front_.bytesPerLine()));
         hasFront_ = true;
+        ++frontGeneration_;
     }
     if (!windowGone_ && relay_ && !updateQueued_.exchange(true)) relay_->RequestUpdate();
 }
@@ -135,8 +136,23 @@ void WidgetRenderer::Paint(QWidget& widget) {
         const QRegion bars = QRegion(client).subtracted(QRegion(target));
         for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, front_);
+    if (target.size() == front_.size()) {
+        painter.drawImage(target.topLeft(), front_);
+    } else if (front_.depth() != 32) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, front_);
+    } else {
+        // Stretched once per picture; repaints of the same picture only copy.
+        if (stretched_.size() != target.size() || stretched_.format() != front_.format() ||
+            stretchedGeneration_ != frontGeneration_) {
+            if (stretched_.size() != target.size() || stretched_.format() != front_.format())
+                stretched_ = QImage(target.size(), front_.format());
+            scaler_.Scale({front_.constBits(), front_.width(), front_.height(), front_.bytesPerLine()},
+                          {stretched_.bits(), stretched_.width(), stretched_.height(), stretched_.bytesPerLine()});
+            stretchedGeneration_ = frontGeneration_;
+        }
+        painter.drawImage(target.topLeft(), stretched_);
+    }
     ++paints_;
 }
 

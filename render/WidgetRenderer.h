@@ -8,9 +8,11 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
+#include "render/BilinearScale.h"
 #include "render/RasterRenderer.h"
 
 namespace lkv {
@@ -43,6 +45,11 @@ private:
     mutable std::mutex frontLock_;
     QImage front_;
     bool hasFront_ = false;
+    std::uint64_t frontGeneration_ = 0;
+    // GUI thread only: the front picture stretched to the client area.
+    QImage stretched_;
+    std::uint64_t stretchedGeneration_ = ~std::uint64_t(0);
+    BilinearScaler scaler_;
 };
 
 }  // namespace lkv

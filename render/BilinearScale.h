@@ -1,0 +1,47 @@
+#pragma once
+// Bilinear stretch of an opaque 32-bit picture (four 8-bit channels per pixel),
+// pixel centres aligned and edges clamped, as a smooth painter transform
+// samples it. Written for the video window: each picture is stretched once to
+// the client size, so painting it is a plain copy.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace lkv {
+
+struct PixelView {
+    const std::uint8_t* pixels;
+    int width;
+    int height;
+    std::ptrdiff_t pitch;  // bytes from one row to the next
+};
+
+struct PixelTarget {
+    std::uint8_t* pixels;
+    int width;
+    int height;
+    std::ptrdiff_t pitch;
+};
+
+class BilinearScaler {
+public:
+    // Sizes of zero or less leave the target untouched.
+    void Scale(const PixelView& source, const PixelTarget& target);
+
+private:
+    struct Tap {
+        int index;      // first of the two source pixels (columns) or rows
+        int weight;     // of the second, 0..256
+    };
+    void Prepare(const PixelView& source, const PixelTarget& target);
+    void Horizontal(const std::uint8_t* sourceRow, std::uint8_t* out) const;
+
+    std::vector<Tap> columns_;
+    std::vector<Tap> rows_;
+    std::vector<std::uint8_t> lines_[2];  // horizontally stretched source rows
+    int lineRow_[2] = {-1, -1};
+    int sourceWidth_ = 0, sourceHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0;
+};
+
+}  // namespace lkv
