@@ -44,6 +44,11 @@ void BilinearScaler::Prepare(const PixelView& source, const PixelTarget& target)
         return;
     MakeTaps(source.width, target.width, columns_);
     MakeTaps(source.height, target.height, rows_);
+    columnWeights_.resize(columns_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const auto first = std::int16_t(256 - columns_[i].weight), second = std::int16_t(columns_[i].weight);
+        columnWeights_[i] = {{first, first, first, first, second, second, second, second}};
+    }
     for (auto& line : lines_) line.assign(std::size_t(target.width) * 4, 0);
     sourceWidth_ = source.width;
     sourceHeight_ = source.height;
@@ -58,21 +63,23 @@ void BilinearScaler::Horizontal(const std::uint8_t* sourceRow, std::uint8_t* out
     if (sourceWidth_ >= 2) {
         const __m128i zero = _mm_setzero_si128();
         const __m128i half = _mm_set1_epi16(128);
-        for (; x < width; ++x) {
-            const Tap tap = columns_[std::size_t(x)];
-            // Both neighbours in one load: b0 g0 r0 a0 b1 g1 r1 a1 as 16-bit lanes.
-            __m128i pair;
-            std::memcpy(&pair, sourceRow + std::size_t(tap.index) * 4, 8);
-            pair = _mm_unpacklo_epi8(pair, zero);
-            const __m128i weights = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - tap.weight)),
-                                                       _mm_set1_epi16(short(tap.weight)));
-            __m128i sum = _mm_mullo_epi16(pair, weights);
-            sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
-            sum = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
-            const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(sum, zero));
-            std::memcpy(out + std::size_t(x) * 4, &packed, 4);
+        const auto* weights = reinterpret_cast<const __m128i*>(columnWeights_.data());
+        // Both neighbours of a target pixel in one load, as 16-bit lanes
+        // b0 g0 r0 a0 b1 g1 r1 a1, times their weights; four pixels per round.
+        auto pair = [&](int column) {
+            const __m128i pixels = _mm_loadl_epi64(
+                reinterpret_cast<const __m128i*>(sourceRow + std::size_t(columns_[std::size_t(column)].index) * 4));
+            return _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), _mm_load_si128(weights + column));
+        };
+        auto sum = [&](__m128i p, __m128i q) {
+            const __m128i both = _mm_add_epi16(_mm_unpacklo_epi64(p, q), _mm_unpackhi_epi64(p, q));
+            return _mm_srli_epi16(_mm_add_epi16(both, half), 8);
+        };
+        for (; x + 4 <= width; x += 4) {
+            const __m128i first = sum(pair(x), pair(x + 1));
+            const __m128i second = sum(pair(x + 2), pair(x + 3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + std::size_t(x) * 4), _mm_packus_epi16(first, second));
         }
-        return;
     }
 #endif
     for (; x < width; ++x) {

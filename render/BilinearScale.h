@@ -39,6 +39,10 @@ private:
 
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
+    struct alignas(16) ColumnWeights {
+        std::int16_t lanes[8];  // four of the first neighbour's weight, four of the second's
+    };
+    std::vector<ColumnWeights> columnWeights_;
     std::vector<std::uint8_t> lines_[2];  // horizontally stretched source rows
     int lineRow_[2] = {-1, -1};
     int sourceWidth_ = 0, sourceHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0;
