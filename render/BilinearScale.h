@@ -24,27 +24,36 @@ struct PixelTarget {
     std::ptrdiff_t pitch;
 };
 
+// Best: the widest instructions this processor has; the others exist so tests
+// can check each path against the same expectations.
+enum class ScalerPath { Best, Sse2, Portable };
+
 class BilinearScaler {
 public:
+    explicit BilinearScaler(ScalerPath path = ScalerPath::Best);
+
     // Sizes of zero or less leave the target untouched.
     void Scale(const PixelView& source, const PixelTarget& target);
 
-private:
     struct Tap {
-        int index;      // first of the two source pixels (columns) or rows
-        int weight;     // of the second, 0..256
+        int index;   // first of the two source pixels (columns) or rows
+        int weight;  // of the second, 0..256
     };
+    struct alignas(16) ColumnWeights {
+        std::int16_t lanes[8];  // four of the first neighbour's weight, four of the second's
+    };
+
+private:
     void Prepare(const PixelView& source, const PixelTarget& target);
     void Horizontal(const std::uint8_t* sourceRow, std::uint8_t* out) const;
 
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
-    struct alignas(16) ColumnWeights {
-        std::int16_t lanes[8];  // four of the first neighbour's weight, four of the second's
-    };
     std::vector<ColumnWeights> columnWeights_;
     std::vector<std::uint8_t> lines_[2];  // horizontally stretched source rows
     int lineRow_[2] = {-1, -1};
+    bool avx2_ = false;
+    bool sse2_ = false;
     int sourceWidth_ = 0, sourceHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace lkv {
 namespace {
@@ -50,17 +51,26 @@ double Expected(const std::vector<std::uint8_t>& src, std::ptrdiff_t pitch, cons
     return top * (1 - fy) + bottom * fy;
 }
 
-class BilinearScaleSizes : public ::testing::TestWithParam<Size> {};
+const char* PathName(ScalerPath path) {
+    switch (path) {
+    case ScalerPath::Best: return "Best";
+    case ScalerPath::Sse2: return "Sse2";
+    case ScalerPath::Portable: return "Portable";
+    }
+    return "?";
+}
+
+class BilinearScaleSizes : public ::testing::TestWithParam<std::tuple<ScalerPath, Size>> {};
 
 TEST_P(BilinearScaleSizes, MatchesDirectSamplingAndLeavesPaddingAlone) {
-    const Size s = GetParam();
+    const auto [path, s] = GetParam();
     // Rows padded on both sides, to catch a pitch taken for the width.
     const std::ptrdiff_t sourcePitch = s.sourceWidth * 4 + 12;
     const std::ptrdiff_t targetPitch = s.targetWidth * 4 + 8;
     const std::vector<std::uint8_t> source = Noise(s.sourceHeight, sourcePitch, 7);
     std::vector<std::uint8_t> target(std::size_t(targetPitch) * std::size_t(s.targetHeight), 0xA5);
 
-    BilinearScaler scaler;
+    BilinearScaler scaler(path);
     scaler.Scale({source.data(), s.sourceWidth, s.sourceHeight, sourcePitch},
                  {target.data(), s.targetWidth, s.targetHeight, targetPitch});
 
@@ -81,13 +91,18 @@ TEST_P(BilinearScaleSizes, MatchesDirectSamplingAndLeavesPaddingAlone) {
     EXPECT_LT(total / (double(s.targetWidth) * s.targetHeight * 4), 0.75);
 }
 
+// Widths that leave every remainder of the four- and eight-pixel rounds.
 INSTANTIATE_TEST_SUITE_P(Scale, BilinearScaleSizes,
-                         ::testing::Values(Size{640, 480, 960, 720},   // the video window at 1.5
-                                           Size{640, 480, 320, 240},   // a small window
-                                           Size{640, 480, 641, 479},   // one pixel off either way
-                                           Size{7, 5, 13, 11}, Size{5, 5, 5, 5}, Size{1, 1, 4, 3},
-                                           Size{1, 6, 5, 2}, Size{6, 1, 3, 4}, Size{2, 2, 1, 1}),
-                         [](const auto& info) { return Name(info.param); });
+                         ::testing::Combine(::testing::Values(ScalerPath::Best, ScalerPath::Sse2, ScalerPath::Portable),
+                                            ::testing::Values(Size{640, 480, 960, 720},  // the video window at 1.5
+                                                              Size{640, 480, 320, 240},  // a small window
+                                                              Size{640, 480, 641, 479},  // one pixel off either way
+                                                              Size{7, 5, 13, 11}, Size{5, 5, 5, 5}, Size{1, 1, 4, 3},
+                                                              Size{1, 6, 5, 2}, Size{6, 1, 3, 4}, Size{2, 2, 1, 1},
+                                                              Size{9, 3, 15, 2})),
+                         [](const auto& info) {
+                             return std::string(PathName(std::get<0>(info.param))) + "_" + Name(std::get<1>(info.param));
+                         });
 
 TEST(BilinearScale, SameSizeCopiesAndConstantStaysConstant) {
     const std::vector<std::uint8_t> source = Noise(4, 36, 3);
