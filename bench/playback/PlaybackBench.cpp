@@ -135,6 +135,10 @@ int Compare(int runs, std::filesystem::path file, const char* self) {
     const std::vector<Peer> peers = {
         {"floor", {"ffmpeg", "-nostdin", "-loglevel", "error", "-i", f, "-vf", "scale=640:480:flags=bicubic,format=bgra",
                    "-f", "null", "-"}},
+        // The same work read at the recording's own pace, as a player must:
+        // waking 30 times a second costs a batch job nothing.
+        {"floor-re", {"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-i", f, "-vf",
+                      "scale=640:480:flags=bicubic,format=bgra", "-f", "null", "-"}},
         {"engine", {self, "--engine", f}},
         {"ffplay", {"ffplay", "-loglevel", "error", "-autoexit", "-x", "960", "-y", "720", f}},
         {"mpv", {"mpv", "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--geometry=960x720", "--really-quiet", f}},
@@ -167,7 +171,10 @@ int Compare(int runs, std::filesystem::path file, const char* self) {
     std::filesystem::remove(out);
 
     const Result& floor = results[0];
-    const Result& engine = results[1];
+    const Result& pacedFloor = results[1];
+    const Result& engine = results[2];
+    const Result& ffplay = results[3];
+    const Result& mpv = results[4];
     std::printf("%-8s %22s %14s %10s %8s\n", "player", "CPU s per media s", "peak RSS MiB", "presented", "dropped");
     for (std::size_t i = 0; i < peers.size(); ++i) {
         const Result& r = results[i];
@@ -177,9 +184,10 @@ int Compare(int runs, std::filesystem::path file, const char* self) {
             std::printf("%-8s %22.3f %14.1f %10s %8s\n", peers[i].name, r.cpu, r.rss, "-", "-");
     }
     std::printf("engine / floor  = %.2f (goal <= 1.25)\n", engine.cpu / floor.cpu);
-    std::printf("engine / mpv    = %.2f (goal <= 0.9)\n", engine.cpu / results[3].cpu);
-    std::printf("engine / ffplay = %.2f (goal <= 0.6)\n", engine.cpu / results[2].cpu);
-    std::printf("engine RSS / mpv RSS = %.2f (goal <= 1)\n", engine.rss / results[3].rss);
+    std::printf("engine / floor-re = %.2f\n", engine.cpu / pacedFloor.cpu);
+    std::printf("engine / mpv    = %.2f (goal <= 0.9)\n", engine.cpu / mpv.cpu);
+    std::printf("engine / ffplay = %.2f (goal <= 0.6)\n", engine.cpu / ffplay.cpu);
+    std::printf("engine RSS / mpv RSS = %.2f (goal <= 1)\n", engine.rss / mpv.rss);
     return 0;
 }
 
