@@ -149,25 +149,33 @@ int Compare(int runs, std::filesystem::path file, const char* self) {
     };
     std::vector<Result> results;
     const auto out = std::filesystem::temp_directory_path() / ("lkv-bench-" + std::to_string(getpid()) + ".txt");
-    for (const Peer& peer : peers) {
+    struct Samples {
         std::vector<double> cpu, rss, presented, dropped;
-        for (int run = 0; run < runs; ++run) {
+    };
+    std::vector<Samples> samples(peers.size());
+    // Round by round, so a slower spell of a shared machine hits every peer alike.
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            const Peer& peer = peers[i];
+            Samples& mine = samples[i];
             const Usage usage = RunMeasured(peer.argv, out);
             if (usage.exitCode != 0) std::fprintf(stderr, "%s exited with %d\n", peer.name, usage.exitCode);
-            cpu.push_back(usage.cpuSeconds / kMediaSeconds);
-            rss.push_back(usage.peakRssMiB);
+            mine.cpu.push_back(usage.cpuSeconds / kMediaSeconds);
+            mine.rss.push_back(usage.peakRssMiB);
             long long p = -1, d = -1;
             if (FILE* in = std::fopen(out.c_str(), "r")) {
                 if (std::fscanf(in, "%lld %lld", &p, &d) != 2) p = d = -1;
                 std::fclose(in);
             }
-            presented.push_back(double(p));
-            dropped.push_back(double(d));
+            mine.presented.push_back(double(p));
+            mine.dropped.push_back(double(d));
             std::fprintf(stderr, "  %s run %d: %.3f CPU s per media s, %.1f MiB\n", peer.name, run + 1,
-                         cpu.back(), rss.back());
+                         mine.cpu.back(), mine.rss.back());
         }
-        results.push_back({Median(cpu), Median(rss), (long long)Median(presented), (long long)Median(dropped)});
     }
+    for (const Samples& mine : samples)
+        results.push_back({Median(mine.cpu), Median(mine.rss), (long long)Median(mine.presented),
+                           (long long)Median(mine.dropped)});
     std::filesystem::remove(out);
 
     const Result& floor = results[0];
