@@ -136,22 +136,26 @@ void WidgetRenderer::Paint(QWidget& widget) {
         const QRegion bars = QRegion(client).subtracted(QRegion(target));
         for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
     }
-    if (target.size() == front_.size()) {
+    // The stretch is done in device pixels, so a scaled screen gets a sharp picture too.
+    const qreal ratio = widget.devicePixelRatioF();
+    const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
+    if (pixels == front_.size() && ratio == 1.0) {
         painter.drawImage(target.topLeft(), front_);
-    } else if (front_.depth() != 32) {
+    } else if (front_.depth() != 32 || pixels.isEmpty()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, front_);
     } else {
         // Stretched once per picture; repaints of the same picture only copy.
-        if (stretched_.size() != target.size() || stretched_.format() != front_.format() ||
+        if (stretched_.size() != pixels || stretched_.format() != front_.format() ||
             stretchedGeneration_ != frontGeneration_) {
-            if (stretched_.size() != target.size() || stretched_.format() != front_.format())
-                stretched_ = QImage(target.size(), front_.format());
+            if (stretched_.size() != pixels || stretched_.format() != front_.format())
+                stretched_ = QImage(pixels, front_.format());
             scaler_.Scale({front_.constBits(), front_.width(), front_.height(), front_.bytesPerLine()},
                           {stretched_.bits(), stretched_.width(), stretched_.height(), stretched_.bytesPerLine()});
+            stretched_.setDevicePixelRatio(ratio);
             stretchedGeneration_ = frontGeneration_;
         }
-        painter.drawImage(target.topLeft(), stretched_);
+        painter.drawImage(target, stretched_);
     }
     ++paints_;
 }

@@ -186,9 +186,13 @@ TEST_F(RendererTest, WidgetRendererPaintsTheLastPictureAndNoticesAGoneWindow) {
     ASSERT_EQ(widgetRenderer.UploadPicture(1, orange.data(), nullptr, nullptr, 0), kRenderOk);
     ASSERT_EQ(widgetRenderer.DisplayPicture(1), kRenderOk);
     const QImage shot = window->grab().toImage();
+    // Logical points in the grab's device pixels (ctest also runs this on a scaled screen).
+    auto at = [&shot](int x, int y) { return QColor(shot.pixel((QPointF(x, y) * shot.devicePixelRatio()).toPoint())); };
     EXPECT_GE(widgetRenderer.PaintCount(), 1u);
-    EXPECT_EQ(QColor(shot.pixel(200, 120)), QColor(255, 128, 0));
-    EXPECT_EQ(QColor(shot.pixel(10, 120)), QColor(0, 0, 0));
+    EXPECT_EQ(at(200, 120), QColor(255, 128, 0));
+    EXPECT_EQ(at(355, 235), QColor(255, 128, 0)) << "the picture fills the whole area";
+    EXPECT_EQ(at(10, 120), QColor(0, 0, 0));
+    EXPECT_EQ(at(365, 120), QColor(0, 0, 0));
 
     window.reset();
     EXPECT_EQ(widgetRenderer.UploadPicture(0, orange.data(), nullptr, nullptr, 0), kRenderDeviceLost);
