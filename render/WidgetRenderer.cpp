@@ -146,10 +146,9 @@ void WidgetRenderer::Paint(QWidget& widget) {
         painter.drawImage(target, front_);
     } else {
         // Stretched once per picture; repaints of the same picture only copy.
-        if (stretched_.size() != pixels || stretched_.format() != front_.format() ||
-            stretchedGeneration_ != frontGeneration_) {
-            if (stretched_.size() != pixels || stretched_.format() != front_.format())
-                stretched_ = QImage(pixels, front_.format());
+        const bool reshaped = stretched_.size() != pixels || stretched_.format() != front_.format();
+        if (reshaped) stretched_ = QImage(pixels, front_.format());
+        if (reshaped || stretchedGeneration_ != frontGeneration_) {
             scaler_.Scale({front_.constBits(), front_.width(), front_.height(), front_.bytesPerLine()},
                           {stretched_.bits(), stretched_.width(), stretched_.height(), stretched_.bytesPerLine()});
             stretched_.setDevicePixelRatio(ratio);

@@ -88,14 +88,19 @@ bool ReadStat(const std::filesystem::path& statFile, char& state, int& group) {
     return static_cast<bool>(fields >> state >> parent >> group);
 }
 
-// Process ids of the group's members.
-std::vector<std::filesystem::path> GroupMembers(int group) {
-    std::vector<std::filesystem::path> members;
+struct GroupMember {
+    std::filesystem::path folder;  // /proc/<pid>
+    char state;
+};
+
+// The group's members as /proc lists them.
+std::vector<GroupMember> GroupMembers(int group) {
+    std::vector<GroupMember> members;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         if (entry.path().filename().string().find_first_not_of("0123456789") != std::string::npos) continue;
         char state = 0;
         int pgrp = 0;
-        if (ReadStat(entry.path() / "stat", state, pgrp) && pgrp == group) members.push_back(entry.path());
+        if (ReadStat(entry.path() / "stat", state, pgrp) && pgrp == group) members.push_back({entry.path(), state});
     }
     return members;
 }
@@ -103,11 +108,8 @@ std::vector<std::filesystem::path> GroupMembers(int group) {
 // Members of the process group that still run (zombies wait for init only).
 int LiveMembers(int group) {
     int live = 0;
-    for (const auto& member : GroupMembers(group)) {
-        char state = 0;
-        int pgrp = 0;
-        if (ReadStat(member / "stat", state, pgrp) && state != 'Z' && state != 'X') ++live;
-    }
+    for (const GroupMember& member : GroupMembers(group))
+        if (member.state != 'Z' && member.state != 'X') ++live;
     return live;
 }
 
@@ -116,9 +118,9 @@ int LiveMembers(int group) {
 bool WaitUntilGroupStopped(int group) {
     for (int i = 0; i < 200; ++i) {
         bool all = true;
-        for (const auto& member : GroupMembers(group)) {
+        for (const GroupMember& member : GroupMembers(group)) {
             std::error_code ec;
-            for (const auto& task : std::filesystem::directory_iterator(member / "task", ec)) {
+            for (const auto& task : std::filesystem::directory_iterator(member.folder / "task", ec)) {
                 char state = 0;
                 int pgrp = 0;
                 if (ReadStat(task.path() / "stat", state, pgrp) && state != 'T' && state != 'Z' && state != 'X')
