@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace lkv {
@@ -47,6 +48,8 @@ struct ConfirmCase {
     const char* opens;    // opens at the next start; null: nothing is stored
     const char* refused;  // no longer opens; may be null
 };
+
+void PrintTo(const ConfirmCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfirmCases : public ::testing::TestWithParam<ConfirmCase> {};
 

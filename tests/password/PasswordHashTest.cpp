@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace lkv {
@@ -65,6 +66,8 @@ struct EqualCase {
     std::string a, b;
     bool equal;
 };
+
+void PrintTo(const EqualCase& c, std::ostream* os) { *os << c.name; }
 
 class ConstantTimeEqualCases : public ::testing::TestWithParam<EqualCase> {};
 

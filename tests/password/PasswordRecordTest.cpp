@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -28,6 +29,8 @@ struct EarlierCase {
     Form form;
     std::string password;  // for Form::Earlier
 };
+
+void PrintTo(const EarlierCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadEarlierForm : public ::testing::TestWithParam<EarlierCase> {};
 
