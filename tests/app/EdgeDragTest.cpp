@@ -82,6 +82,11 @@ TEST(RubberBand, ReleaseKeepsTheDraggedEdgesSide) {
     ASSERT_TRUE(band.Move(frame, kHitTopLeft, {99, 1}, kMinimum));
     // The left and top edges were dragged; the rounding grows right and down.
     EXPECT_EQ(band.Release(kMinimum, kMargins), (Rect{99, 1, 1300 + 1, 798 + 1}));
+    // A minimum raised during the drag moves the dragged edges, not the others.
+    ASSERT_TRUE(band.Move(frame, kHitTopLeft, {400, 200}, {900, 590}));
+    EXPECT_EQ(band.Release(kMinimum, kMargins), (Rect{300, 100, 1300, 798}));
+    ASSERT_TRUE(band.Move(frame, kHitBottomRight, {1200, 700}, {900, 590}));
+    EXPECT_EQ(band.Release(kMinimum, kMargins), (Rect{300, 100, 1300, 798}));
 }
 
 }  // namespace
