@@ -192,6 +192,7 @@ bool InitEngine(QWidget* window0, QWidget* window1, RendererFactory factory) {
     s.windows = {window0, window1};
     s.factory = std::move(factory);
     s.recoveryCountdown = 0;
+    s.recovering = false;
     s.rendererSuspended[0] = s.rendererSuspended[1] = 0;
     s.endFlags[0] = s.endFlags[1] = 1;
     (void)FlushPacket();
@@ -230,8 +231,8 @@ namespace {
 // After suspending, engine threads may still be inside a renderer: give them
 // this long, then wait up to kRecoveryFlagWait for both slots to show that
 // they noticed the suspension.
-constexpr double kRecoverySettle = 2.0;      // s
-constexpr double kRecoveryFlagWait = 8.0;    // s
+constexpr double kRecoverySettle = 2.0;    // s
+constexpr double kRecoveryFlagWait = 8.0;  // s
 constexpr int kRecoveryPollMs = 20;
 
 RecoveryStatus RebuildRenderers() {
