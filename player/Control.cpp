@@ -13,6 +13,18 @@ void SetVisible(VideoState* vs, bool visible) {
     if (vs) vs->visible = visible ? 1 : 0;
 }
 
+bool IsVisible(VideoState* vs) {
+    return vs && vs->visible;
+}
+
+bool HasEnded(VideoState* vs) {
+    return vs && vs->streamsReady == 1 && State().endReported[vs->slot & 1];
+}
+
+std::intptr_t PlayerIdentity(VideoState* vs) {
+    return vs ? vs->identity : 0;
+}
+
 void Resume(VideoState* vs) {
     if (!vs) return;
     EngineState& s = State();
@@ -110,6 +122,7 @@ void RequestRedraw(VideoState* vs) {
 }
 
 void SetFullScreenMode(VideoState* vs, int mode) {
+    if (!vs && mode != 0) return;  // nothing to show full screen
     EngineState& s = State();
     const int slot = vs ? (vs->slot & 1) : 0;
     if (!s.rendererSuspended[slot])
@@ -152,6 +165,8 @@ PlayerStats GetPlayerStats(VideoState* vs) {
         SDL_UnlockMutex(vs->pictureMutex);
         stats.seekSettled = !vs->seekRequest && vs->settleCount == 0 && ring == 0;
     }
+    stats.seekFailed = vs->seekFailed;
+    stats.readError = vs->readError;
     return stats;
 }
 

@@ -38,13 +38,9 @@ std::uint32_t Ticks() {
 
 void PushEvent(std::int32_t number, void* data) {
     SDL_Event event{};
-    if (number == 12) {
-        event.type = SDL_QUIT;
-    } else {
-        event.type = SDL_USEREVENT;
-        event.user.code = number;
-        event.user.data1 = data;
-    }
+    event.type = SDL_USEREVENT;
+    event.user.code = number;
+    event.user.data1 = data;
     SDL_PushEvent(&event);
 }
 
@@ -102,13 +98,13 @@ void CheckRendererHealth() {
         if (renderer0 && renderer0->IsDeviceLost() && !s.rendererSuspended[0] && !s.rendererSuspended[1]) {
             s.rendererSuspended[0] = 1;
             s.rendererSuspended[1] = 1;
-            PostToMainView(msg::WM_VIEW_RESET_RENDERERS, 0, 0);
+            NotifyMainView(msg::WM_VIEW_RESET_RENDERERS, 0, 0);
         }
     } else if (countdown == 1) {
         s.recoveryCountdown = 0;
         s.rendererSuspended[0] = 1;
         s.rendererSuspended[1] = 1;
-        PostToMainView(msg::WM_VIEW_RESET_RENDERERS, 0, 0);
+        NotifyMainView(msg::WM_VIEW_RESET_RENDERERS, 0, 0);
     } else {
         s.recoveryCountdown = countdown - 1;
     }
@@ -123,7 +119,6 @@ int EngineEventLoop(void*) {
             continue;
         }
         CheckRendererHealth();
-        if (event.type == SDL_QUIT) break;
         if (event.type != SDL_USEREVENT) continue;
         auto* vs = static_cast<VideoState*>(event.user.data1);
         if (event.user.code == kQuitEvent) {
@@ -197,6 +192,7 @@ bool InitEngine(QWidget* window0, QWidget* window1, RendererFactory factory) {
     s.windows = {window0, window1};
     s.factory = std::move(factory);
     s.recoveryCountdown = 0;
+    s.recovering = false;
     s.rendererSuspended[0] = s.rendererSuspended[1] = 0;
     s.endFlags[0] = s.endFlags[1] = 1;
     (void)FlushPacket();
@@ -230,11 +226,17 @@ void ShutdownEngine() {
     s.started = false;
 }
 
-void RecoverRenderers() {
+namespace {
+
+// After suspending, engine threads may still be inside a renderer: give them
+// this long, then wait up to kRecoveryFlagWait for both slots to show that
+// they noticed the suspension.
+constexpr double kRecoverySettle = 2.0;    // s
+constexpr double kRecoveryFlagWait = 8.0;  // s
+constexpr int kRecoveryPollMs = 20;
+
+RecoveryStatus RebuildRenderers() {
     EngineState& s = State();
-    s.rendererSuspended[0] = s.rendererSuspended[1] = 1;
-    SDL_Delay(2000);
-    for (int i = 0; i < 400 && !(s.redrawPending[0] && s.redrawPending[1]); ++i) SDL_Delay(20);
     DestroyRenderers();
 
     std::shared_ptr<IRenderable> renderer0 = CreateRenderer(0, "[*1] hr = 0x%08X\n", "[*2] hr = 0x%08X\n");
@@ -245,7 +247,7 @@ void RecoverRenderers() {
         for (auto* r : {renderer0.get(), renderer1.get()})
             if (r) r->Overlays().RemoveAllOverlays();
         s.recoveryCountdown = 2000;
-        return;
+        return RecoveryStatus::kFailed;
     }
     {
         std::lock_guard guard(s.rendererLock);
@@ -254,6 +256,43 @@ void RecoverRenderers() {
     s.redrawPending[0] = s.redrawPending[1] = 1;
     s.rendererSuspended[0] = s.rendererSuspended[1] = 0;
     s.recoveryCountdown = 0;
+    return RecoveryStatus::kDone;
+}
+
+}  // namespace
+
+void BeginRecoverRenderers() {
+    EngineState& s = State();
+    if (s.recovering) return;
+    s.rendererSuspended[0] = s.rendererSuspended[1] = 1;
+    s.recovering = true;
+    s.recoveryStarted = Now();
+}
+
+RecoveryStatus PollRecoverRenderers() {
+    EngineState& s = State();
+    if (!s.recovering) return RecoveryStatus::kIdle;
+    const double waited = Now() - s.recoveryStarted;
+    if (waited < kRecoverySettle) return RecoveryStatus::kPending;
+    const bool noticed = s.redrawPending[0] && s.redrawPending[1];
+    if (!noticed && waited < kRecoverySettle + kRecoveryFlagWait) return RecoveryStatus::kPending;
+    s.recovering = false;
+    return RebuildRenderers();
+}
+
+RecoveryStatus RecoverRenderers() {
+    BeginRecoverRenderers();
+    RecoveryStatus status;
+    while ((status = PollRecoverRenderers()) == RecoveryStatus::kPending) SDL_Delay(kRecoveryPollMs);
+    return status;
+}
+
+void BlankVideo(int slot) {
+    EngineState& s = State();
+    slot &= 1;
+    // A suspended slot gets fresh renderers, and those start black.
+    if (s.rendererSuspended[slot]) return;
+    if (auto renderer = Renderer(slot)) renderer->Blank();
 }
 
 std::shared_ptr<IRenderable> EngineRenderer(int slot) {

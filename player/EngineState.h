@@ -17,7 +17,7 @@
 
 namespace lkv::engine {
 
-// Engine-internal events; the user code carries the number.
+// Engine-internal events (SDL user events); the user code carries the number.
 inline constexpr std::int32_t kAllocPictureEvent = 24;
 inline constexpr std::int32_t kRefreshEvent = 25;
 inline constexpr std::int32_t kQuitEvent = 26;
@@ -27,12 +27,36 @@ inline constexpr std::int32_t kEndOfRecordingEvent = 28;
 inline constexpr int kSurfaceWidth = 640;
 inline constexpr int kSurfaceHeight = 480;
 
+// Threads of the engine: the GUI thread (the main view's calls and the
+// renderer recovery), the engine start-up worker (InitEngine), the event loop
+// ("lkv-events"), and per player the read, decode, refresh-ticker and SDL audio
+// threads (VideoState.h).
+//
+// Lock order, outermost first; a thread holding one lock takes only locks
+// further down the list:
+//   playersLock (event loop, across each handler)
+//     → pictureMutex of the player (never held while calling out)
+//     → rendererLock (only to copy a renderer pointer)
+//     → the renderer's surfaceLock_ (RasterRenderer)
+//       → its OverlayStore lock_, then WidgetRenderer::frontLock_ or
+//         HeadlessRenderer::lock_
+// On the GUI thread a paint takes WidgetPaintRelay::lock_ → frontLock_.
+// The packet queues' mutexes are leaves.
 struct EngineState {
-    std::mutex rendererLock;  // guards the two pointers, not the renderers
+    // --- GUI thread, under rendererLock -------------------------------------
+    // Engine threads copy a pointer under the lock and use the renderer
+    // outside it; the renderer object itself is thread-safe.
+    std::mutex rendererLock;
     std::array<std::shared_ptr<IRenderable>, 2> renderers;
+
+    // --- Immutable while started (InitEngine writes them before the event
+    // loop starts; ShutdownEngine clears them after it ended) ----------------
     std::array<QWidget*, 2> windows{};
     RendererFactory factory;
+    SurfaceFormat surfaceFormat = SurfaceFormat::kBgra32;
+    SDL_Thread* eventLoop = nullptr;
 
+    // --- Atomic, any thread -------------------------------------------------
     std::array<std::atomic<int>, 2> endFlags{1, 1};
     std::array<std::atomic<int>, 2> rendererSuspended{0, 0};
     std::array<std::atomic<int>, 2> redrawPending{0, 0};
@@ -41,13 +65,16 @@ struct EngineState {
     std::array<std::atomic<int>, 2> brightness{0, 0};
     std::atomic<int> volume{50};
     std::atomic<int> savedVolume{50};
-    std::atomic<int> recoveryCountdown{0};
+    std::atomic<int> recoveryCountdown{0};  // event loop counts down, the recovery sets it
     std::atomic<std::uint32_t> fullScreenState{0xFFFF0000u};
-    SurfaceFormat surfaceFormat = SurfaceFormat::kBgra32;
-
     std::atomic<bool> started{false};
-    SDL_Thread* eventLoop = nullptr;
+    std::atomic<std::intptr_t> lastIdentity{0};  // of the last opened player
 
+    // --- GUI thread only: the renderer recovery in progress -----------------
+    bool recovering = false;
+    double recoveryStarted = 0;  // Now() when it began
+
+    // --- Under playersLock ---------------------------------------------------
     // Players the event loop may still dispatch to. ClosePlayer removes its
     // player under the lock, so no handler runs on a freed one.
     std::mutex playersLock;
@@ -70,7 +97,7 @@ bool OpenAudioComponent(VideoState& vs, int streamIndex);
 void CloseAudioComponent(VideoState& vs);
 void PauseAudioOutput(VideoState& vs, bool pause);
 
-// Clocks and refresh (Clocks.cpp, VideoRefresh.cpp).
+// Clocks and refresh (VideoRefresh.cpp).
 double VideoClock(const VideoState& vs);
 double AudioClock(const VideoState& vs);
 double MasterClock(const VideoState& vs);

@@ -6,31 +6,31 @@ namespace lkv {
 
 namespace {
 
-// The main view's handle: one per process, unset until the view exists.
-struct MainViewHandle {
+// The sink the engine posts to: one per process, unset until registered.
+struct RegisteredSink {
     std::mutex lock;
     std::shared_ptr<IMessageSink> sink;
 };
 
-MainViewHandle& Handle() {
-    static MainViewHandle handle;
-    return handle;
+RegisteredSink& Sink() {
+    static RegisteredSink registered;
+    return registered;
 }
 
 }  // namespace
 
 void SetMessageSink(std::shared_ptr<IMessageSink> sink) {
-    MainViewHandle& handle = Handle();
-    std::lock_guard guard(handle.lock);
-    handle.sink = std::move(sink);
+    RegisteredSink& registered = Sink();
+    std::lock_guard guard(registered.lock);
+    registered.sink = std::move(sink);
 }
 
-bool PostToMainView(msg::MessageId message, std::uintptr_t wParam, std::intptr_t lParam) {
+bool NotifyMainView(msg::MessageId message, std::uintptr_t wParam, std::intptr_t lParam) {
     std::shared_ptr<IMessageSink> sink;
     {
-        MainViewHandle& handle = Handle();
-        std::lock_guard guard(handle.lock);
-        sink = handle.sink;
+        RegisteredSink& registered = Sink();
+        std::lock_guard guard(registered.lock);
+        sink = registered.sink;
     }
     if (!sink) return false;
     sink->PostMessage(message, wParam, lParam);

@@ -1,7 +1,9 @@
 #pragma once
 // How the engine reaches the main view: posted window messages (10007 video
-// output lost, 10009 read error). The application registers its sink; tests
-// register their own. Posting is safe from any thread.
+// output lost, 10009 read error). The engine knows only this interface; the
+// application registers platform/messages' MainViewMessageSink, which posts to
+// the main view handle, and tests register their own. Posting is safe from any
+// thread.
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +21,7 @@ public:
 
 // Replaces the main view's sink; null unsets it (nothing is posted then).
 void SetMessageSink(std::shared_ptr<IMessageSink> sink);
-// Posts to the registered sink; false when none is set.
-bool PostToMainView(msg::MessageId message, std::uintptr_t wParam, std::intptr_t lParam);
+// Posts to the registered sink; false when none is set. Any thread.
+bool NotifyMainView(msg::MessageId message, std::uintptr_t wParam, std::intptr_t lParam);
 
 }  // namespace lkv

@@ -31,6 +31,16 @@ VideoState* OpenPlayer(const std::filesystem::path& folder, const std::string& f
 void ClosePlayer(VideoState* player);
 // Until set, nothing is presented.
 void SetVisible(VideoState* player, bool visible);
+bool IsVisible(VideoState* player);
+// True once the recording has played to its end (the position queries then
+// return −1). False while it plays, also when its length is unknown and
+// GetPositionFraction is −1 throughout.
+bool HasEnded(VideoState* player);
+// The player's identity in the messages it posts (lParam of 10009): the low
+// bit is the slot, the rest counts players opened in this process. Never 0 and
+// never reused, so a message still queued from a closed player matches no
+// later one: the receiver compares lParam with its current player's identity.
+std::intptr_t PlayerIdentity(VideoState* player);
 
 void Resume(VideoState* player);
 void HoldPaused(VideoState* player);
@@ -40,9 +50,23 @@ void SeekToFraction(VideoState* player, double fraction);
 std::int64_t GetPositionSeconds(VideoState* player);
 double GetPositionFraction(VideoState* player);
 void RequestRedraw(VideoState* player);
+// Without a player only leaving full screen (mode 0) is taken.
 void SetFullScreenMode(VideoState* player, int mode);
 RenderResult GrabCurrentFrame(VideoState* player, GrabbedPicture& out);
-void RecoverRenderers();
+// The slot's video window turns black and keeps no picture to present again
+// or grab until the next one is shown (after Stop, while nothing is open).
+void BlankVideo(int slot);
+
+// Rebuilding both renderers after 10007. Begin suspends them; Poll, called
+// from the GUI thread's timer, stays pending for 2 s and then until every
+// engine thread has left the renderers (8 s at most), and then rebuilds them
+// on the calling thread. A failure makes the engine ask again later (10007).
+enum class RecoveryStatus { kIdle, kPending, kDone, kFailed };
+void BeginRecoverRenderers();
+RecoveryStatus PollRecoverRenderers();
+// Both in one call, blocking up to 10 s: only where nothing the renderers
+// need runs on the calling thread (headless renderers, tools).
+RecoveryStatus RecoverRenderers();
 
 // Engine-wide values the main view writes directly.
 std::atomic<int>& EngineVolume();                    // 0..128, 50 at start
@@ -63,6 +87,8 @@ struct PlayerStats {
     bool hasAudio = false;
     bool hasVideo = false;
     bool seekSettled = false;        // no seek pending or settling, ring empty
+    bool seekFailed = false;         // the last seek could not be done or its target lies past the last picture
+    bool readError = false;          // the input can no longer be read (10009 was posted)
     double durationSeconds = 0;
 };
 PlayerStats GetPlayerStats(VideoState* player);

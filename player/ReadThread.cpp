@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "player/DebugTrace.h"
+#include "platform/messages/DebugChannel.h"
 #include "player/EngineState.h"
 #include "player/MessageSink.h"
 
@@ -58,7 +58,7 @@ bool ApplyEndRule(VideoState& vs) {
             PauseAudioOutput(vs, true);
             Mute(vs);
             if (s.endFlags[slot ^ 1]) {
-                DebugTrace("(1)EOF!!!!!!!!!!!!!!!!!!!\n");
+                DebugLine("(1)EOF!!!!!!!!!!!!!!!!!!!");
                 PauseAudioOutput(vs, true);
                 Mute(vs);
                 return true;
@@ -71,7 +71,7 @@ bool ApplyEndRule(VideoState& vs) {
     if (vs.playbackSpeed.load() != 1.0 && vs.videoQueue.Count() == 0 && NearEnd(vs)) {
         s.endFlags[slot] = 1;
         if (s.endFlags[slot ^ 1]) {
-            DebugTrace("(2)EOF!!!!!!!!!!!!!!!!!!!\n");
+            DebugLine("(2)EOF!!!!!!!!!!!!!!!!!!!");
             return true;
         }
     }
@@ -82,9 +82,11 @@ void PerformSeek(VideoState& vs) {
     AVFormatContext* ic = vs.formatContext;
     const std::int64_t target = vs.seekTarget;
     const int ret = avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, vs.seekFlags);
+    vs.seekFailed = ret < 0;
     if (ret < 0) {
         std::fprintf(stderr, "%s: error while seeking\n", ic->url);
     } else {
+        ++vs.seekGeneration;  // before the flush packet that carries it to the decoder
         for (StreamPacketQueue* queue : {&vs.audioQueue, &vs.videoQueue}) {
             if (!queue->Initialised()) continue;
             queue->Flush();
@@ -183,7 +185,7 @@ ReadResult ReadLoop(VideoState& vs) {
             if (ic->pb && ic->pb->error && ic->pb->error != AVERROR_EXIT) {
                 std::fprintf(stderr, "[%d] READ Error, ic->pb->error = %d\n", vs.slot, ic->pb->error);
                 vs.readError = 1;
-                PostToMainView(msg::WM_VIEW_READ_ERROR, 1, 0);
+                NotifyMainView(msg::WM_VIEW_READ_ERROR, 1, vs.identity);
                 while (!vs.abortRequest) SDL_Delay(100);
                 result = ReadResult::kClosed;
                 break;
@@ -286,6 +288,7 @@ VideoState* OpenPlayer(const std::filesystem::path& folder, const std::string& f
     vs->videoStreamIndex = vs->audioStreamIndex = -1;
     vs->seekByBytes = -1;
     vs->slot = 0;
+    vs->identity = ((s.lastIdentity.fetch_add(1) + 1) << 1) | vs->slot;
     vs->lastFramePts = kNoPts;
 
     const std::filesystem::path path = folder.empty() ? std::filesystem::path(fileName) : folder / fileName;

@@ -32,6 +32,7 @@ double FrameDelay(const VideoState& vs, const AVFrame* frame) {
 }
 
 void HandleFlush(VideoState& vs) {
+    vs.flushedGeneration = vs.seekGeneration;
     avcodec_flush_buffers(vs.videoCodec);
     SDL_LockMutex(vs.pictureMutex);
     for (PictureSlot& slot : vs.pictures) slot.skip = true;
@@ -188,10 +189,15 @@ int VideoThreadMain(void* opaque) {
         }
         avcodec_send_packet(vs.videoCodec, packet->size > 0 ? packet : nullptr);
         av_packet_unref(packet);
-        while (running && avcodec_receive_frame(vs.videoCodec, frame) == 0) {
+        int received = 0;
+        while (running && (received = avcodec_receive_frame(vs.videoCodec, frame)) == 0) {
             running = HandleFrame(vs, frame);
             av_frame_unref(frame);
         }
+        // Drained to the last picture while the current seek still settles:
+        // its target lies past everything the input holds.
+        if (running && received == AVERROR_EOF && vs.settleCount == 4 && vs.flushedGeneration == vs.seekGeneration)
+            vs.seekFailed = 1;
     }
     av_packet_free(&packet);
     av_frame_free(&frame);

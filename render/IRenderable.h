@@ -23,6 +23,9 @@ public:
     // Shows the last shown picture again; nothing before the first one.
     virtual void PresentAgain() = 0;
     virtual void ResetPictureIndexes() = 0;
+    // Presents black and forgets the pictures: PresentAgain and GrabPicture
+    // have nothing until the next DisplayPicture.
+    virtual void Blank() = 0;
     virtual bool IsDeviceLost() const = 0;
     virtual IOverlable& Overlays() = 0;
 };

@@ -132,6 +132,14 @@ void RasterRenderer::ResetPictureIndexes() {
     lastShown_ = writeIndex_ = displayIndex_ = -1;
 }
 
+void RasterRenderer::Blank() {
+    std::lock_guard guard(surfaceLock_);
+    lastShown_ = writeIndex_ = displayIndex_ = -1;
+    if (surfaces_[0].isNull()) return;
+    for (QImage& surface : surfaces_) surface.fill(Black());
+    Present(surfaces_[0], false);
+}
+
 int RasterRenderer::LastShownIndex() const {
     std::lock_guard guard(surfaceLock_);
     return lastShown_;

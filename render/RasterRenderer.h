@@ -38,6 +38,7 @@ public:
                                const std::uint8_t* plane3, int brightness) override;
     void PresentAgain() override;
     void ResetPictureIndexes() override;
+    void Blank() override;
     bool IsDeviceLost() const override { return deviceLost_; }
     IOverlable& Overlays() override { return *this; }
 

@@ -7,7 +7,10 @@
 #include <QThread>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
+
+#include "platform/messages/ThreadOrder.h"
 
 namespace lkv {
 
@@ -38,17 +41,27 @@ public:
         if (window_) window_->removeEventFilter(this);
     }
 
+    // From any thread. A posted event of our own rather than a queued functor:
+    // the event exists before the hand-over is marked, so the thread
+    // sanitizer sees the order that Qt's queue gives.
     void RequestUpdate() {
-        QMetaObject::invokeMethod(this, [this] {
-            {
-                std::lock_guard guard(lock_);
-                if (renderer_) renderer_->updateQueued_ = false;
-            }
-            if (window_) window_->update();
-        }, Qt::QueuedConnection);
+        auto request = std::make_unique<QEvent>(UpdateRequestType());
+        detail::Release(this);
+        QCoreApplication::postEvent(this, request.release());
     }
 
 protected:
+    bool event(QEvent* e) override {
+        detail::Acquire(this);
+        if (e->type() != UpdateRequestType()) return QObject::event(e);
+        {
+            std::lock_guard guard(lock_);
+            if (renderer_) renderer_->updateQueued_ = false;
+        }
+        if (window_) window_->update();
+        return true;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_) return false;
         std::lock_guard guard(lock_);
@@ -66,6 +79,11 @@ protected:
     }
 
 private:
+    static QEvent::Type UpdateRequestType() {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
     std::mutex lock_;  // keeps the renderer alive while the GUI thread uses it
     WidgetRenderer* renderer_;
     QPointer<QWidget> window_;

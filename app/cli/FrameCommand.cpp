@@ -89,7 +89,9 @@ int InspectFrame(Args args) {
     for (;;) {
         const PlayerStats stats = GetPlayerStats(player);
         if (stats.seekSettled && stats.picturesShown > shownBefore) break;
-        if (std::chrono::steady_clock::now() > deadline || GetPositionSeconds(player) < 0)
+        // The engine gave up on the position: no reason to wait any longer.
+        const bool failed = stats.seekFailed || stats.readError || HasEnded(player);
+        if (failed || std::chrono::steady_clock::now() > deadline)
             return Fail("no picture at " + args[1] + " s in '" + path.string() + "'");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -129,7 +129,7 @@ TEST_F(RobustnessTest, FileTruncatedWhilePlayingPostsReadError) {
     for (const PostedMessage& m : sink_->Messages()) {
         if (m.message != msg::WM_VIEW_READ_ERROR) continue;
         EXPECT_EQ(m.wParam, 1u);
-        EXPECT_EQ(m.lParam, 0);
+        EXPECT_EQ(m.lParam, PlayerIdentity(player_));
     }
     const auto start = std::chrono::steady_clock::now();
     ClosePlayer(player_);

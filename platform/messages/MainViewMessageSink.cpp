@@ -1,0 +1,9 @@
+#include "platform/messages/MainViewMessageSink.h"
+
+namespace lkv {
+
+void MainViewMessageSink::PostMessage(msg::MessageId message, std::uintptr_t wParam, std::intptr_t lParam) {
+    PostToMainView(WindowMessage{message, wParam, lParam});
+}
+
+}  // namespace lkv

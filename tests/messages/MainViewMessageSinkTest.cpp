@@ -1,0 +1,100 @@
+// The engine's messages reach the widget set as the main view handle, on the
+// GUI thread, whichever thread posts them; nothing happens while it is unset.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/messages/MainViewHandle.h"
+#include "platform/messages/MainViewMessageSink.h"
+#include "player/MessageSink.h"
+
+namespace lkv {
+namespace {
+
+struct Received {
+    WindowMessage message;
+    Qt::HANDLE thread;
+};
+
+class MainView : public QWidget {
+  public:
+    std::vector<Received> received;
+
+  protected:
+    bool event(QEvent* e) override {
+        if (auto* m = MessageEvent::From(e)) {
+            received.push_back({m->message(), QThread::currentThreadId()});
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+template <typename Done>
+bool PumpUntil(Done done, int limitMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class MainViewMessageSinkTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SetMessageSink(std::make_shared<MainViewMessageSink>()); }
+    void TearDown() override {
+        SetMessageSink(nullptr);
+        SetMainViewHandle(nullptr);
+    }
+};
+
+TEST_F(MainViewMessageSinkTest, EngineMessageFromAnotherThreadArrivesAtTheMainView) {
+    MainView view;
+    SetMainViewHandle(&view);
+    std::thread engine([] { NotifyMainView(msg::WM_VIEW_READ_ERROR, 1, 43); });
+    engine.join();
+    ASSERT_TRUE(PumpUntil([&] { return !view.received.empty(); }));
+    ASSERT_EQ(view.received.size(), 1u);
+    EXPECT_EQ(view.received[0].message.number, msg::WM_VIEW_READ_ERROR);
+    EXPECT_EQ(view.received[0].message.wParam, 1u);
+    EXPECT_EQ(view.received[0].message.lParam, 43);
+    EXPECT_EQ(view.received[0].thread, QThread::currentThreadId());
+}
+
+TEST_F(MainViewMessageSinkTest, NothingHappensWhileTheHandleIsUnset) {
+    MainView view;
+    std::thread engine([] { NotifyMainView(msg::WM_VIEW_RESET_RENDERERS, 0, 0); });
+    engine.join();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.received.empty());
+
+    // A view that went away counts as unset too.
+    auto gone = std::make_unique<MainView>();
+    SetMainViewHandle(gone.get());
+    gone.reset();
+    std::thread late([] { NotifyMainView(msg::WM_VIEW_RESET_RENDERERS, 0, 0); });
+    late.join();
+    QCoreApplication::processEvents();
+
+    SetMainViewHandle(&view);
+    NotifyMainView(msg::WM_VIEW_RESET_RENDERERS, 0, 7);
+    ASSERT_TRUE(PumpUntil([&] { return !view.received.empty(); }));
+    ASSERT_EQ(view.received.size(), 1u);  // only the one posted while it was set
+    EXPECT_EQ(view.received[0].message.lParam, 7);
+}
+
+}  // namespace
+}  // namespace lkv
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
