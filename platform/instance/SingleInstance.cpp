@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +25,7 @@ using Clock = std::chrono::steady_clock;
 // A later start that found the socket missing or refused waits this long before asking again: the copy that
 // holds the lock may be between taking it and listening.
 constexpr std::chrono::milliseconds kRefusedPause{50};
+constexpr std::chrono::milliseconds kConnectFloor{200};
 // A connection that has not sent a whole request by then is dropped.
 constexpr std::chrono::milliseconds kRequestWait{5000};
 
@@ -58,7 +60,7 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& pathsToOpen) {
             case Answer::NoAnswer: return Outcome::HandedOver;  // a hung copy still owns the user's session
             case Answer::None: break;
             case Answer::NoServer:
-                if (Clock::now() < deadline) {
+                if (Clock::now() + kRefusedPause < deadline) {
                     QThread::msleep(kRefusedPause.count());
                     continue;
                 }
@@ -110,7 +112,9 @@ void SingleInstance::Serve() {
 SingleInstance::Answer SingleInstance::AskRunningCopy(const QStringList& pathsToOpen, Clock::time_point deadline) {
     QLocalSocket socket;
     socket.connectToServer(paths_.socketPath);
-    if (!socket.waitForConnected(MillisecondsUntil(deadline))) {
+    // Connecting to a local socket takes no time unless something is badly wrong; the floor keeps a last attempt
+    // at the deadline from counting as "no answer".
+    if (!socket.waitForConnected(std::max(MillisecondsUntil(deadline), int(kConnectFloor.count())))) {
         const auto error = socket.error();
         return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
                    ? Answer::NoServer
