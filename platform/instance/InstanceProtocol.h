@@ -1,0 +1,30 @@
+#pragma once
+// What a starting copy and the running copy say over the socket. The request is
+// lines of UTF-8: a greeting, one line per path to open (percent-encoded, so a
+// path may hold any character), and an end line. The answer is one line:
+// "raised" when the running copy brought a shown window forward, else "none".
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringList>
+
+#include <optional>
+
+namespace lkv::instance_protocol {
+
+inline constexpr QByteArrayView kRaised = "raised";
+inline constexpr QByteArrayView kNone = "none";
+// A request longer than this is not ours; the connection is dropped.
+inline constexpr qsizetype kMaxRequestBytes = 1 << 20;
+
+QByteArray EncodeRequest(const QStringList& paths);
+
+enum class RequestState { Incomplete, Complete, Invalid };
+struct ParsedRequest {
+    RequestState state = RequestState::Incomplete;
+    QStringList paths;
+};
+// Looks at everything received so far.
+ParsedRequest ParseRequest(QByteArrayView received);
+
+}  // namespace lkv::instance_protocol
