@@ -19,8 +19,8 @@ bool CSlideSon::Create(QWidget* window) {
 }
 
 void CSlideSon::GetRects() {
-  if (target_) targetRect_ = Rect::From(target_->frameGeometry());
-  ownRect_ = Rect::From(frameGeometry());
+  if (target_) targetRect_ = Rect::fromQRect(target_->frameGeometry());
+  ownRect_ = Rect::fromQRect(frameGeometry());
 }
 
 void CSlideSon::Place(const Rect& size) {
@@ -85,7 +85,7 @@ void CSlideSon::Follow() {
 QPoint CSlideSon::AdjustFrameMove(const QRect& proposed) {
   if (!dragging_ || !target_) return proposed.topLeft();
   GetRects();
-  const Rect r = Rect::From(proposed);
+  const Rect r = Rect::fromQRect(proposed);
   if (r.left == ownRect_.left && r.top == ownRect_.top) return proposed.topLeft();
   const auto p = dock::SnapWhileDragging(targetRect_, r, layoutWidth);
   return {p.x, p.y};

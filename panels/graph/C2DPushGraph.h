@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "panels/graph/PushGraphPlot.h"
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
 
