@@ -72,11 +72,13 @@ TEST_F(Module, EveryTableNameLoadsAPictureInEveryLanguage) {
 
 TEST_F(Module, JapanesePicturesCarryTheirOwnWords) {
     // Pictures with words: the Japanese copy differs; the rest are the same size.
+    // The Japanese copies of 404-413 are 424-433, those of 480-511 are 512-543.
     const std::set<int> wordless = {483, 484, 508, 509};
     for (int number = 404; number <= 511; ++number) {
         if (number > 413 && number < 480) continue;
+        const int japaneseNumber = number <= 413 ? number + 20 : number + 32;
         const SkinPicture base = LoadModuleBitmap(*module_, static_cast<std::uint16_t>(number));
-        const SkinPicture japanese = LoadModuleBitmap(*module_, LocalisedBitmapNumber(std::uint16_t(number), kLangJapanese));
+        const SkinPicture japanese = LoadModuleBitmap(*module_, static_cast<std::uint16_t>(japaneseNumber));
         ASSERT_TRUE(base && japanese) << number;
         EXPECT_EQ(base.opaque().size(), japanese.opaque().size()) << number;
         if (!wordless.count(number)) {

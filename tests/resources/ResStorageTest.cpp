@@ -1,6 +1,7 @@
 #include "skin/store/BitmapNames.h"
 #include "platform/resmodule/ModuleHandle.h"
 #include "skin/adapter/ModuleStringSource.h"
+#include "skin/adapter/StoreSkinSource.h"
 #include "skin/store/ResStorage.h"
 #include "skin/store/UiText.h"
 #include "StoreFixture.h"
@@ -169,6 +170,35 @@ TEST_F(Store, ReadsComboColoursAndKeepsTheFirstCombo) {
     both.LoadLayout(kLayoutSecond);
     EXPECT_EQ(both.GetComboColor(1, ComboPair::Highlight), 0u);
     EXPECT_EQ(both.GetRect(kComboSkinId), (Rect{5, 6, 12, 14}));
+}
+
+// Each of a slider's five slots names its own picture (the shipped skin uses
+// one thumb for all four states, so only this shows a slot read for another).
+TEST_F(Store, SliderSlotsKeepTheirOwnPictures) {
+    ResStorage store(module_.get());
+    ASSERT_TRUE(store.LoadLayout(kLayoutSecond));
+    constexpr SkinId kSlider = 0x10000705;
+    // thumb_normal kmh 404, thumb_hover button_ok_normal 485, thumb_press
+    // button_report_normal 544, thumb_disable static_main_bg_top_s 299,
+    // blank static_main_bg_top_m 300; the fixture's widths tell them apart.
+    const std::uint16_t numbers[] = {404, 485, 544, 299, 300};
+    const int widths[] = {10, 12, 14, 8, 9};
+    const auto images = store.GetImages(kSlider);
+    ASSERT_TRUE(images);
+    ASSERT_EQ(images->size(), 5u);
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ((*images)[slot].number(), numbers[slot]) << "slot " << slot;
+        EXPECT_EQ((*images)[slot].width(), widths[slot]) << "slot " << slot;
+    }
+    const SkinSlider& record = store.Sliders().at(kSlider);
+    EXPECT_EQ(record.thumb_hover.number(), 485);
+    EXPECT_EQ(record.blank.number(), 300);
+    // The controls see the same pictures in the same slots.
+    const std::vector<SkinPicture> pictures = StoreSkinSource(store).GetImages(kSlider);
+    ASSERT_EQ(pictures.size(), 5u);
+    for (std::size_t slot = 0; slot < 5; ++slot)
+        EXPECT_TRUE(pictures[slot].sameAs((*images)[slot])) << "slot " << slot;
+    EXPECT_EQ(StoreSkinSource(store).GetRect(kSlider, {}), (Rect{0, 0, 100, 10}));
 }
 
 TEST_F(Store, MissingOrBrokenLayoutsLeaveTheStoreAsItWas) {
