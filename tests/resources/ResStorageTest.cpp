@@ -172,17 +172,18 @@ TEST_F(Store, ReadsComboColoursAndKeepsTheFirstCombo) {
     EXPECT_EQ(both.GetRect(kComboSkinId), (Rect{5, 6, 12, 14}));
 }
 
-// Each of a slider's five slots names its own picture (the shipped skin uses
-// one thumb for all four states, so only this shows a slot read for another).
+// Each of a slider's thumb slots names its own picture and its blank slot
+// none (the shipped skin uses one thumb for all four states, so only this
+// shows a slot read for another).
 TEST_F(Store, SliderSlotsKeepTheirOwnPictures) {
     ResStorage store(module_.get());
     ASSERT_TRUE(store.LoadLayout(kLayoutSecond));
     constexpr SkinId kSlider = 0x10000705;
     // thumb_normal kmh 404, thumb_hover button_ok_normal 485, thumb_press
-    // button_report_normal 544, thumb_disable static_main_bg_top_s 299,
-    // blank static_main_bg_top_m 300; the fixture's widths tell them apart.
-    const std::uint16_t numbers[] = {404, 485, 544, 299, 300};
-    const int widths[] = {10, 12, 14, 8, 9};
+    // button_report_normal 544, thumb_disable static_main_bg_top_s 299, no
+    // blank; the fixture's widths tell them apart.
+    const std::uint16_t numbers[] = {404, 485, 544, 299, 0};
+    const int widths[] = {10, 12, 14, 8, 0};
     const auto images = store.GetImages(kSlider);
     ASSERT_TRUE(images);
     ASSERT_EQ(images->size(), 5u);
@@ -192,7 +193,7 @@ TEST_F(Store, SliderSlotsKeepTheirOwnPictures) {
     }
     const SkinSlider& record = store.Sliders().at(kSlider);
     EXPECT_EQ(record.thumb_hover.number(), 485);
-    EXPECT_EQ(record.blank.number(), 300);
+    EXPECT_TRUE(record.blank.isNull());
     // The controls see the same pictures in the same slots.
     const std::vector<SkinPicture> pictures = StoreSkinSource(store).GetImages(kSlider);
     ASSERT_EQ(pictures.size(), 5u);
