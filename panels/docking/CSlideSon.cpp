@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "platform/stacking/WindowStacking.h"
+
 namespace lkv {
 
 CSlideSon::CSlideSon(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
@@ -19,8 +21,8 @@ bool CSlideSon::Create(QWidget* window) {
 }
 
 void CSlideSon::GetRects() {
-  if (target_) targetRect_ = Rect::From(target_->frameGeometry());
-  ownRect_ = Rect::From(frameGeometry());
+  if (target_) targetRect_ = Rect::fromQRect(target_->frameGeometry());
+  ownRect_ = Rect::fromQRect(frameGeometry());
 }
 
 void CSlideSon::Place(const Rect& size) {
@@ -30,7 +32,9 @@ void CSlideSon::Place(const Rect& size) {
     const auto p = dock::PlacePosition(targetRect_, size.width(), size.height(), alignment, horizontalOffset);
     setGeometry(p.x, p.y, size.width(), size.height());
     show();
-    lower();
+    // Directly above the frame it belongs to: an owned window cannot go
+    // behind its owner, and lower() would send it under every other window.
+    StackAbove(this, target_);
     anchorOffset_ = 0;
   }
 }
@@ -42,11 +46,13 @@ void CSlideSon::SlideIn() {
     const auto p = dock::SlideInPosition(targetRect_, ownRect_.width(), alignment, horizontalOffset);
     move(p.x, p.y);
     show();
+    StackAbove(this, target_);
     return;
   }
   // Moves down its own height in 5-pixel steps, one per delay.
   move(dock::AlignedX(targetRect_, ownRect_.width(), alignment), targetRect_.bottom - ownRect_.height());
   show();
+  StackAbove(this, target_);
   slideMoved_ = 0;
   slideTimer_.start(slideDelay);
 }
@@ -85,7 +91,7 @@ void CSlideSon::Follow() {
 QPoint CSlideSon::AdjustFrameMove(const QRect& proposed) {
   if (!dragging_ || !target_) return proposed.topLeft();
   GetRects();
-  const Rect r = Rect::From(proposed);
+  const Rect r = Rect::fromQRect(proposed);
   if (r.left == ownRect_.left && r.top == ownRect_.top) return proposed.topLeft();
   const auto p = dock::SnapWhileDragging(targetRect_, r, layoutWidth);
   return {p.x, p.y};

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "skin/controls/Rect.h"
+#include "skin/common/Rect.h"
 
 namespace lkv::dock {
 

@@ -12,8 +12,6 @@
 namespace lkv {
 namespace {
 
-QColor FromColorRef(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 QFont ReadoutFont() {
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(15);
@@ -68,7 +66,7 @@ void C2DPushGraph::DrawSeries(QPainter& p) const {
     // fill one self-crossing outline, several times slower than the segments.
     segments.clear();
     for (std::size_t i = 1; i < points.size(); ++i) segments.emplace_back(points[i - 1], points[i]);
-    p.setPen(QPen(FromColorRef(line.colour), 2));
+    p.setPen(QPen(ToQColor(line.colour), 2));
     p.drawLines(segments.data(), static_cast<int>(segments.size()));
   }
 }

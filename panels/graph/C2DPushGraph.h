@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "panels/graph/PushGraphPlot.h"
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
 
@@ -39,6 +39,9 @@ class C2DPushGraph : public QWidget {
   void SetReadoutValues(float a, float b, float c) { readouts_ = {a, b, c}; }
 
   const std::vector<PushGraphLine>& lines() const { return lines_; }
+  int cursorPosition() const { return cursor_; }
+  const std::array<float, 3>& readoutValues() const { return readouts_; }
+  const std::array<Rect, 3>& readoutRects() const { return readoutRects_; }
   const PlotScale& scale() const { return scale_; }
   const Rect& plotRect() const { return plot_; }
   // Paints the whole control into painter (client coordinates).

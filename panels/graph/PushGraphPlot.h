@@ -4,17 +4,12 @@
 
 #include <QPoint>
 
-#include <cstdint>
 #include <vector>
 
-#include "skin/controls/Rect.h"
+#include "skin/common/ColorRef.h"
+#include "skin/common/Rect.h"
 
 namespace lkv {
-
-using ColorRef = std::uint32_t;  // red in the low byte, then green, then blue
-constexpr ColorRef MakeColorRef(int r, int g, int b) {
-  return static_cast<ColorRef>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
 
 struct PushGraphLine {
   ColorRef colour = 0;

@@ -33,6 +33,15 @@ constexpr LParam MakeLParam(int lo, int hi) {
 constexpr WParam MakeWParam(int lo, int hi) {
   return static_cast<WParam>(static_cast<std::uint32_t>(MakeLParam(lo, hi)));
 }
+// Scroll notifications (WM_HSCROLL) carry the code in the low 16 bits and the
+// thumb position above them, in full: positions are frame counts and pass
+// 65,535, so HiWord would cut them.
+static_assert(sizeof(WParam) >= 6, "a scroll position needs 32 bits above the code");
+constexpr WParam MakeScrollWParam(std::uint32_t code, int position) {
+  return (static_cast<WParam>(static_cast<std::uint32_t>(position)) << 16) | (code & 0xFFFF);
+}
+constexpr int ScrollPosition(WParam w) { return static_cast<int>(static_cast<std::uint32_t>(w >> 16)); }
+constexpr std::uint32_t ScrollCode(WParam w) { return LoWord(w); }
 // Signed coordinate of a packed point (the playlist's sort click is signed).
 constexpr int SignedLoWord(std::uintptr_t v) { return static_cast<std::int16_t>(LoWord(v)); }
 constexpr int SignedHiWord(std::uintptr_t v) { return static_cast<std::int16_t>(HiWord(v)); }

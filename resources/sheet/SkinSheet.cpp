@@ -35,12 +35,12 @@ QLocale LocaleOf(LanguageId language) {
     }
 }
 
-void Tile(QPainter& p, const QRect& area, const SkinImage& picture) {
+void Tile(QPainter& p, const QRect& area, const SkinPicture& picture) {
     if (!picture || area.isEmpty()) return;
     p.save();
     p.setClipRect(area, Qt::IntersectClip);
-    for (int y = area.top(); y < area.top() + area.height(); y += picture->Height())
-        for (int x = area.left(); x < area.left() + area.width(); x += picture->Width()) p.drawImage(x, y, picture->Keyed());
+    for (int y = area.top(); y < area.top() + area.height(); y += picture.height())
+        for (int x = area.left(); x < area.left() + area.width(); x += picture.width()) p.drawImage(x, y, picture.keyed());
     p.restore();
 }
 
@@ -48,7 +48,7 @@ void Tile(QPainter& p, const QRect& area, const SkinImage& picture) {
 class Page {
 public:
     Page(const ResStorage& store, const ResourceModule& module, LanguageId language, SkinId frame, const QString& title)
-        : store_(store), module_(module), language_(language), frame_(store.GetRect(frame)) {
+        : store_(store), module_(module), language_(language), frame_(store.GetRect(frame).toQRect()) {
         image_ = QImage(frame_.width() + 2 * kMargin, frame_.height() + 2 * kMargin + kCaption, QImage::Format_RGB32);
         image_.fill(kSheetBackground);
         painter_.begin(&image_);
@@ -61,11 +61,11 @@ public:
         painter_.setClipRect(frame_);
     }
 
-    QRect Rect(SkinId id) const { return store_.GetRect(id); }
-    std::vector<SkinImage> Images(SkinId id) const { return store_.GetImages(id).value_or(std::vector<SkinImage>{}); }
-    SkinImage Image(SkinId id, std::size_t slot) const {
+    QRect Rect(SkinId id) const { return store_.GetRect(id).toQRect(); }
+    std::vector<SkinPicture> Images(SkinId id) const { return store_.GetImages(id).value_or(std::vector<SkinPicture>{}); }
+    SkinPicture Image(SkinId id, std::size_t slot) const {
         const auto images = Images(id);
-        return slot < images.size() ? images[slot] : nullptr;
+        return slot < images.size() ? images[slot] : SkinPicture();
     }
 
     // A picture panel: three-part when it has a middle or end picture, tiled
@@ -74,46 +74,46 @@ public:
         const QRect r = at.value_or(Rect(id));
         const auto images = Images(id);
         if (images.size() != 3 || !images[0]) return Missing(r, id);
-        const SkinImage& first = images[0];
-        const SkinImage& middle = images[1];
-        const SkinImage& end = images[2];
+        const SkinPicture& first = images[0];
+        const SkinPicture& middle = images[1];
+        const SkinPicture& end = images[2];
         if (middle || end) {
-            const int e = end ? end->Width() : 0;
+            const int e = end ? end.width() : 0;
             if (end) Tile(painter_, QRect(r.left() + r.width() - e, r.top(), e, r.height()), end);
             if (middle) {
-                Tile(painter_, QRect(r.left(), r.top(), first->Width(), first->Height()), first);
-                Tile(painter_, QRect(r.left() + first->Width(), r.top(), r.width() - first->Width() - e, r.height()),
+                Tile(painter_, QRect(r.left(), r.top(), first.width(), first.height()), first);
+                Tile(painter_, QRect(r.left() + first.width(), r.top(), r.width() - first.width() - e, r.height()),
                      middle);
             } else {
                 Tile(painter_, QRect(r.left(), r.top(), r.width() - e, r.height()), first);
             }
-        } else if (first->Height() < r.height() || first->Width() < r.width()) {
+        } else if (first.height() < r.height() || first.width() < r.width()) {
             Tile(painter_, r, first);
         } else {
             painter_.save();
             painter_.setClipRect(r, Qt::IntersectClip);
-            painter_.drawImage(r.topLeft(), first->Image());
+            painter_.drawImage(r.topLeft(), first.opaque());
             painter_.restore();
         }
     }
 
     void Button(SkinId id, std::optional<QRect> at = {}, std::size_t state = 0) {
         const QRect r = at.value_or(Rect(id));
-        const SkinImage picture = Image(id, state);
+        const SkinPicture picture = Image(id, state);
         if (!picture) return Missing(r, id);
-        painter_.drawImage(r.topLeft(), picture->Keyed());
+        painter_.drawImage(r.topLeft(), picture.keyed());
     }
 
     void Slider(SkinId rectId, SkinId pictures, double fraction) {
         const QRect r = Rect(rectId);
-        const SkinImage thumb = Image(pictures, 0);
-        const SkinImage fill = Image(pictures, 4);
+        const SkinPicture thumb = Image(pictures, 0);
+        const SkinPicture fill = Image(pictures, 4);
         if (!thumb) return Missing(r, rectId);
-        const int half = thumb->Width() / 2;
+        const int half = thumb.width() / 2;
         const int travel = r.width() - 2 * half;
         const int left = r.left() + static_cast<int>(fraction * travel);
         if (fill) Tile(painter_, QRect(r.left(), r.top(), left + half - r.left(), r.height()), fill);
-        painter_.drawImage(left, r.top(), thumb->Keyed());
+        painter_.drawImage(left, r.top(), thumb.keyed());
     }
 
     void List(SkinId id, const std::vector<std::pair<QString, int>>& columns) {
@@ -121,14 +121,14 @@ public:
         const auto img = Images(id);
         if (img.size() != 13 || !img[0]) return Missing(r, id);
         painter_.fillRect(r, QColor(48, 38, 44));
-        const int headerHeight = img[1] ? img[1]->Height() : 22;
+        const int headerHeight = img[1] ? img[1].height() : 22;
         int x = r.left();
         painter_.setFont(Font(12, true));
         for (const auto& [text, width] : columns) {
             if (width == 0) continue;
             Tile(painter_, QRect(x, r.top(), width, headerHeight), img[1]);
-            Tile(painter_, QRect(x, r.top(), img[0]->Width(), headerHeight), img[0]);
-            if (img[2]) Tile(painter_, QRect(x + width - img[2]->Width(), r.top(), img[2]->Width(), headerHeight), img[2]);
+            Tile(painter_, QRect(x, r.top(), img[0].width(), headerHeight), img[0]);
+            if (img[2]) Tile(painter_, QRect(x + width - img[2].width(), r.top(), img[2].width(), headerHeight), img[2]);
             painter_.setPen(QColor(222, 222, 222));
             painter_.drawText(QRect(x, r.top(), width, headerHeight), Qt::AlignCenter, text);
             x += width;
@@ -137,7 +137,7 @@ public:
         // Sample rows, then the vertical scroll bar at the right edge.
         painter_.setFont(Font(12, false));
         painter_.setPen(QColor(222, 222, 222));
-        const int bar = img[10] ? img[10]->Width() : 14;
+        const int bar = img[10] ? img[10].width() : 14;
         for (int row = 0; row < 4; ++row) {
             const int y = r.top() + headerHeight + 2 + row * 18;
             painter_.setPen(QColor(80, 70, 76));
@@ -151,8 +151,8 @@ public:
         }
         const QRect track(r.left() + r.width() - bar, r.top() + headerHeight, bar, r.height() - headerHeight);
         Tile(painter_, track, img[11]);
-        if (img[9]) painter_.drawImage(track.topLeft(), img[9]->Keyed());
-        if (img[10]) painter_.drawImage(track.left(), track.top() + track.height() - img[10]->Height(), img[10]->Keyed());
+        if (img[9]) painter_.drawImage(track.topLeft(), img[9].keyed());
+        if (img[10]) painter_.drawImage(track.left(), track.top() + track.height() - img[10].height(), img[10].keyed());
         if (img[12]) Tile(painter_, QRect(track.left(), track.top() + 16, bar, 30), img[12]);
     }
 
@@ -160,9 +160,9 @@ public:
         const QRect r = Rect(rectId);
         const auto img = Images(pictures);
         if (img.size() != 7 || !img[0]) return Missing(r, pictures);
-        const int right = img[2] ? img[2]->Width() : 0;
-        Tile(painter_, QRect(r.left() + img[0]->Width(), r.top(), r.width() - img[0]->Width() - right, r.height()), img[1]);
-        Tile(painter_, QRect(r.left(), r.top(), img[0]->Width(), r.height()), img[0]);
+        const int right = img[2] ? img[2].width() : 0;
+        Tile(painter_, QRect(r.left() + img[0].width(), r.top(), r.width() - img[0].width() - right, r.height()), img[1]);
+        Tile(painter_, QRect(r.left(), r.top(), img[0].width(), r.height()), img[0]);
         if (img[2]) Tile(painter_, QRect(r.left() + r.width() - right, r.top(), right, r.height()), img[2]);
         painter_.setPen(ToQColor(store_.GetComboColor(0, ComboPair::Normal)));
         painter_.setFont(Font(13, false));
@@ -272,7 +272,7 @@ QImage SensorPanel(const ResStorage& s, const ResourceModule& m, LanguageId l) {
     Page p(s, m, l, 0x10000100, QStringLiteral("G-sensor panel"));
     p.Static(0x10000100);
     const QRect graph = p.Rect(0x10000101);
-    if (const SkinImage bg = p.Image(0x10000101, 0)) p.Picture(QRect(graph.topLeft(), bg->Image().size()), bg->Image());
+    if (const SkinPicture bg = p.Image(0x10000101, 0)) p.Picture(QRect(graph.topLeft(), bg.opaque().size()), bg.opaque());
     p.Placeholder(0x10000102, QStringLiteral("plot"), p.Rect(0x10000102).translated(graph.topLeft()));
     const QColor axes[] = {QColor(0, 255, 0), QColor(255, 0, 0), QColor(0, 0, 255)};
     for (int i = 0; i < 3; ++i) p.Text(p.Rect(0x10000103 + i), QStringLiteral("0.000"), 12, axes[i]);
@@ -399,9 +399,9 @@ QImage Overview(const ResourceModule& module, LanguageId language) {
         const int x = static_cast<int>(i % kColumns) * kCell;
         const int y = static_cast<int>(i / kColumns) * kCell + kCaption;
         const std::uint16_t number = LocalisedBitmapNumber(names[i].number, language);
-        const SkinImage picture = LoadModuleBitmap(module, number);
+        const SkinPicture picture = LoadModuleBitmap(module, number);
         if (picture) {
-            QImage shown = picture->Keyed();
+            QImage shown = picture.keyed();
             if (shown.width() > kCell - 8 || shown.height() > kCell - 24)
                 shown = shown.scaled(kCell - 8, kCell - 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             p.drawImage(x + (kCell - shown.width()) / 2, y + 4 + (kCell - 24 - shown.height()) / 2, shown);

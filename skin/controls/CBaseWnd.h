@@ -13,7 +13,7 @@
 #include <span>
 
 #include "platform/messages/WindowMessage.h"
-#include "skin/controls/Rect.h"
+#include "skin/common/Rect.h"
 #include "skin/controls/SkinStyle.h"
 
 class QPainter;

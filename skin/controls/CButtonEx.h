@@ -6,7 +6,7 @@
 #include <array>
 
 #include "skin/controls/CBaseWnd.h"
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
 

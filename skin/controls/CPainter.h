@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "skin/controls/Rect.h"
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/Rect.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
 

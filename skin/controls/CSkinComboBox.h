@@ -9,7 +9,7 @@
 #include <array>
 #include <span>
 
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
 

@@ -4,7 +4,7 @@
 
 #include <QHeaderView>
 
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
 

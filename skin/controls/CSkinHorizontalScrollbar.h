@@ -7,7 +7,7 @@
 #include "platform/messages/WindowTimers.h"
 #include "skin/controls/CSkinVerticleScrollbar.h"
 #include "skin/controls/ScrollbarGeometry.h"
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <span>
 
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
 

@@ -11,7 +11,7 @@
 #include "platform/MessageIds.h"
 #include "platform/messages/WindowTimers.h"
 #include "skin/controls/ScrollbarGeometry.h"
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
 

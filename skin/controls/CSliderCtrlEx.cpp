@@ -86,7 +86,7 @@ void CSliderCtrlEx::Draw(QPainter& dc) {
 
 void CSliderCtrlEx::Notify(unsigned code) {
   if (!notifyTarget()) return;
-  SendMessage(notifyTarget(), {msg::WM_HSCROLL, MakeWParam(static_cast<int>(code), position_), HandleParam(this)});
+  SendMessage(notifyTarget(), {msg::WM_HSCROLL, MakeScrollWParam(code, position_), HandleParam(this)});
 }
 
 void CSliderCtrlEx::OnLeave() {

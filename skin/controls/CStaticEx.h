@@ -11,7 +11,7 @@
 
 #include "skin/controls/CBaseWnd.h"
 #include "skin/controls/FrameHitTest.h"
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
 

@@ -3,8 +3,8 @@
 
 #include <QRegion>
 
-#include "skin/controls/Rect.h"
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/Rect.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
 

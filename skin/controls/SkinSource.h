@@ -3,15 +3,13 @@
 // The application answers it from the skin store; tests and the gallery
 // may answer it from pictures of their own.
 
-#include <cstdint>
 #include <vector>
 
-#include "skin/controls/Rect.h"
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/Rect.h"
+#include "skin/common/SkinId.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv {
-
-using SkinId = std::uint32_t;
 
 class SkinSource {
  public:

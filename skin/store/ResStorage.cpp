@@ -22,14 +22,14 @@ const tinyxml2::XMLElement* Child(const tinyxml2::XMLElement* e, const char* nam
     return e ? e->FirstChildElement(name) : nullptr;
 }
 
-Colorref ColorOf(const tinyxml2::XMLElement* colors, const char* name) {
+ColorRef ColorOf(const tinyxml2::XMLElement* colors, const char* name) {
     const tinyxml2::XMLElement* c = Child(colors, name);
     if (!c) return 0;
     auto part = [c](const char* attribute) {
         const char* v = c->Attribute(attribute);
         return v ? std::atoi(v) : 0;
     };
-    return MakeColorref(part("r"), part("g"), part("b"));
+    return MakeColorRef(part("r"), part("g"), part("b"));
 }
 
 template <class Record>
@@ -39,8 +39,8 @@ const Record* FindIn(const std::map<SkinId, Record>& map, SkinId id) {
 }
 
 template <class Record>
-QRect RectOf(const Record& r, const QRect& origin) {
-    return QRect(r.x - origin.left(), r.y - origin.top(), r.width, r.height);
+Rect RectOf(const Record& r, const Rect& origin) {
+    return Rect{r.x - origin.left, r.y - origin.top, r.x + r.width - origin.left, r.y + r.height - origin.top};
 }
 
 }  // namespace
@@ -95,9 +95,9 @@ void ResStorage::ParseItem(const tinyxml2::XMLElement& item) {
     unsigned int id = 0;
     if (std::sscanf(Text(idElement), "%x", &id) != 1) id = 0;
     const tinyxml2::XMLElement* images = item.FirstChildElement("image");
-    auto image = [&](const char* slot) -> SkinImage {
+    auto image = [&](const char* slot) -> SkinPicture {
         const char* name = Text(Child(images, slot));
-        return *name ? LoadSkinBitmap(name) : nullptr;
+        return *name ? LoadSkinBitmap(name) : SkinPicture();
     };
     auto place = [&](auto& record) {
         record.id = id;
@@ -174,59 +174,57 @@ void ResStorage::ParseItem(const tinyxml2::XMLElement& item) {
     }
 }
 
-SkinImage ResStorage::LoadSkinBitmap(std::string_view name) {
+SkinPicture ResStorage::LoadSkinBitmap(std::string_view name) {
     const std::uint16_t number = LocalisedBitmapNumber(BitmapNumberForName(name), language_);
-    if (number == 0 || !module_) return nullptr;
+    if (number == 0 || !module_) return {};
     if (const auto it = loaded_.find(number); it != loaded_.end()) return it->second;
-    SkinImage image = LoadModuleBitmap(*module_, number);
+    SkinPicture image = LoadModuleBitmap(*module_, number);
     loaded_.emplace(number, image);
     return image;
 }
 
-QRect ResStorage::GetRect(SkinId id, const QRect& origin) const {
+Rect ResStorage::GetRect(SkinId id, const Rect& origin) const {
     if (const auto* r = FindIn(buttons_, id)) return RectOf(*r, origin);
     if (const auto* r = FindIn(sliders_, id)) return RectOf(*r, origin);
     if (const auto* r = FindIn(statics_, id)) return RectOf(*r, origin);
     if (const auto* r = FindIn(lists_, id)) return RectOf(*r, origin);
     if (const auto* r = FindIn(dummies_, id)) return RectOf(*r, origin);
     if (const auto* r = FindIn(combos_, id)) return RectOf(*r, origin);
-    return QRect();
+    return Rect{};
 }
 
-std::optional<std::vector<SkinImage>> ResStorage::GetImages(SkinId id) const {
-    if (const auto* r = FindIn(buttons_, id)) return std::vector<SkinImage>{r->normal, r->hover, r->press, r->disable, r->mask};
-    if (const auto* r = FindIn(statics_, id)) return std::vector<SkinImage>{r->start, r->middle, r->end};
+std::optional<std::vector<SkinPicture>> ResStorage::GetImages(SkinId id) const {
+    if (const auto* r = FindIn(buttons_, id)) return std::vector<SkinPicture>{r->normal, r->hover, r->press, r->disable, r->mask};
+    if (const auto* r = FindIn(statics_, id)) return std::vector<SkinPicture>{r->start, r->middle, r->end};
     if (const auto* r = FindIn(sliders_, id))
-        return std::vector<SkinImage>{r->thumb_normal, r->thumb_hover, r->thumb_press, r->thumb_disable, r->blank};
+        return std::vector<SkinPicture>{r->thumb_normal, r->thumb_hover, r->thumb_press, r->thumb_disable, r->blank};
     if (const auto* r = FindIn(lists_, id))
-        return std::vector<SkinImage>{r->col_hdr_start,           r->col_hdr_span,          r->col_hdr_end,
+        return std::vector<SkinPicture>{r->col_hdr_start,           r->col_hdr_span,          r->col_hdr_end,
                                       r->hor_scrollbar_left_arrow, r->hor_scrollbar_right_arrow,
                                       r->hor_scrollbar_thumb,     r->hor_scrollbar_span,    r->ver_scrollbar_top,
                                       r->ver_scrollbar_bottom,    r->ver_scrollbar_up_arrow, r->ver_scrollbar_down_arrow,
                                       r->ver_scrollbar_span,      r->ver_scrollbar_thumb};
-    if (const auto* r = FindIn(dummies_, id)) return std::vector<SkinImage>{r->bg};
+    if (const auto* r = FindIn(dummies_, id)) return std::vector<SkinPicture>{r->bg};
     if (const auto* r = FindIn(combos_, id))
-        return std::vector<SkinImage>{r->combo_left, r->combo_center, r->combo_right, r->list_top,
+        return std::vector<SkinPicture>{r->combo_left, r->combo_center, r->combo_right, r->list_top,
                                       r->list_left,  r->list_right,   r->list_bottom};
     return std::nullopt;
 }
 
-Colorref ResStorage::GetComboColor(int which, ComboPair pair) const {
+ColorRef ResStorage::GetComboColor(int which, ComboPair pair) const {
     const auto* combo = FindIn(combos_, kComboSkinId);
     if (!combo) return 0;
     if (pair == ComboPair::Highlight) return which == 1 ? combo->highlight_bg : combo->highlight_fg;
     return which == 1 ? combo->normal_bg : combo->normal_fg;
 }
 
-QColor ToQColor(Colorref color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-SkinImage LoadModuleBitmap(const ResourceModule& module, std::uint16_t number) {
+SkinPicture LoadModuleBitmap(const ResourceModule& module, std::uint16_t number) {
     const auto dib = module.Find(ResourceName(kRtBitmap), ResourceName(number), kLangNeutral);
-    if (!dib) return nullptr;
+    if (!dib) return {};
     int bits = 0;
-    auto image = DecodeDib(*dib, &bits);
-    if (!image) return nullptr;
-    return std::make_shared<const SkinBitmap>(number, std::move(*image), bits);
+    const auto image = DecodeDib(*dib, &bits);
+    if (!image) return {};
+    return SkinPicture(*image, number, bits);
 }
 
 }  // namespace lkv

@@ -6,11 +6,11 @@
 
 #include "platform/LanguageIds.h"
 #include "platform/resmodule/ResourceModule.h"
+#include "skin/common/Rect.h"
+#include "skin/store/Dib.h"
 #include "skin/store/SkinRecords.h"
 
-#include <QColor>
 #include <QLocale>
-#include <QRect>
 
 #include <filesystem>
 #include <map>
@@ -55,19 +55,19 @@ public:
     void ParseItem(const tinyxml2::XMLElement& item);
     // Null for a name outside the table or a picture the module lacks. The
     // same number always gives the same shared picture.
-    SkinImage LoadSkinBitmap(std::string_view name);
+    SkinPicture LoadSkinBitmap(std::string_view name);
 
     // The item's rectangle with the origin's top-left corner as (0, 0); the
-    // origin's size is ignored. Empty for an unknown id. Kinds are searched
-    // buttons, sliders, statics, lists, dummies, combos.
-    QRect GetRect(SkinId id, const QRect& origin = QRect()) const;
+    // origin's right and bottom are ignored. Empty for an unknown id. Kinds
+    // are searched buttons, sliders, statics, lists, dummies, combos.
+    Rect GetRect(SkinId id, const Rect& origin = {}) const;
     // The item's pictures in record order (5 button, 3 static, 5 slider,
     // 13 list, 1 dummy, 7 combobox); empty for an unknown id. Kinds are
     // searched buttons, statics, sliders, lists, dummies, combos.
-    std::optional<std::vector<SkinImage>> GetImages(SkinId id) const;
+    std::optional<std::vector<SkinPicture>> GetImages(SkinId id) const;
     // Colours of the combobox 0x10000215: which == 1 gives the background of
     // the pair, anything else its text colour. 0 when there is no such item.
-    Colorref GetComboColor(int which, ComboPair pair) const;
+    ColorRef GetComboColor(int which, ComboPair pair) const;
 
     const std::map<SkinId, SkinButton>& Buttons() const { return buttons_; }
     const std::map<SkinId, SkinSlider>& Sliders() const { return sliders_; }
@@ -85,12 +85,10 @@ private:
     std::map<SkinId, SkinList> lists_;
     std::map<SkinId, SkinDummy> dummies_;
     std::map<SkinId, SkinCombo> combos_;
-    std::map<std::uint16_t, SkinImage> loaded_;  // by bitmap number; null = not in the module
+    std::map<std::uint16_t, SkinPicture> loaded_;  // by bitmap number; null = not in the module
 };
 
-QColor ToQColor(Colorref color);
-
 // Loads bitmap resource `number` (any language) from the module.
-SkinImage LoadModuleBitmap(const ResourceModule& module, std::uint16_t number);
+SkinPicture LoadModuleBitmap(const ResourceModule& module, std::uint16_t number);
 
 }  // namespace lkv

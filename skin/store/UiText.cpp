@@ -20,8 +20,4 @@ QString LoadUiText(ids::StringId id, LanguageId language) {
 
 QString LoadUiTextDefault(ids::StringId id) { return LoadUiText(id, LanguageForLocale(QLocale::system())); }
 
-std::string ModuleStringSource::LoadText(ids::StringId id, LanguageId language) const {
-    return LoadModuleText(module_ ? module_ : ProcessResourceModule(), id, language);
-}
-
 }  // namespace lkv

@@ -2,7 +2,6 @@
 // The one way every window loads a text: string N of the resource module in
 // the window's copy of the interface language.
 
-#include "media/CatalogueHost.h"
 #include "platform/LanguageIds.h"
 #include "platform/StringIds.h"
 #include "platform/resmodule/ResourceModule.h"
@@ -22,16 +21,5 @@ QString LoadUiTextDefault(ids::StringId id);
 
 // The same from a given module.
 std::string LoadModuleText(const ResourceModule* module, ids::StringId id, LanguageId language);
-
-// The catalogue's view of the module's texts.
-class ModuleStringSource final : public StringSource {
-public:
-    // Null: the process-wide module, looked up at each load.
-    explicit ModuleStringSource(const ResourceModule* module = nullptr) : module_(module) {}
-    std::string LoadText(ids::StringId id, LanguageId language) const override;
-
-private:
-    const ResourceModule* module_;
-};
 
 }  // namespace lkv

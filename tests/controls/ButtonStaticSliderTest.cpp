@@ -316,12 +316,33 @@ TEST_F(SliderTest, DragTracksAndReleaseEnds) {
   Release(slider, {199, 5});
   const auto s = Scrolls();
   ASSERT_EQ(s.size(), 3u);
-  EXPECT_EQ(LoWord(s[0].wParam), msg::SB_THUMBTRACK);
-  EXPECT_EQ(HiWord(s[1].wParam), 128);
-  EXPECT_EQ(LoWord(s[1].wParam), msg::SB_THUMBTRACK);
-  EXPECT_EQ(LoWord(s[2].wParam), msg::SB_ENDSCROLL);
-  EXPECT_EQ(HiWord(s[2].wParam), 128);
+  EXPECT_EQ(ScrollCode(s[0].wParam), msg::SB_THUMBTRACK);
+  EXPECT_EQ(ScrollPosition(s[1].wParam), 128);
+  EXPECT_EQ(ScrollCode(s[1].wParam), msg::SB_THUMBTRACK);
+  EXPECT_EQ(ScrollCode(s[2].wParam), msg::SB_ENDSCROLL);
+  EXPECT_EQ(ScrollPosition(s[2].wParam), 128);
   EXPECT_EQ(s[2].lParam, HandleParam(slider));
+}
+
+// Position sliders range over a recording's frames: positions past 65,535
+// reach the owner whole.
+TEST_F(SliderTest, PositionsBeyondSixteenBitsReachTheOwner) {
+  slider->SetRangeMax(200000);
+  // 150000 of 200000 over a travel of 180 from x = 10: x = 10 + 135.
+  Press(slider, {10, 5});
+  Move(slider, {145, 5});
+  Release(slider, {145, 5});
+  EXPECT_EQ(slider->GetPos(), 150000);
+  const auto s = Scrolls();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(ScrollCode(s[0].wParam), msg::SB_THUMBTRACK);
+  EXPECT_EQ(ScrollPosition(s[0].wParam), 150000);
+  EXPECT_EQ(ScrollCode(s[1].wParam), msg::SB_ENDSCROLL);
+  EXPECT_EQ(ScrollPosition(s[1].wParam), 150000);
+  // The far end: the range's maximum, also past 65,535 * 3.
+  Press(slider, {10, 5});
+  Release(slider, {199, 5});
+  EXPECT_EQ(ScrollPosition(Scrolls().back().wParam), 200000);
 }
 
 TEST_F(SliderTest, DragThatLeavesTheSliderEndsWithoutAnEndNotification) {
@@ -332,7 +353,7 @@ TEST_F(SliderTest, DragThatLeavesTheSliderEndsWithoutAnEndNotification) {
   Release(slider, {150, 40});
   const auto s = Scrolls();
   ASSERT_EQ(s.size(), 1u);
-  EXPECT_EQ(LoWord(s[0].wParam), msg::SB_THUMBTRACK);
+  EXPECT_EQ(ScrollCode(s[0].wParam), msg::SB_THUMBTRACK);
   EXPECT_FALSE(slider->pressed());
 }
 

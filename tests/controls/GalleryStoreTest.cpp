@@ -7,9 +7,9 @@
 
 #include "platform/resmodule/ResourceModule.h"
 #include "skin/controls/CButtonEx.h"
-#include "skin/gallery/GallerySkinIds.h"
-#include "skin/gallery/GalleryWindow.h"
-#include "skin/gallery/StoreSkinSource.h"
+#include "app/gallery/GallerySkinIds.h"
+#include "app/gallery/GalleryWindow.h"
+#include "skin/adapter/StoreSkinSource.h"
 #include "skin/store/ResStorage.h"
 #include "tests/controls/GuiTestSupport.h"
 

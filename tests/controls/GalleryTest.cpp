@@ -6,9 +6,9 @@
 #include "skin/controls/CSkinComboBox.h"
 #include "skin/controls/CSkinListCtrl.h"
 #include "skin/controls/CSliderCtrlEx.h"
-#include "skin/gallery/FixtureSkin.h"
-#include "skin/gallery/GallerySkinIds.h"
-#include "skin/gallery/GalleryWindow.h"
+#include "app/gallery/FixtureSkin.h"
+#include "app/gallery/GallerySkinIds.h"
+#include "app/gallery/GalleryWindow.h"
 #include "tests/controls/GuiTestSupport.h"
 
 namespace lkv::gallery {

@@ -42,13 +42,22 @@ TEST(PushGraphPlotTest, AtMostOnePointPerPixelColumn) {
   const auto points = SeriesPolyline(values, values.size(), plot, scale);
   ASSERT_EQ(points.size(), 600u);  // the move point plus columns 1 ... 599
   EXPECT_EQ(points[0], QPoint(10, 105));
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    EXPECT_EQ(points[i].x(), points[i - 1].x() + 1);
-    // The first value landing in the column: index ceil(x * n / W).
-    const int x = points[i].x() - plot.left;
-    const std::size_t j = (static_cast<std::size_t>(x) * values.size() + 599) / 600;
-    EXPECT_EQ(points[i].y(), scale.Y(plot, values[j])) << x;
-  }
+  // By hand: column x first takes value j = ceil(x * 100000 / 600), which
+  // is j mod 1000; with H = 100 and R = 1000, y = 105 - trunc(100 * value / 1000).
+  struct Column {
+    int x;
+    int y;
+  } columns[] = {
+      {1, 89},  // j 167, value 167
+      {2, 72},  // j 334, value 334
+      {3, 55},  // j 500, value 500
+      {6, 105},  // j 1000, value 0
+      {7, 89},  // j 1167, value 167
+      {300, 105},  // j 50000, value 0
+      {599, 22},  // j 99834, value 834
+  };
+  for (const Column& c : columns) EXPECT_EQ(points[static_cast<std::size_t>(c.x)], QPoint(10 + c.x, c.y)) << c.x;
+  for (std::size_t i = 1; i < points.size(); ++i) EXPECT_EQ(points[i].x(), points[i - 1].x() + 1);
   // Fewer values than columns: one point per value.
   const auto few = SeriesPolyline({0, 500, 1000, 250}, 4, plot, scale);
   ASSERT_EQ(few.size(), 4u);
@@ -85,6 +94,8 @@ class GraphTest : public test::WithApp, public ::testing::Test {
 TEST_F(GraphTest, EmptyGraphPaintsBackgroundCursorAndReadouts) {
   graph.SetCursorPosition(50);
   graph.SetReadoutValues(1.5f, -2.25f, 3.0f);
+  EXPECT_EQ(graph.cursorPosition(), 50);
+  EXPECT_EQ(graph.readoutValues()[1], -2.25f);
   graph.Redraw();
   const QImage shot = Grab(&graph);
   EXPECT_EQ(shot.pixel(20, 60), 0xFF000000u);

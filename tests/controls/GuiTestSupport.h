@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/messages/WindowMessage.h"
-#include "skin/controls/SkinPicture.h"
+#include "skin/common/SkinPicture.h"
 
 namespace lkv::test {
 

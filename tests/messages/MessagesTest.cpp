@@ -188,6 +188,24 @@ TEST_F(MessagesTest, PackedParametersRoundTrip) {
   EXPECT_EQ(HiWord(w), 128);
 }
 
+TEST_F(MessagesTest, ScrollParametersKeepPositionsPastSixteenBits) {
+  struct Case {
+    std::uint32_t code;
+    int position;
+  } cases[] = {{msg::SB_THUMBTRACK, 0},
+               {msg::SB_THUMBTRACK, 65535},
+               {msg::SB_ENDSCROLL, 65536},
+               {msg::SB_THUMBTRACK, 150000},
+               {msg::SB_ENDSCROLL, 0x7FFFFFFF}};
+  for (const Case& c : cases) {
+    const WParam w = MakeScrollWParam(c.code, c.position);
+    EXPECT_EQ(ScrollCode(w), c.code) << c.position;
+    EXPECT_EQ(ScrollPosition(w), c.position);
+  }
+  // Frame 150000 in the parameter's bits: the code below, the position above.
+  EXPECT_EQ(MakeScrollWParam(msg::SB_THUMBTRACK, 150000), (WParam{150000} << 16) | msg::SB_THUMBTRACK);
+}
+
 TEST_F(MessagesTest, TimersTickByIdAndRestartWithTheNewInterval) {
   QObject window;
   std::vector<int> ticks;

@@ -62,25 +62,27 @@ TEST_F(Module, EveryTableNameLoadsAPictureInEveryLanguage) {
     for (LanguageId language : kLanguages) {
         for (const BitmapName& row : BitmapNames()) {
             const std::uint16_t number = LocalisedBitmapNumber(row.number, language);
-            const SkinImage picture = LoadModuleBitmap(*module_, number);
+            const SkinPicture picture = LoadModuleBitmap(*module_, number);
             ASSERT_TRUE(picture) << row.name << " (" << number << ") in " << language;
-            EXPECT_EQ(picture->BitCount(), 24) << row.name;
-            EXPECT_GT(picture->Width(), 0);
+            EXPECT_EQ(picture.bitCount(), 24) << row.name;
+            EXPECT_GT(picture.width(), 0);
         }
     }
 }
 
 TEST_F(Module, JapanesePicturesCarryTheirOwnWords) {
     // Pictures with words: the Japanese copy differs; the rest are the same size.
+    // The Japanese copies of 404-413 are 424-433, those of 480-511 are 512-543.
     const std::set<int> wordless = {483, 484, 508, 509};
     for (int number = 404; number <= 511; ++number) {
         if (number > 413 && number < 480) continue;
-        const SkinImage base = LoadModuleBitmap(*module_, static_cast<std::uint16_t>(number));
-        const SkinImage japanese = LoadModuleBitmap(*module_, LocalisedBitmapNumber(std::uint16_t(number), kLangJapanese));
+        const int japaneseNumber = number <= 413 ? number + 20 : number + 32;
+        const SkinPicture base = LoadModuleBitmap(*module_, static_cast<std::uint16_t>(number));
+        const SkinPicture japanese = LoadModuleBitmap(*module_, static_cast<std::uint16_t>(japaneseNumber));
         ASSERT_TRUE(base && japanese) << number;
-        EXPECT_EQ(base->Image().size(), japanese->Image().size()) << number;
+        EXPECT_EQ(base.opaque().size(), japanese.opaque().size()) << number;
         if (!wordless.count(number)) {
-            EXPECT_NE(base->Image(), japanese->Image()) << number;
+            EXPECT_NE(base.opaque(), japanese.opaque()) << number;
         }
     }
 }
@@ -89,16 +91,16 @@ TEST_F(Module, ButtonStatesDifferAndButtonsAreKeyed) {
     for (const BitmapName& row : BitmapNames()) {
         const std::string& name = row.name;
         if (name.rfind("button_", 0) != 0) continue;
-        const SkinImage picture = LoadModuleBitmap(*module_, row.number);
+        const SkinPicture picture = LoadModuleBitmap(*module_, row.number);
         ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->Image().pixel(0, 0), kTransparentKey) << name << ": corner not transparent";
+        EXPECT_EQ(picture.opaque().pixel(0, 0), kMagentaKey) << name << ": corner not transparent";
         const auto at = name.rfind("_normal.bmp");
         if (at == std::string::npos) continue;
         const std::string stem = name.substr(0, at);
-        std::vector<QImage> states = {picture->Image()};
+        std::vector<QImage> states = {picture.opaque()};
         for (const char* state : {"_hover.bmp", "_press.bmp"}) {
             const std::uint16_t n = BitmapNumberForName(stem + state);
-            if (n) states.push_back(LoadModuleBitmap(*module_, n)->Image());
+            if (n) states.push_back(LoadModuleBitmap(*module_, n).opaque());
         }
         for (std::size_t i = 0; i < states.size(); ++i)
             for (std::size_t j = i + 1; j < states.size(); ++j) EXPECT_NE(states[i], states[j]) << stem << " " << i << j;
@@ -205,7 +207,7 @@ protected:
 
 bool HasKind(const ResStorage& s, SkinId id, Kind kind) {
     switch (kind) {
-    case Kind::Any: return !s.GetRect(id).isEmpty();
+    case Kind::Any: return !s.GetRect(id).toQRect().isEmpty();
     case Kind::Button: return s.Buttons().count(id) > 0;
     case Kind::Slider: return s.Sliders().count(id) > 0;
     case Kind::Static: return s.Statics().count(id) > 0;
@@ -267,45 +269,45 @@ TEST_F(Skin, PiecesNestInTheirWindows) {
         {0x10000400, range(0x10000401, 0x10000406, {0x10000215})},
     };
     for (const Window& w : windows) {
-        const QRect outer = s.GetRect(w.background);
+        const QRect outer = s.GetRect(w.background).toQRect();
         ASSERT_FALSE(outer.isEmpty()) << std::hex << w.background;
         for (SkinId id : w.pieces) {
-            const QRect r = s.GetRect(id);
+            const QRect r = s.GetRect(id).toQRect();
             if (r.isEmpty()) continue;  // ids between the planned ones
             EXPECT_TRUE(Inside(r, outer)) << std::hex << id << " outside " << w.background;
         }
     }
     // Placed relative to another piece: the plot in the graph, the version
     // text in the information body.
-    EXPECT_TRUE(Inside(s.GetRect(0x10000102).translated(s.GetRect(0x10000101).topLeft()), s.GetRect(0x10000101)));
-    EXPECT_TRUE(Inside(s.GetRect(0x10000203).translated(s.GetRect(0x10000202).topLeft()), s.GetRect(0x10000202)));
+    EXPECT_TRUE(Inside(s.GetRect(0x10000102).toQRect().translated(s.GetRect(0x10000101).toQRect().topLeft()), s.GetRect(0x10000101).toQRect()));
+    EXPECT_TRUE(Inside(s.GetRect(0x10000203).toQRect().translated(s.GetRect(0x10000202).toQRect().topLeft()), s.GetRect(0x10000202).toQRect()));
     // The option groups: each next button 121 pixels right; the time picker
     // 200 right of the date picker and 50 narrower.
     for (SkinId group : {0x10000233u, 0x10000234u, 0x10000237u}) {
         const int count = group == 0x10000234u ? 3 : 2;
-        EXPECT_TRUE(Inside(s.GetRect(group).translated(121 * (count - 1), 0), s.GetRect(0x10000210))) << std::hex << group;
+        EXPECT_TRUE(Inside(s.GetRect(group).toQRect().translated(121 * (count - 1), 0), s.GetRect(0x10000210).toQRect())) << std::hex << group;
     }
-    const QRect date = s.GetRect(0x10000220);
-    EXPECT_TRUE(Inside(QRect(date.left() + 200, date.top(), date.width() - 50, date.height()), s.GetRect(0x10000210)));
+    const QRect date = s.GetRect(0x10000220).toQRect();
+    EXPECT_TRUE(Inside(QRect(date.left() + 200, date.top(), date.width() - 50, date.height()), s.GetRect(0x10000210).toQRect()));
     EXPECT_LE(date.width(), 200);
 }
 
 TEST_F(Skin, MainWindowFitsTogether) {
     const ResStorage& s = *stores_.front();
-    const QRect main = s.GetRect(0x10000001);
+    const QRect main = s.GetRect(0x10000001).toQRect();
     EXPECT_GE(main.width(), 974);
     EXPECT_LE(main.width(), 1100);
     EXPECT_GE(main.height(), 590);
     EXPECT_LE(main.height(), 700);
-    const QRect video = s.GetRect(0x10000002);
-    EXPECT_EQ(video, s.GetRect(0x10000003));
+    const QRect video = s.GetRect(0x10000002).toQRect();
+    EXPECT_EQ(video, s.GetRect(0x10000003).toQRect());
     EXPECT_EQ(video.width() * 3, video.height() * 4);
-    const QRect title = s.GetRect(0x10000010);
-    const QRect bar = s.GetRect(0x10000050);
-    const QRect left = s.GetRect(0x10000020);
-    const QRect rightUpper = s.GetRect(0x10000030);
-    const QRect rightLower = s.GetRect(0x10000031);
-    const QRect strip = s.GetRect(0x10000040);
+    const QRect title = s.GetRect(0x10000010).toQRect();
+    const QRect bar = s.GetRect(0x10000050).toQRect();
+    const QRect left = s.GetRect(0x10000020).toQRect();
+    const QRect rightUpper = s.GetRect(0x10000030).toQRect();
+    const QRect rightLower = s.GetRect(0x10000031).toQRect();
+    const QRect strip = s.GetRect(0x10000040).toQRect();
     EXPECT_EQ(title.width(), main.width());
     EXPECT_EQ(bar.width(), main.width());
     EXPECT_EQ(video.top(), title.height());
@@ -319,11 +321,11 @@ TEST_F(Skin, MainWindowFitsTogether) {
     EXPECT_EQ(rightLower.top() + rightLower.height(), bar.top());
     EXPECT_EQ(strip.left(), main.width() - strip.width());
     // The pause button shares the play button's place.
-    EXPECT_EQ(s.GetRect(0x10000057), s.GetRect(0x10000052));
-    EXPECT_EQ(s.GetRect(0x10000123), s.GetRect(0x10000122));
+    EXPECT_EQ(s.GetRect(0x10000057).toQRect(), s.GetRect(0x10000052).toQRect());
+    EXPECT_EQ(s.GetRect(0x10000123).toQRect(), s.GetRect(0x10000122).toQRect());
     // The docked panels fit side by side under the window, in the band that
     // maximising leaves.
-    const QRect sensor = s.GetRect(0x10000100), map = s.GetRect(0x10000110), list = s.GetRect(0x10000140);
+    const QRect sensor = s.GetRect(0x10000100).toQRect(), map = s.GetRect(0x10000110).toQRect(), list = s.GetRect(0x10000140).toQRect();
     EXPECT_LE(sensor.width() + map.width() + list.width(), main.width());
     for (const QRect& panel : {sensor, map, list}) EXPECT_LE(panel.height(), 178);
 }
@@ -334,7 +336,7 @@ TEST_F(Skin, ButtonRectanglesMatchTheirPictures) {
         for (const auto& [id, button] : store->Buttons()) {
             ASSERT_TRUE(button.normal) << std::hex << id;
             if (id == 0x10000242) continue;  // the option buttons take the group item's size
-            EXPECT_EQ(QSize(button.width, button.height), button.normal->Image().size()) << std::hex << id;
+            EXPECT_EQ(QSize(button.width, button.height), button.normal.opaque().size()) << std::hex << id;
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "skin/store/SkinBitmap.h"
+#include "skin/store/Dib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "skin/store/BitmapNames.h"
 #include "platform/resmodule/ModuleHandle.h"
+#include "skin/adapter/ModuleStringSource.h"
+#include "skin/adapter/StoreSkinSource.h"
 #include "skin/store/ResStorage.h"
 #include "skin/store/UiText.h"
 #include "StoreFixture.h"
@@ -74,13 +76,13 @@ TEST_F(Store, LoadsBitmapsWithTheJapaneseNumbers) {
         int japaneseWidth;
     } cases[] = {{"kmh.bmp", 10, 11}, {"button_ok_normal.bmp", 12, 13}, {"button_report_normal.bmp", 14, 14}};
     for (const Case& c : cases) {
-        const SkinImage e = english.LoadSkinBitmap(c.name);
-        const SkinImage j = japanese.LoadSkinBitmap(c.name);
+        const SkinPicture e = english.LoadSkinBitmap(c.name);
+        const SkinPicture j = japanese.LoadSkinBitmap(c.name);
         ASSERT_TRUE(e && j) << c.name;
-        EXPECT_EQ(e->Width(), c.englishWidth) << c.name;
-        EXPECT_EQ(j->Width(), c.japaneseWidth) << c.name;
+        EXPECT_EQ(e.width(), c.englishWidth) << c.name;
+        EXPECT_EQ(j.width(), c.japaneseWidth) << c.name;
     }
-    EXPECT_EQ(english.LoadSkinBitmap("kmh.bmp"), english.LoadSkinBitmap("kmh.bmp"));  // one shared picture
+    EXPECT_TRUE(english.LoadSkinBitmap("kmh.bmp").sameAs(english.LoadSkinBitmap("kmh.bmp")));  // one shared picture
     EXPECT_FALSE(english.LoadSkinBitmap("button_opt_close_hover.bmp"));
     EXPECT_FALSE(english.LoadSkinBitmap("mph.bmp"));  // in the table, not in the module
     EXPECT_FALSE(ResStorage(nullptr).LoadSkinBitmap("kmh.bmp"));
@@ -88,13 +90,13 @@ TEST_F(Store, LoadsBitmapsWithTheJapaneseNumbers) {
 
 TEST_F(Store, KeyedCopyMakesMagentaTransparent) {
     ResStorage store(module_.get());
-    const SkinImage picture = store.LoadSkinBitmap("static_main_bg_top_s.bmp");
+    const SkinPicture picture = store.LoadSkinBitmap("static_main_bg_top_s.bmp");
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->Image().pixel(0, 0), kTransparentKey);
-    EXPECT_EQ(qAlpha(picture->Keyed().pixel(0, 0)), 0);
-    EXPECT_EQ(qAlpha(picture->Keyed().pixel(7, 2)), 255);
-    EXPECT_EQ(picture->Keyed().pixel(7, 2), qRgb(10, 20, 30));
-    EXPECT_EQ(picture->BitCount(), 24);
+    EXPECT_EQ(picture.opaque().pixel(0, 0), kMagentaKey);
+    EXPECT_EQ(qAlpha(picture.keyed().pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(picture.keyed().pixel(7, 2)), 255);
+    EXPECT_EQ(picture.keyed().pixel(7, 2), qRgb(10, 20, 30));
+    EXPECT_EQ(picture.bitCount(), 24);
 }
 
 TEST_F(Store, ParsesTheLayoutItems) {
@@ -104,30 +106,30 @@ TEST_F(Store, ParsesTheLayoutItems) {
     // Two buttons with one id: the first one's rectangle and pictures. Its
     // slots name kmh, button_ok, button_report, a name outside the table and
     // kmh again.
-    const QRect button = store.GetRect(0x10000500);
-    EXPECT_EQ(button, QRect(120, 60, 30, 20));
+    const Rect button = store.GetRect(0x10000500);
+    EXPECT_EQ(button, (Rect{120, 60, 150, 80}));
     const auto images = store.GetImages(0x10000500);
     ASSERT_TRUE(images);
     ASSERT_EQ(images->size(), 5u);
-    EXPECT_EQ((*images)[0]->Width(), 10);
-    EXPECT_EQ((*images)[1]->Width(), 12);
-    EXPECT_EQ((*images)[2]->Width(), 14);
+    EXPECT_EQ((*images)[0].width(), 10);
+    EXPECT_EQ((*images)[1].width(), 12);
+    EXPECT_EQ((*images)[2].width(), 14);
     EXPECT_FALSE((*images)[3]);
-    EXPECT_EQ((*images)[4], (*images)[0]);
+    EXPECT_TRUE((*images)[4].sameAs((*images)[0]));
 
     // Origin (100, 50, 400, 300): only its top-left corner counts.
-    EXPECT_EQ(store.GetRect(0x10000500, QRect(QPoint(100, 50), QPoint(399, 299))), QRect(20, 10, 30, 20));
-    EXPECT_EQ(store.GetRect(0x10000500, QRect(100, 50, 1, 1)), QRect(20, 10, 30, 20));
+    EXPECT_EQ(store.GetRect(0x10000500, (Rect{100, 50, 400, 300})), (Rect{20, 10, 50, 30}));
+    EXPECT_EQ(store.GetRect(0x10000500, (Rect{100, 50, 101, 51})), (Rect{20, 10, 50, 30}));
 
     // "Button" is not a kind; an item without size is skipped.
-    EXPECT_EQ(store.GetRect(0x10000501), QRect());
+    EXPECT_EQ(store.GetRect(0x10000501), Rect{});
     EXPECT_FALSE(store.GetImages(0x10000501));
     EXPECT_FALSE(store.GetImages(0x10000503));
     EXPECT_TRUE(store.GetRect(0x10000503).isEmpty());
 
     // Slider and static with one id: the rectangle from the slider, the
     // pictures from the static (start only; the empty and unknown slots null).
-    EXPECT_EQ(store.GetRect(0x10000502), QRect(10, 20, 30, 40));
+    EXPECT_EQ(store.GetRect(0x10000502), (Rect{10, 20, 40, 60}));
     const auto shared = store.GetImages(0x10000502);
     ASSERT_TRUE(shared);
     ASSERT_EQ(shared->size(), 3u);
@@ -136,7 +138,7 @@ TEST_F(Store, ParsesTheLayoutItems) {
     EXPECT_FALSE((*shared)[2]);
 
     // Negative coordinates and a dummy's single picture.
-    EXPECT_EQ(store.GetRect(0x10000504), QRect(-5, -6, 7, 8));
+    EXPECT_EQ(store.GetRect(0x10000504), (Rect{-5, -6, 2, 2}));
     ASSERT_EQ(store.GetImages(0x10000504)->size(), 1u);
 
     // A combobox without colours: black for all four.
@@ -146,28 +148,58 @@ TEST_F(Store, ParsesTheLayoutItems) {
     }
     EXPECT_EQ(store.GetImages(kComboSkinId)->size(), 7u);
     EXPECT_FALSE(store.GetImages(0x10009999));
-    EXPECT_EQ(store.GetRect(0x10009999, QRect(5, 5, 5, 5)), QRect());
+    EXPECT_EQ(store.GetRect(0x10009999, (Rect{5, 5, 10, 10})), Rect{});
 }
 
 TEST_F(Store, ReadsComboColoursAndKeepsTheFirstCombo) {
     ResStorage second(module_.get());
     ASSERT_TRUE(second.LoadLayout(kLayoutSecond));
-    EXPECT_EQ(second.GetComboColor(1, ComboPair::Highlight), MakeColorref(10, 20, 30));
+    EXPECT_EQ(second.GetComboColor(1, ComboPair::Highlight), MakeColorRef(10, 20, 30));
     // r 256 → 0, g 511 → 255, b absent → 0.
-    EXPECT_EQ(second.GetComboColor(0, ComboPair::Highlight), MakeColorref(0, 255, 0));
-    EXPECT_EQ(second.GetComboColor(1, ComboPair::Normal), MakeColorref(1, 2, 3));
-    EXPECT_EQ(second.GetComboColor(7, ComboPair::Normal), MakeColorref(200, 100, 50));
-    EXPECT_EQ(ToQColor(MakeColorref(200, 100, 50)), QColor(200, 100, 50));
+    EXPECT_EQ(second.GetComboColor(0, ComboPair::Highlight), MakeColorRef(0, 255, 0));
+    EXPECT_EQ(second.GetComboColor(1, ComboPair::Normal), MakeColorRef(1, 2, 3));
+    EXPECT_EQ(second.GetComboColor(7, ComboPair::Normal), MakeColorRef(200, 100, 50));
+    EXPECT_EQ(ToQColor(MakeColorRef(200, 100, 50)), QColor(200, 100, 50));
     EXPECT_EQ(second.GetImages(0x10000700)->size(), 13u);
     // Every following sibling counts as an item, whatever its name.
-    EXPECT_EQ(second.GetRect(0x10000701), QRect(0, 0, 1, 1));
+    EXPECT_EQ(second.GetRect(0x10000701), (Rect{0, 0, 1, 1}));
 
     // Loaded after 297, whose combobox came first, 298's colours are dropped.
     ResStorage both(module_.get());
     both.LoadLayout(kLayoutFirst);
     both.LoadLayout(kLayoutSecond);
     EXPECT_EQ(both.GetComboColor(1, ComboPair::Highlight), 0u);
-    EXPECT_EQ(both.GetRect(kComboSkinId), QRect(5, 6, 7, 8));
+    EXPECT_EQ(both.GetRect(kComboSkinId), (Rect{5, 6, 12, 14}));
+}
+
+// Each of a slider's thumb slots names its own picture and its blank slot
+// none (the shipped skin uses one thumb for all four states, so only this
+// shows a slot read for another).
+TEST_F(Store, SliderSlotsKeepTheirOwnPictures) {
+    ResStorage store(module_.get());
+    ASSERT_TRUE(store.LoadLayout(kLayoutSecond));
+    constexpr SkinId kSlider = 0x10000705;
+    // thumb_normal kmh 404, thumb_hover button_ok_normal 485, thumb_press
+    // button_report_normal 544, thumb_disable static_main_bg_top_s 299, no
+    // blank; the fixture's widths tell them apart.
+    const std::uint16_t numbers[] = {404, 485, 544, 299, 0};
+    const int widths[] = {10, 12, 14, 8, 0};
+    const auto images = store.GetImages(kSlider);
+    ASSERT_TRUE(images);
+    ASSERT_EQ(images->size(), 5u);
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ((*images)[slot].number(), numbers[slot]) << "slot " << slot;
+        EXPECT_EQ((*images)[slot].width(), widths[slot]) << "slot " << slot;
+    }
+    const SkinSlider& record = store.Sliders().at(kSlider);
+    EXPECT_EQ(record.thumb_hover.number(), 485);
+    EXPECT_TRUE(record.blank.isNull());
+    // The controls see the same pictures in the same slots.
+    const std::vector<SkinPicture> pictures = StoreSkinSource(store).GetImages(kSlider);
+    ASSERT_EQ(pictures.size(), 5u);
+    for (std::size_t slot = 0; slot < 5; ++slot)
+        EXPECT_TRUE(pictures[slot].sameAs((*images)[slot])) << "slot " << slot;
+    EXPECT_EQ(StoreSkinSource(store).GetRect(kSlider, {}), (Rect{0, 0, 100, 10}));
 }
 
 TEST_F(Store, MissingOrBrokenLayoutsLeaveTheStoreAsItWas) {
@@ -188,16 +220,16 @@ TEST_F(Store, MissingOrBrokenLayoutsLeaveTheStoreAsItWas) {
 TEST_F(Store, SelectLanguageReadsTheFirstLayoutInThatLanguage) {
     ResStorage japanese(module_.get());
     SelectJapanese(japanese);
-    EXPECT_EQ(japanese.GetRect(0x10000600), QRect(1, 1, 1, 1));
-    EXPECT_EQ(japanese.GetRect(0x10000500), QRect());
-    EXPECT_EQ((*japanese.GetImages(0x10000600))[0]->Width(), 11);  // kmh.bmp as 424
+    EXPECT_EQ(japanese.GetRect(0x10000600), (Rect{1, 1, 2, 2}));
+    EXPECT_EQ(japanese.GetRect(0x10000500), Rect{});
+    EXPECT_EQ((*japanese.GetImages(0x10000600))[0].width(), 11);  // kmh.bmp as 424
 
     // Korean has no copy of 297: the module's lookup falls back to English.
     ResStorage korean(module_.get());
     std::filesystem::create_directories(dir_ / "korean");
     EXPECT_TRUE(korean.SelectLanguage(dir_ / "korean", QLocale(QLocale::Korean, QLocale::SouthKorea)));
     EXPECT_EQ(korean.Language(), kLangKorean);
-    EXPECT_EQ(korean.GetRect(0x10000500), QRect(120, 60, 30, 20));
+    EXPECT_EQ(korean.GetRect(0x10000500), (Rect{120, 60, 150, 80}));
 }
 
 // A minimal item parsed straight from text, for the id forms.
@@ -216,8 +248,8 @@ TEST(ParseItem, ReadsHexadecimalIdsWithOrWithoutPrefix) {
         ASSERT_EQ(doc.Parse(text), tinyxml2::XML_SUCCESS);
         store.ParseItem(*doc.FirstChildElement("item"));
     }
-    EXPECT_EQ(store.GetRect(0x10000215), QRect(1, 2, 3, 4));
-    EXPECT_EQ(store.GetRect(0x1000021a), QRect(5, 6, 7, 8));
+    EXPECT_EQ(store.GetRect(0x10000215), (Rect{1, 2, 4, 6}));
+    EXPECT_EQ(store.GetRect(0x1000021a), (Rect{5, 6, 12, 14}));
     EXPECT_EQ(store.Dummies().size(), 2u);  // the item without id is skipped
 }
 

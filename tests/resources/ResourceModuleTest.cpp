@@ -113,24 +113,101 @@ TEST_F(FixtureModule, TruncatedModuleGivesNotFound) {
     EXPECT_FALSE(empty);
 }
 
+// Whether data lies inside the bytes a module was made from. The module keeps
+// the vector it was given, and a moved vector keeps its buffer, so the
+// module's answers must point into [base, base + size).
+struct FileBounds {
+    const std::uint8_t* base;
+    std::size_t size;
+    bool Holds(std::span<const std::uint8_t> data) const {
+        const auto begin = reinterpret_cast<std::uintptr_t>(base);
+        const auto at = reinterpret_cast<std::uintptr_t>(data.data());
+        return data.empty() || (at >= begin && data.size() <= size && at - begin <= size - data.size());
+    }
+};
+
 // Flip each byte of the file in turn: lookups may fail, but every answer lies
 // inside the file.
 TEST_F(FixtureModule, DamagedBytesNeverReadOutsideTheFile) {
+    std::size_t opened = 0;
     for (std::size_t at = 0; at < bytes_.size(); ++at) {
         for (std::uint8_t value : {std::uint8_t(0xFF), std::uint8_t(0x80)}) {
             std::vector<std::uint8_t> damaged = bytes_;
             damaged[at] ^= value;
+            const FileBounds file{damaged.data(), damaged.size()};
             auto module = ResourceModule::FromBytes(std::move(damaged));
             if (!module) continue;
+            ++opened;
             (void)module->LoadString(160, kLangJapanese);
             (void)module->LoadString(300, kLangEnglish);
-            (void)module->Find(ResourceName(u"PNG"), ResourceName(std::uint16_t(240)), kLangNeutral);
+            const auto png = module->Find(ResourceName(u"PNG"), ResourceName(std::uint16_t(240)), kLangNeutral);
+            if (png) {
+                EXPECT_TRUE(file.Holds(*png)) << "PNG 240 with byte " << at << " damaged";
+            }
             for (const ResourceEntry& e : module->Entries()) {
+                ASSERT_TRUE(file.Holds(e.data)) << "byte " << at << " damaged";
                 volatile std::uint8_t sum = 0;
-                for (std::uint8_t b : e.data) sum = static_cast<std::uint8_t>(sum + b);  // ASan checks the range
+                for (std::uint8_t b : e.data) sum = static_cast<std::uint8_t>(sum + b);  // ASan checks the range too
                 (void)sum;
             }
         }
+    }
+    // Most single flips leave a module to look into: the checks above ran.
+    EXPECT_GT(opened, bytes_.size());
+}
+
+// One resource's data entry damaged: that resource is gone, the others stay.
+TEST_F(FixtureModule, DamagedDataEntryDropsOnlyItsResource) {
+    std::vector<std::uint8_t> copy = bytes_;
+    const std::uint8_t* base = copy.data();
+    const auto whole = ResourceModule::FromBytes(std::move(copy));
+    ASSERT_TRUE(whole);
+    const auto layout = whole->FindExact(ResourceName(kRtHtml), ResourceName(std::uint16_t(297)), kLangEnglish);
+    ASSERT_TRUE(layout);
+    const std::size_t offset = static_cast<std::size_t>(layout->data() - base);
+    const std::size_t size = layout->size();
+    // The data entry (RVA, size) of the layout: its RVA is its file offset
+    // moved by the section's start in memory and in the file.
+    const std::size_t pe = bytes_[0x3C] | (bytes_[0x3D] << 8);
+    const std::size_t optionalSize = bytes_[pe + 20] | (bytes_[pe + 21] << 8);
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(bytes_[at]) | std::uint32_t(bytes_[at + 1]) << 8 | std::uint32_t(bytes_[at + 2]) << 16 |
+               std::uint32_t(bytes_[at + 3]) << 24;
+    };
+    std::uint32_t rva = 0;
+    for (std::size_t i = 0; i < bytes_[pe + 6]; ++i) {
+        const std::size_t section = pe + 24 + optionalSize + i * 40;
+        const std::uint32_t virtualAddress = u32(section + 12), rawSize = u32(section + 16), raw = u32(section + 20);
+        if (offset >= raw && offset < raw + rawSize) rva = static_cast<std::uint32_t>(offset - raw + virtualAddress);
+    }
+    ASSERT_NE(rva, 0u);
+    std::size_t entry = 0;
+    for (std::size_t at = 0; at + 8 <= bytes_.size(); at += 4)
+        if (u32(at) == rva && u32(at + 4) == size) entry = at;
+    ASSERT_NE(entry, 0u);
+
+    struct Case {
+        const char* what;
+        std::size_t field;  // 0 the RVA, 4 the size
+        std::uint32_t value;
+    } cases[] = {
+        {"size one byte past the end of the file", 4, static_cast<std::uint32_t>(bytes_.size() - offset + 1)},
+        {"size near 4 GiB", 4, 0xFFFFFFF0u},
+        {"RVA past every section", 0, 0x7FFFFFF0u},
+        {"RVA that wraps with the size", 0, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> damaged = bytes_;
+        for (int i = 0; i < 4; ++i) damaged[entry + c.field + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+        const FileBounds file{damaged.data(), damaged.size()};
+        auto module = ResourceModule::FromBytes(std::move(damaged));
+        ASSERT_TRUE(module) << c.what;
+        EXPECT_FALSE(module->FindExact(ResourceName(kRtHtml), ResourceName(std::uint16_t(297)), kLangEnglish))
+            << c.what;
+        EXPECT_EQ(module->LoadString(160, kLangEnglish), "Select a folder") << c.what;
+        const auto japanese = module->FindExact(ResourceName(kRtHtml), ResourceName(std::uint16_t(297)), kLangJapanese);
+        ASSERT_TRUE(japanese) << c.what;
+        EXPECT_TRUE(file.Holds(*japanese)) << c.what;
     }
 }
 

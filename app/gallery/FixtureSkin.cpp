@@ -1,10 +1,10 @@
-#include "skin/gallery/FixtureSkin.h"
+#include "app/gallery/FixtureSkin.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "skin/gallery/GallerySkinIds.h"
+#include "app/gallery/GallerySkinIds.h"
 
 namespace lkv::gallery {
 namespace {

@@ -1,4 +1,4 @@
-#include "skin/gallery/GalleryWindow.h"
+#include "app/gallery/GalleryWindow.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -14,7 +14,7 @@
 #include "skin/controls/CSkinListCtrl.h"
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
-#include "skin/gallery/GallerySkinIds.h"
+#include "app/gallery/GallerySkinIds.h"
 
 namespace lkv::gallery {
 namespace {

@@ -1,4 +1,4 @@
-#include "skin/store/SkinBitmap.h"
+#include "skin/store/Dib.h"
 
 #include <QByteArray>
 
@@ -23,17 +23,6 @@ void Put32(QByteArray& out, std::uint32_t v) {
 }
 
 }  // namespace
-
-SkinBitmap::SkinBitmap(std::uint16_t number, QImage image, int bitCount)
-    : number_(number), image_(image.convertToFormat(QImage::Format_RGB32)), bitCount_(bitCount) {
-    keyed_ = image_.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < keyed_.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(keyed_.scanLine(y));
-        for (int x = 0; x < keyed_.width(); ++x)
-            if ((line[x] | 0xFF000000u) == kTransparentKey) line[x] = 0;
-    }
-    keyed_ = keyed_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
 
 std::optional<QImage> DecodeDib(std::span<const std::uint8_t> dib, int* bitCount) {
     if (dib.size() < 40) return std::nullopt;

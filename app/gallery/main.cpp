@@ -1,7 +1,7 @@
 // skin-gallery: every skinned control in each state. With --screenshot FILE
 // it writes a picture of itself and exits. The pictures come from the
-// resource module beside the program when the skin store is built in (or
-// from the code-drawn fixture skin with --fixture, or when there is none).
+// resource module beside the program (or from the code-drawn fixture skin
+// with --fixture, or when the module cannot be read).
 
 #include <QApplication>
 #include <QDir>
@@ -12,27 +12,22 @@
 #include <memory>
 #include <optional>
 
-#include "skin/gallery/FixtureSkin.h"
-#include "skin/gallery/GalleryWindow.h"
-#ifdef LKV_GALLERY_WITH_STORE
+#include "app/gallery/FixtureSkin.h"
+#include "app/gallery/GalleryWindow.h"
 #include "platform/resmodule/ResourceModule.h"
-#include "skin/gallery/StoreSkinSource.h"
+#include "skin/adapter/StoreSkinSource.h"
 #include "skin/store/ResStorage.h"
-#endif
 
 namespace {
 
 struct Skin {
-#ifdef LKV_GALLERY_WITH_STORE
   std::optional<lkv::ResourceModule> module;
   std::unique_ptr<lkv::ResStorage> store;
-#endif
   std::unique_ptr<lkv::SkinSource> source;
 };
 
 Skin LoadSkin(bool fixture) {
   Skin skin;
-#ifdef LKV_GALLERY_WITH_STORE
   if (!fixture) {
     const std::filesystem::path path =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TrailboxRes.dll")).toStdString();
@@ -42,14 +37,11 @@ Skin LoadSkin(bool fixture) {
       skin.store = std::make_unique<lkv::ResStorage>(&*skin.module);
       skin.store->SelectLanguage();
       skin.store->LoadLayout(lkv::kLayoutSecond);
-      skin.source = std::make_unique<lkv::gallery::StoreSkinSource>(*skin.store);
+      skin.source = std::make_unique<lkv::StoreSkinSource>(*skin.store);
       return skin;
     }
     std::fprintf(stderr, "skin-gallery: %s: %s; using the fixture skin\n", path.c_str(), error.c_str());
   }
-#else
-  (void)fixture;
-#endif
   skin.source = std::make_unique<lkv::gallery::FixtureSkin>();
   return skin;
 }
