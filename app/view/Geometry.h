@@ -2,7 +2,7 @@
 // Plain points and sizes for the window geometry; rectangles are lkv::Rect
 // (right and bottom exclusive).
 
-#include "skin/controls/Rect.h"
+#include "skin/common/Rect.h"
 
 namespace lkv::view {
 

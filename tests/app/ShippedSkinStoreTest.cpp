@@ -23,7 +23,7 @@ TEST(ShippedSkinStore, MainLayoutRectanglesMatchTheTestTable) {
     ASSERT_TRUE(store.LoadLayout(kLayoutSecond));
 
     const MainSkinRects fromStore = ReadMainSkinRects([&](SkinId id, SkinId parent) {
-        return Rect::From(store.GetRect(id, parent ? store.GetRect(parent) : QRect()));
+        return store.GetRect(id, parent ? store.GetRect(parent) : Rect());
     });
     const MainSkinRects table = test::ShippedSkin();
     const std::pair<const char*, Rect MainSkinRects::*> fields[] = {
