@@ -6,6 +6,7 @@
 #include "media/RecordingMetadata.h"
 
 #include "tests/support/CameraFile.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -14,12 +15,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -41,21 +38,9 @@ double MedianSeconds(int runs, int inner, const std::function<void()>& job) {
     return times[times.size() / 2];
 }
 
-bool RunQuietly(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status);
+// Whether the program ran to an exit of its own; its output is dropped.
+bool RunQuietly(const std::vector<std::string>& args) {
+    return RunProcess(args, {.output = Stream::Discard, .errors = Stream::Discard}).exitCode >= 0;
 }
 
 SideData OneMinuteDrive() {

@@ -12,11 +12,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,10 +23,9 @@
 #include <vector>
 
 #include "player/Player.h"
-#include "tests/player/TestMedia.h"
-#include "tests/player/XvfbServer.h"
-
-extern char** environ;
+#include "tests/support/Process.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/XvfbServer.h"
 
 namespace lkv::bench {
 namespace {
@@ -45,28 +39,10 @@ struct Usage {
 };
 
 Usage RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& stdoutFile) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.empty() ? "/dev/null" : stdoutFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Usage usage;
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return usage;
-    int status = 0;
-    rusage ru{};
-    if (wait4(pid, &status, 0, &ru) != pid) return usage;
-    usage.cpuSeconds = double(ru.ru_utime.tv_sec) + ru.ru_utime.tv_usec / 1e6 + double(ru.ru_stime.tv_sec) +
-                       ru.ru_stime.tv_usec / 1e6;
-    usage.peakRssMiB = double(ru.ru_maxrss) / 1024.0;
-    usage.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return usage;
+    test::ProcessOptions options{.output = test::Stream::Discard, .errors = test::Stream::Discard};
+    options.outputFile = stdoutFile;
+    const test::ProcessResult result = test::RunProcess(argv, options);
+    return {result.cpuSeconds, result.peakRssMiB, result.exitCode};
 }
 
 double Median(std::vector<double> values) {
@@ -109,19 +85,21 @@ int Compare(int runs, std::filesystem::path file, const char* self) {
     if (file.empty()) {
         setenv("LKV_TEST_MEDIA_DIR", (std::filesystem::current_path() / "bench-media").c_str(), 0);
         std::fprintf(stderr, "making the 60 s 1080p recording (once)...\n");
-        file = test::Media("bench-1080p-60s.mp4",
-                           {"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=60", "-f", "lavfi", "-i",
-                            "sine=frequency=440:sample_rate=48000:duration=60", "-c:v", "libx264", "-preset",
-                            "veryfast", "-g", "30", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k", "-ac",
-                            "2"});
+        file = test::Media("bench-1080p-60s.mp4", {.width = 1920,
+                                                   .height = 1080,
+                                                   .seconds = kMediaSeconds,
+                                                   .audioChannels = 2,
+                                                   .audioBitrate = "128k",
+                                                   .beeps = false,
+                                                   .preset = "veryfast"});
     }
     if (file.empty() || !std::filesystem::exists(file)) {
         std::fprintf(stderr, "no recording to play\n");
         return 1;
     }
     test::XvfbServer server;
-    if (!server.Start(1280, 1024)) {
-        std::fprintf(stderr, "Xvfb does not start\n");
+    if (!server.Start({.width = 1280, .height = 1024})) {
+        std::fprintf(stderr, "Xvfb does not start: %s\n", server.Error().c_str());
         return 1;
     }
     setenv("DISPLAY", server.Display().c_str(), 1);

@@ -10,8 +10,8 @@
 #include "tools/report/EngineLoader.h"
 #include "tools/report/ReportPictureFile.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include "tests/support/Process.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +21,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -54,21 +52,11 @@ Figures Measure(int runs, const std::function<bool(int)>& once) {
 }
 
 bool Convert(const std::filesystem::path& form, const std::filesystem::path& out, const std::filesystem::path& profile) {
-    std::vector<std::string> words = {"/usr/bin/soffice", "-env:UserInstallation=file://" + profile.string(),
-                                      "--headless", "--convert-to", "xls:MS Excel 97", "--outdir", out.string(),
-                                      form.string()};
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 01, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 01, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const std::vector<std::string> words = {"/usr/bin/soffice", "-env:UserInstallation=file://" + profile.string(),
+                                            "--headless", "--convert-to", "xls:MS Excel 97", "--outdir", out.string(),
+                                            form.string()};
+    return lkv::test::RunProcess(words, {.output = lkv::test::Stream::Discard, .errors = lkv::test::Stream::Discard})
+        .Succeeded();
 }
 
 }  // namespace

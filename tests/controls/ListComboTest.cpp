@@ -196,7 +196,8 @@ TEST_F(ListTest, HeldArrowWaitsThenRepeatsAndAShortClickScrollsOneLine) {
   Release(bar, down);  // the release adds one more line
   const int afterRelease = list->VerticalPos();
   EXPECT_FALSE(bar->timers().IsActive(kBarRepeatTimer));
-  QTest::qWait(120);
+  // Over two repeat intervals: no further line.
+  EXPECT_FALSE(QTest::qWaitFor([&] { return list->VerticalPos() != afterRelease; }, 150));
   EXPECT_EQ(list->VerticalPos(), afterRelease);
 
   // A short click: exactly one line, on the release.

@@ -5,6 +5,7 @@
 #include "media/RecordingMetadata.h"
 
 #include "tests/support/CameraFile.h"
+#include "tests/support/FfmpegClip.h"
 #include "tests/support/TempDir.h"
 
 #include <array>
@@ -28,7 +29,7 @@ std::string Output(const std::string& command) {
 TEST(GraftedRecording, ReadableByTheReaderAndStillDecodable) {
     TempDir dir;
     const auto plain = dir / "plain.mp4";
-    MakeFfmpegClip(plain, {320, 240, 10, 2.0, true, 1464183000});
+    MakeFfmpegClip(plain, {.width = 320, .height = 240, .fps = 10, .seconds = 2.0, .clock = 1464183000});
     SideData side;
     for (int i = 0; i < 3; ++i) side.gpsSentences.push_back(RmcSentence('A', 35.0 + i * 0.001, 139.0, 20.0 + i));
     side.gsensor = {{0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}, {0.7f, 0.8f, 0.9f}};

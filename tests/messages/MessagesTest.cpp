@@ -226,8 +226,8 @@ TEST_F(MessagesTest, TimersTickByIdAndRestartWithTheNewInterval) {
   EXPECT_EQ(timers.Interval(7), -1);
   timers.StopAll();
   ticks.clear();
-  QThread::msleep(20);
-  QCoreApplication::processEvents();
+  // Ten of the stopped timers' intervals, with events running: no tick.
+  PumpUntil([&] { return !ticks.empty(); }, 50);
   EXPECT_TRUE(ticks.empty());
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
-#include "tests/player/TestMedia.h"
+#include "tests/support/TestMedia.h"
 
 namespace lkv::inspect {
 int InspectFrame(Args args);

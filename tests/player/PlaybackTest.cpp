@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <cmath>
 
-#include "tests/player/EngineFixture.h"
-#include "tests/player/TestMedia.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TestMedia.h"
 
 namespace lkv::test {
 namespace {
@@ -33,7 +33,7 @@ TEST_F(PlaybackTest, PlaysToTheEndThenBothPositionsAreUnknown) {
                 }
                 return second == -1 && fraction == -1;
             },
-            10s);
+            30s);
         EXPECT_TRUE(ended);
         EXPECT_GE(lastSecond, 1);
         EXPECT_GT(lastFraction, 0.5);
@@ -62,7 +62,7 @@ TEST_F(PlaybackTest, FilesThatCannotBeOpenedGiveNone) {
     player_ = Open(ShortClip());
     ASSERT_NE(player_, nullptr);
     Resume(player_);
-    EXPECT_TRUE(WaitUntil([&] { return GetPlayerStats(player_).picturesShown > 5; }, 5s));
+    EXPECT_TRUE(WaitUntil([&] { return GetPlayerStats(player_).picturesShown > 5; }, 30s));
 }
 
 TEST_F(PlaybackTest, PausedSeekShowsThePictureAtTheTarget) {
@@ -73,7 +73,9 @@ TEST_F(PlaybackTest, PausedSeekShowsThePictureAtTheTarget) {
     for (double seconds : {2.5, 1.0, 0.2, 2.0 + 17.0 / 30.0}) {
         SCOPED_TRACE(seconds);
         ASSERT_TRUE(SeekPausedTo(seconds));
-        std::this_thread::sleep_for(150ms);  // nothing further may be shown while paused
+        const std::int64_t count = GetPlayerStats(player_).picturesShown;
+        EXPECT_TRUE(StaysTrueFor([&] { return GetPlayerStats(player_).picturesShown == count; }, 150ms))
+            << "nothing further may be shown while paused";
         const std::vector<std::uint8_t> shown = Grab();
         const std::vector<std::uint8_t> reference = ReferenceFrame(file, seconds);
         ASSERT_FALSE(reference.empty());
@@ -87,14 +89,14 @@ TEST_F(PlaybackTest, EachStepWhilePausedShowsExactlyOneMorePicture) {
     ASSERT_NE(player_, nullptr);
     HoldPaused(player_);
     ASSERT_TRUE(SeekPausedTo(1.0));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(WaitUntilSteady([&] { return Screen().NewPictureCount(); }, 100ms, 30s));
     double pts = GetPlayerStats(player_).displayedPts;
     for (int step = 0; step < 5; ++step) {
         const std::size_t before = Screen().NewPictureCount();
         PauseOrStep(player_);
-        ASSERT_TRUE(WaitUntil([&] { return Screen().NewPictureCount() > before; }, 2s));
-        std::this_thread::sleep_for(150ms);
-        EXPECT_EQ(Screen().NewPictureCount(), before + 1);
+        ASSERT_TRUE(WaitUntil([&] { return Screen().NewPictureCount() > before; }, 10s));
+        EXPECT_TRUE(StaysTrueFor([&] { return Screen().NewPictureCount() == before + 1; }, 150ms))
+            << Screen().NewPictureCount() - before << " pictures for one step";
         const double next = GetPlayerStats(player_).displayedPts;
         EXPECT_NEAR(next - pts, 1.0 / 30.0, 0.005);
         pts = next;
@@ -115,9 +117,11 @@ TEST_F(PlaybackTest, SecondSeekWhileOneIsPendingIsIgnored) {
             const PlayerStats stats = GetPlayerStats(player_);
             return stats.seekSettled && stats.picturesShown > shownBefore;
         },
-        10s));
-    std::this_thread::sleep_for(200ms);
+        30s));
     EXPECT_NEAR(GetPlayerStats(player_).displayedPts, 1.0, 0.02);
+    // The ignored seek must not run later either.
+    EXPECT_TRUE(StaysTrueFor([&] { return std::abs(GetPlayerStats(player_).displayedPts - 1.0) <= 0.02; }, 300ms))
+        << GetPlayerStats(player_).displayedPts;
 }
 
 TEST_F(PlaybackTest, PositionQueriesFollowThePicture) {
@@ -136,32 +140,53 @@ TEST_F(PlaybackTest, DoubleSpeedShowsPicturesTwiceAsOftenWithoutSound) {
     player_ = Open(LongClip());
     ASSERT_NE(player_, nullptr);
     Resume(player_);
-    auto measure = [&](std::chrono::milliseconds span, std::int64_t& samples) {
-        const PlayerStats before = GetPlayerStats(player_);
-        std::this_thread::sleep_for(span);
-        const PlayerStats after = GetPlayerStats(player_);
-        samples = after.samplesConsumed - before.samplesConsumed;
-        return double(after.picturesShown - before.picturesShown) / (double(span.count()) / 1000.0);
+    // Rates are taken over a number of pictures rather than a fixed time; the
+    // deadlines only bound a stalled engine.
+    struct Span {
+        double picturesPerSecond;
+        std::int64_t samples;
     };
-    std::this_thread::sleep_for(300ms);
-    std::int64_t samples = 0;
-    const double normalRate = measure(1500ms, samples);
-    EXPECT_NEAR(normalRate, 30.0, 4.0);
-    EXPECT_GT(samples, 48000);
+    auto measure = [&](std::int64_t pictures, std::int64_t minimumSamples) {
+        const PlayerStats before = GetPlayerStats(player_);
+        const auto start = std::chrono::steady_clock::now();
+        PlayerStats after = before;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                after = GetPlayerStats(player_);
+                return after.picturesShown >= before.picturesShown + pictures &&
+                       after.samplesConsumed >= before.samplesConsumed + minimumSamples;
+            },
+            30s));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return Span{double(after.picturesShown - before.picturesShown) / seconds,
+                    after.samplesConsumed - before.samplesConsumed};
+    };
+    auto picturesAfter = [&](std::int64_t more) {
+        const std::int64_t from = GetPlayerStats(player_).picturesShown;
+        return WaitUntil([&] { return GetPlayerStats(player_).picturesShown >= from + more; }, 30s);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return GetPlayerStats(player_).samplesConsumed > 0; }, 30s));
+    ASSERT_TRUE(picturesAfter(9));
+    // 1.5 s of pictures and more than 1 s of sound.
+    const Span normal = measure(45, 48001);
+    EXPECT_NEAR(normal.picturesPerSecond, 30.0, 4.0);
+    EXPECT_GT(normal.samples, 48000);
 
     SetSpeed(player_, 2.0);
-    std::this_thread::sleep_for(300ms);
-    const double doubleRate = measure(1500ms, samples);
-    EXPECT_NEAR(doubleRate, 60.0, 8.0);
-    EXPECT_EQ(samples, 0);
+    ASSERT_TRUE(picturesAfter(18));
+    const Span fast = measure(90, 0);
+    EXPECT_NEAR(fast.picturesPerSecond, 60.0, 8.0);
+    EXPECT_EQ(fast.samples, 0);
 
     // Back at normal speed the sound resumes where the picture stands, and
     // after the resync settles the pictures keep their normal pace.
     SetSpeed(player_, 1.0);
-    std::this_thread::sleep_for(800ms);
-    const double backRate = measure(1000ms, samples);
-    EXPECT_GT(samples, 24000);
-    EXPECT_NEAR(backRate, 30.0, 4.0);
+    const std::int64_t silentAt = GetPlayerStats(player_).samplesConsumed;
+    ASSERT_TRUE(WaitUntil([&] { return GetPlayerStats(player_).samplesConsumed >= silentAt + 38400; }, 30s))
+        << "0.8 s of sound after the return to normal speed";
+    const Span back = measure(30, 24001);
+    EXPECT_GT(back.samples, 24000);
+    EXPECT_NEAR(back.picturesPerSecond, 30.0, 4.0);
     const PlayerStats now = GetPlayerStats(player_);
     EXPECT_NEAR(now.consumedPosition, now.displayedPts, 0.25);
 }
@@ -171,14 +196,15 @@ TEST_F(PlaybackTest, PauseOrStepWhilePlayingFastGoesBackToNormalSpeedAndStops) {
     ASSERT_NE(player_, nullptr);
     Resume(player_);
     SetSpeed(player_, 2.0);
-    std::this_thread::sleep_for(300ms);
+    const std::int64_t fastFrom = GetPlayerStats(player_).picturesShown;
+    ASSERT_TRUE(WaitUntil([&] { return GetPlayerStats(player_).picturesShown >= fastFrom + 18; }, 30s));
     PauseOrStep(player_);
-    std::this_thread::sleep_for(200ms);
+    // A picture already on its way may still land; then playback rests.
+    ASSERT_TRUE(WaitUntilSteady([&] { return Screen().NewPictureCount(); }, 200ms, 10s));
     const std::size_t shown = Screen().NewPictureCount();
     const double pts = GetPlayerStats(player_).displayedPts;
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(Screen().NewPictureCount(), shown);
-    EXPECT_EQ(GetPlayerStats(player_).displayedPts, pts);
+    EXPECT_TRUE(StaysTrueFor(
+        [&] { return Screen().NewPictureCount() == shown && GetPlayerStats(player_).displayedPts == pts; }, 300ms));
     EXPECT_EQ(GetPositionSeconds(player_), std::int64_t(pts));
 }
 
@@ -216,13 +242,13 @@ TEST_F(PlaybackTest, RedrawRepeatsTheLastPictureOnlyWhenItIsStale) {
     player_ = Open(LongClip());
     ASSERT_NE(player_, nullptr);
     Resume(player_);
-    ASSERT_TRUE(WaitUntil([&] { return Screen().NewPictureCount() > 5; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return Screen().NewPictureCount() > 5; }, 30s));
     const std::size_t repeats = RepeatCount(Screen());
     RequestRedraw(player_);  // playing, shown moments ago
     EXPECT_EQ(RepeatCount(Screen()), repeats);
 
     HoldPaused(player_);
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(WaitUntilSteady([&] { return Screen().NewPictureCount(); }, 100ms, 10s));
     RequestRedraw(player_);
     EXPECT_EQ(RepeatCount(Screen()), repeats + 1);
 

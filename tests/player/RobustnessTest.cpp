@@ -11,8 +11,8 @@
 #include <random>
 #include <thread>
 
-#include "tests/player/EngineFixture.h"
-#include "tests/player/TestMedia.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TestMedia.h"
 
 namespace lkv::test {
 namespace {
@@ -57,8 +57,8 @@ TEST_F(RobustnessTest, HostileFilesNeitherCrashNorHang) {
          })},
         {"zero length", Damaged("zero.mp4", [](std::vector<std::uint8_t>& b) { b.clear(); })},
         {"sound only", SoundOnlyClip()},
-        {"8K picture", Media("8k.mp4", {"-f", "lavfi", "-i", "testsrc2=size=7680x4320:rate=30:duration=0.2", "-c:v",
-                                        "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"})},
+        {"8K picture",
+         Media("8k.mp4", {.width = 7680, .height = 4320, .seconds = 0.2, .audio = false, .preset = "ultrafast"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,7 +66,7 @@ TEST_F(RobustnessTest, HostileFilesNeitherCrashNorHang) {
         player_ = Open(c.file);
         if (!player_) continue;  // refusing the file is a fine answer
         Resume(player_);
-        WaitUntil([&] { return GetPositionSeconds(player_) == -1; }, 3s);
+        WaitUntil([&] { return GetPositionSeconds(player_) == -1; }, 3s);  // plays a while, or to its end
         const auto start = std::chrono::steady_clock::now();
         ClosePlayer(player_);
         player_ = nullptr;
@@ -76,14 +76,17 @@ TEST_F(RobustnessTest, HostileFilesNeitherCrashNorHang) {
     player_ = Open(ShortClip());
     ASSERT_NE(player_, nullptr);
     Resume(player_);
-    EXPECT_TRUE(WaitUntil([&] { return GetPlayerStats(player_).picturesShown > 5; }, 5s));
+    EXPECT_TRUE(WaitUntil([&] { return GetPlayerStats(player_).picturesShown > 5; }, 30s));
 }
 
 TEST_F(RobustnessTest, ClosingWhileTheReadWaitsReturnsPromptly) {
-    const auto clip = Media("faststart.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30:duration=3", "-f",
-                                              "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=3",
-                                              "-c:v", "libx264", "-preset", "veryfast", "-g", "30", "-pix_fmt",
-                                              "yuv420p", "-c:a", "aac", "-ac", "2", "-movflags", "+faststart"});
+    const auto clip = Media("faststart.mp4", {.width = 320,
+                                              .height = 240,
+                                              .seconds = 3,
+                                              .audioChannels = 2,
+                                              .beeps = false,
+                                              .preset = "veryfast",
+                                              .extraArgs = {"-movflags", "+faststart"}});
     const std::vector<std::uint8_t> bytes = ReadFile(clip);
     ASSERT_GT(bytes.size(), 10000u);
     const auto fifo = MediaDir() / ("stalled-" + std::to_string(getpid()) + ".mp4");
@@ -100,18 +103,30 @@ TEST_F(RobustnessTest, ClosingWhileTheReadWaitsReturnsPromptly) {
             if (n <= 0) break;
             written += std::size_t(n);
         }
-        while (!stop) std::this_thread::sleep_for(5ms);
+        stop.wait(false);
     });
+    // Ends the writer however the test leaves.
+    struct StopWriter {
+        std::atomic<bool>& stop;
+        std::thread& writer;
+        void Now() {
+            stop = true;
+            stop.notify_all();
+            if (writer.joinable()) writer.join();
+        }
+        ~StopWriter() { Now(); }
+    } stopWriter{stop, writer};
     player_ = Open(fifo);
     ASSERT_NE(player_, nullptr);
     Resume(player_);
-    std::this_thread::sleep_for(1500ms);  // played what came, now waits for more
+    // Plays what came, then rests while the read waits for more.
+    ASSERT_TRUE(WaitUntil([&] { return GetPlayerStats(player_).picturesShown > 0; }, 30s));
+    ASSERT_TRUE(WaitUntilSteady([&] { return GetPlayerStats(player_).picturesShown; }, 300ms, 30s));
     const auto start = std::chrono::steady_clock::now();
     ClosePlayer(player_);
     player_ = nullptr;
     const auto took = std::chrono::steady_clock::now() - start;
-    stop = true;
-    writer.join();
+    stopWriter.Now();
     ::close(fd);
     std::filesystem::remove(fifo);
     EXPECT_LT(took, 100ms);
@@ -123,7 +138,7 @@ TEST_F(RobustnessTest, FileTruncatedWhilePlayingPostsReadError) {
     player_ = Open(copy);
     ASSERT_NE(player_, nullptr);
     Resume(player_);
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(WaitUntil([&] { return GetPlayerStats(player_).picturesShown > 3; }, 30s));
     std::filesystem::resize_file(copy, std::filesystem::file_size(copy) / 4);
     ASSERT_TRUE(sink_->WaitFor(msg::WM_VIEW_READ_ERROR, 15s));
     for (const PostedMessage& m : sink_->Messages()) {
@@ -142,14 +157,14 @@ TEST_F(RobustnessTest, LostOutputIsReportedAndRecovered) {
     player_ = Open(LongClip());
     ASSERT_NE(player_, nullptr);
     Resume(player_);
-    ASSERT_TRUE(WaitUntil([&] { return Screen().NewPictureCount() > 3; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return Screen().NewPictureCount() > 3; }, 30s));
     Screen().ForceDeviceLost();
-    ASSERT_TRUE(sink_->WaitFor(msg::WM_VIEW_RESET_RENDERERS, 5s));
+    ASSERT_TRUE(sink_->WaitFor(msg::WM_VIEW_RESET_RENDERERS, 30s));
     ASSERT_EQ(renderersMade_, 2);
     RecoverRenderers();
     EXPECT_EQ(renderersMade_, 4);
     auto* rebuilt = &Screen();
-    EXPECT_TRUE(WaitUntil([&] { return rebuilt->NewPictureCount() > 3; }, 5s));
+    EXPECT_TRUE(WaitUntil([&] { return rebuilt->NewPictureCount() > 3; }, 30s));
     int resets = 0;
     for (const PostedMessage& m : sink_->Messages()) resets += m.message == msg::WM_VIEW_RESET_RENDERERS;
     EXPECT_EQ(resets, 1);

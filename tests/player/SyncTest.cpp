@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <mutex>
 
-#include "tests/player/EngineFixture.h"
-#include "tests/player/TestMedia.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TestMedia.h"
 
 namespace lkv::test {
 namespace {

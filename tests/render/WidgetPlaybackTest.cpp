@@ -19,8 +19,8 @@
 #include "player/MessageSink.h"
 #include "player/Player.h"
 #include "render/WidgetRenderer.h"
-#include "tests/player/TestMedia.h"
-#include "tests/player/XvfbServer.h"
+#include "tests/support/TestMedia.h"
+#include "tests/support/XvfbServer.h"
 
 namespace lkv {
 namespace {
@@ -43,7 +43,7 @@ TEST(WidgetPlayback, ScreenshotOfThePlayingWindowMatchesTheDecodedPicture) {
     ASSERT_FALSE(reference.empty());
 
     test::XvfbServer server;
-    ASSERT_TRUE(server.Start(1280, 1024));
+    ASSERT_TRUE(server.Start({.width = 1280, .height = 1024})) << server.Error();
     setenv("DISPLAY", server.Display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -73,14 +73,22 @@ TEST(WidgetPlayback, ScreenshotOfThePlayingWindowMatchesTheDecodedPicture) {
         auto* renderer = dynamic_cast<WidgetRenderer*>(EngineRenderer(0).get());
         ASSERT_NE(renderer, nullptr);
         ASSERT_TRUE(SpinUntil([&] { return renderer->PaintCount() > 0; }, 3000));
-        SpinUntil([] { return false; }, 200);  // let the server settle the frame
-
-        const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
-        ASSERT_EQ(shot.size(), QSize(960, 720));
-        const QImage scaled = shot.scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                  .convertToFormat(QImage::Format_ARGB32);
-        std::vector<std::uint8_t> pixels(640 * 480 * 4);
-        for (int y = 0; y < 480; ++y) std::memcpy(&pixels[std::size_t(y) * 640 * 4], scaled.constScanLine(y), 640 * 4);
+        // The server may show the painted frame a moment later: grab until it
+        // matches or the deadline passes.
+        std::vector<std::uint8_t> pixels;
+        QSize shotSize;
+        auto grab = [&] {
+            const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+            shotSize = shot.size();
+            const QImage scaled = shot.scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                      .convertToFormat(QImage::Format_ARGB32);
+            pixels.assign(640 * 480 * 4, 0);
+            for (int y = 0; y < 480; ++y)
+                std::memcpy(&pixels[std::size_t(y) * 640 * 4], scaled.constScanLine(y), 640 * 4);
+            return shotSize == QSize(960, 720) && test::Psnr(pixels, reference) >= 28.0;
+        };
+        SpinUntil(grab, 10000);
+        ASSERT_EQ(shotSize, QSize(960, 720));
         EXPECT_GE(test::Psnr(pixels, reference), 28.0);
 
         // A picture from another time does not match: the comparison can fail.

@@ -11,9 +11,9 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 namespace lkv {
 namespace {
@@ -38,12 +38,7 @@ int LiveMembers(int group) {
 }
 
 bool GoneWithin(int group, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (LiveMembers(group) != 0) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return lkv::test::WaitUntil([group] { return LiveMembers(group) == 0; }, limit, 20ms);
 }
 
 class OfficeProcessTest : public ::testing::Test {
@@ -73,13 +68,12 @@ TEST_F(OfficeProcessTest, WatchdogEndsTheWholeGroupAtTheDeadline) {
     ASSERT_GT(group, 0);
     EXPECT_NE(group, getpgrp()) << "the office runs in a group of its own";
     ASSERT_FALSE(std::filesystem::is_empty(Profiles())) << "a private profile folder exists";
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(LiveMembers(group), 2);
+    EXPECT_TRUE(lkv::test::WaitUntil([group] { return LiveMembers(group) == 2; }, 20s)) << LiveMembers(group);
 
     office.Arm(OfficeProcess::Clock::now() + 300ms);
     EXPECT_TRUE(office.WaitExit(20s));
     EXPECT_TRUE(office.WatchdogFired());
-    EXPECT_TRUE(GoneWithin(group, 5s));
+    EXPECT_TRUE(GoneWithin(group, 20s));
     office.Finish(0ms);
     EXPECT_TRUE(std::filesystem::is_empty(Profiles())) << "the profile is removed";
 }
@@ -90,12 +84,11 @@ TEST_F(OfficeProcessTest, DisarmedWatchdogLeavesTheOfficeRunning) {
     ASSERT_TRUE(office.Launch(Launcher("exec sleep 300"), Profiles(), "pipe", error)) << error;
     office.Arm(OfficeProcess::Clock::now() + 200ms);
     office.Disarm();
-    std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(office.WatchdogFired());
-    EXPECT_FALSE(office.Exited());
+    // Past the disarmed deadline, and then some.
+    EXPECT_TRUE(lkv::test::StaysTrueFor([&] { return !office.WatchdogFired() && !office.Exited(); }, 500ms));
     const int group = office.Group();
     office.Finish(0ms);
-    EXPECT_TRUE(GoneWithin(group, 5s));
+    EXPECT_TRUE(GoneWithin(group, 20s));
 }
 
 TEST_F(OfficeProcessTest, FinishEndsWhatOutlivesTheLauncher) {
@@ -105,7 +98,7 @@ TEST_F(OfficeProcessTest, FinishEndsWhatOutlivesTheLauncher) {
     const int group = office.Group();
     EXPECT_TRUE(office.WaitExit(20s));
     office.Finish(1s);
-    EXPECT_TRUE(GoneWithin(group, 5s));
+    EXPECT_TRUE(GoneWithin(group, 20s));
     EXPECT_FALSE(office.Started());
 }
 

@@ -17,10 +17,10 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 namespace lkv {
 namespace {
@@ -116,7 +116,7 @@ int LiveMembers(int group) {
 // A stop signal is only queued when kill returns; a thread running on another
 // core goes on until it notices. Waits until every thread of the group is stopped.
 bool WaitUntilGroupStopped(int group) {
-    for (int i = 0; i < 200; ++i) {
+    auto allStopped = [group] {
         bool all = true;
         for (const GroupMember& member : GroupMembers(group)) {
             std::error_code ec;
@@ -127,19 +127,14 @@ bool WaitUntilGroupStopped(int group) {
                     all = false;
             }
         }
-        if (all) return true;
-        std::this_thread::sleep_for(25ms);
-    }
-    return false;
+        return all;
+    };
+    return lkv::test::WaitUntil(allStopped, 20s, 25ms);
 }
 
 bool GroupGone(int group) {
     if (group <= 0) return true;
-    for (int i = 0; i < 100; ++i) {
-        if (LiveMembers(group) == 0) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return lkv::test::WaitUntil([group] { return LiveMembers(group) == 0; }, 20s, 50ms);
 }
 
 // Processes whose command line mentions needle (the office's profile folder).

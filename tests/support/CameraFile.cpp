@@ -1,15 +1,10 @@
 #include "CameraFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace lkv::test {
 
@@ -289,41 +284,6 @@ Bytes GraftCameraBoxes(std::span<const std::byte> mp4, const SideData& side, con
     const Bytes copied = CopyForCamera(mp4, moov, delta);
     const Bytes moovChildren(copied.begin() + 8, copied.end());
     return AssembleFromMoov(head, moovChildren, {}, side, options.placement);
-}
-
-void MakeFfmpegClip(const std::filesystem::path& out, const ClipOptions& o) {
-    char source[160];
-    std::snprintf(source, sizeof source, "testsrc2=size=%dx%d:rate=%d:duration=%.3f", o.width, o.height, o.fps,
-                  o.seconds);
-    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", source};
-    if (o.audio) {
-        char tone[120];
-        std::snprintf(tone, sizeof tone, "sine=frequency=440:beep_factor=4:sample_rate=48000:duration=%.3f",
-                      o.seconds);
-        args.insert(args.end(), {"-f", "lavfi", "-i", tone});
-    }
-    if (o.clock) {
-        const int size = std::max(16, o.height / 14);
-        args.insert(args.end(), {"-vf", "drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf:"
-                                         "text='%{pts\\:gmtime\\:" + std::to_string(*o.clock) + "}':fontsize=" +
-                                             std::to_string(size) +
-                                             ":fontcolor=white:box=1:boxcolor=black@0.6:x=12:y=h-th-12"});
-    }
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g",
-                             std::to_string(o.fps)});
-    if (o.audio) args.insert(args.end(), {"-c:a", "aac", "-b:a", "96k"});
-    args.push_back(out.string());
-
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start ffmpeg");
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) throw std::runtime_error("lost the ffmpeg process");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("ffmpeg failed for " + out.string());
 }
 
 }  // namespace lkv::test

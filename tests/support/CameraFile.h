@@ -7,7 +7,6 @@
 
 #include "media/RecordingMetadata.h"
 
-#include <optional>
 
 namespace lkv::test {
 
@@ -57,16 +56,5 @@ Bytes MakeCameraFile(const SideData& side, const CameraFileOptions& options = {}
 // result still plays, its chunk offsets moved with the media data.
 Bytes GraftCameraBoxes(std::span<const std::byte> mp4, const SideData& side,
                        const CameraFileOptions& options = {});
-
-struct ClipOptions {
-    int width = 640, height = 360, fps = 30;
-    double seconds = 3;
-    bool audio = true;
-    // Burns this clock (seconds since 1970, shown as UTC) into the picture.
-    std::optional<std::int64_t> clock;
-};
-
-// Runs the ffmpeg tool; throws with its message when it fails.
-void MakeFfmpegClip(const std::filesystem::path& out, const ClipOptions& options);
 
 }  // namespace lkv::test

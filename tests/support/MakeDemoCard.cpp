@@ -5,6 +5,7 @@
 // side data in every form the camera writes.
 
 #include "CameraFile.h"
+#include "FfmpegClip.h"
 #include "TempDir.h"
 
 #include "media/DataDirStruct.h"
@@ -139,14 +140,14 @@ int main(int argc, char** argv) {
             // A ".mov" keeps the QuickTime layout ftyp, mdat, moov and carries no tag.
             const bool mov = std::filesystem::path(r.name).extension() == ".mov";
             const auto plain = work / (mov ? "plain.mov" : "plain.mp4");
-            MakeFfmpegClip(plain, {1280, 720, 30, kClipSeconds, true, EpochOf(r.name)});
+            MakeFfmpegClip(plain, {.width = 1280, .height = 720, .seconds = kClipSeconds, .clock = EpochOf(r.name)});
             const SideData side = SideDataFor(r, drive, random);
             WriteBytes(folder / r.name, GraftCameraBoxes(ReadBytes(plain), side, {r.placement, !mov}));
             std::cout << (folder / r.name).string() << '\n';
         }
         // Files that are not the camera's: the player leaves them out.
-        MakeFfmpegClip(card / "holiday.mp4", {640, 360, 30, 2, true, {}});
-        MakeFfmpegClip(card / "R260812_090000fn.mp4", {640, 360, 30, 2, true, {}});  // no vendor tag
+        MakeFfmpegClip(card / "holiday.mp4", {.seconds = 2});
+        MakeFfmpegClip(card / "R260812_090000fn.mp4", {.seconds = 2});  // no vendor tag
     } catch (const std::exception& e) {
         std::cerr << "lkv-demo-card: " << e.what() << '\n';
         return 1;

@@ -1,21 +1,20 @@
 #pragma once
-// Recordings for the engine tests, made with the ffmpeg tool from its lavfi
-// test sources and cached in the build folder; reference decodes and PSNR.
+// Recordings for the engine tests and benchmarks, made with the ffmpeg tool
+// and cached in the build folder; reference decodes and PSNR.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/FfmpegClip.h"
+
 namespace lkv::test {
 
-// Runs a program (no shell); its standard output goes to stdoutFile when given.
-int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& stdoutFile = {});
-
 std::filesystem::path MediaDir();
-// Makes name in MediaDir() once with ffmpeg (arguments between the inputs
-// and the output file); later calls reuse it.
-std::filesystem::path Media(const std::string& name, const std::vector<std::string>& ffmpegArgs);
+// Makes name in MediaDir() once with ffmpeg; later calls reuse it. Empty when
+// ffmpeg fails.
+std::filesystem::path Media(const std::string& name, const ClipOptions& clip);
 
 // 3 s, 320 x 240, 30 fps H.264 with B-frames and 1 s key frames; AAC 48 kHz stereo.
 std::filesystem::path ShortClip();

@@ -1,9 +1,8 @@
-#include "tests/player/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
-#include <thread>
 
 namespace lkv::test {
 
@@ -62,15 +61,6 @@ HeadlessRenderer& EngineTest::Screen() const {
     auto* renderer = dynamic_cast<HeadlessRenderer*>(EngineRenderer(0).get());
     if (!renderer) std::abort();
     return *renderer;
-}
-
-bool EngineTest::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
 }
 
 bool EngineTest::SeekPausedTo(double seconds, std::chrono::milliseconds timeout) {

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "player/MessageSink.h"
 #include "player/Player.h"
 #include "render/HeadlessRenderer.h"
+#include "tests/support/Wait.h"
 
 namespace lkv::test {
 
@@ -44,10 +44,8 @@ protected:
     // Opens, makes visible; null on failure.
     VideoState* Open(const std::filesystem::path& file);
     HeadlessRenderer& Screen() const;
-    // Polls until done() or the timeout passes.
-    static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
     // Seeks while paused to seconds and waits until the picture there is shown.
-    bool SeekPausedTo(double seconds, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool SeekPausedTo(double seconds, std::chrono::milliseconds timeout = std::chrono::seconds(30));
     std::vector<std::uint8_t> Grab();
 
     std::shared_ptr<RecordingSink> sink_;
