@@ -16,7 +16,7 @@
 
 #include "panels/docking/CSlideSon.h"
 #include "platform/stacking/WindowStacking.h"
-#include "tests/player/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 namespace lkv {
 namespace {
@@ -44,7 +44,7 @@ void ShowAndWait(QWidget& w, int x) {
 
 TEST(StackingX11Test, PanelsGoDirectlyAboveTheirOwner) {
     test::XvfbServer server;
-    ASSERT_TRUE(server.Start(1024, 768));
+    ASSERT_TRUE(server.Start({.width = 1024, .height = 768}));
     setenv("DISPLAY", server.Display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int argc = 1;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/messages/DebugChannel.h"
-#include "tests/player/EngineFixture.h"
-#include "tests/player/TestMedia.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TestMedia.h"
 
 namespace lkv::test {
 namespace {
@@ -26,8 +26,7 @@ class EngineSurfaceTest : public EngineTest {};
 
 // A raw H.264 stream: pictures, but no container to say how long they last.
 std::filesystem::path ClipWithoutLength() {
-    return Media("no-length.h264", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=30:duration=1", "-c:v", "libx264",
-                                    "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-f", "h264"});
+    return Media("no-length.h264", {.width = 160, .height = 120, .seconds = 1, .audio = false, .beeps = false, .extraArgs = {"-f", "h264"}});
 }
 
 bool AllBlack(const QImage& image) {

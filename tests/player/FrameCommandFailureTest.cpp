@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
-#include "tests/player/TestMedia.h"
+#include "tests/support/TestMedia.h"
 
 namespace lkv::inspect {
 int InspectFrame(Args args);
@@ -22,12 +22,7 @@ namespace {
 // is cut off.
 std::filesystem::path CutShort() {
     const auto whole =
-        Media("faststart.mp4", {"-f",        "lavfi",     "-i",       "testsrc2=size=320x240:rate=30:duration=3",
-                                "-f",        "lavfi",     "-i",       "sine=frequency=440:sample_rate=48000:duration=3",
-                                "-c:v",      "libx264",   "-preset",  "veryfast",
-                                "-g",        "30",        "-pix_fmt", "yuv420p",
-                                "-c:a",      "aac",       "-ac",      "2",
-                                "-movflags", "+faststart"});
+        Media("faststart.mp4", {.width = 320, .height = 240, .seconds = 3, .audioChannels = 2, .beeps = false, .preset = "veryfast", .keyInterval = 30, .extraArgs = {"-movflags", "+faststart"}});
     std::vector<std::uint8_t> bytes = ReadFile(whole);
     bytes.resize(bytes.size() * 2 / 5);
     const auto path = MediaDir() / ("cut-short-" + std::to_string(getpid()) + ".mp4");

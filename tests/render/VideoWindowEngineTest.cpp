@@ -17,7 +17,7 @@
 #include "player/MessageSink.h"
 #include "player/Player.h"
 #include "render/WidgetRenderer.h"
-#include "tests/player/TestMedia.h"
+#include "tests/support/TestMedia.h"
 
 namespace lkv {
 namespace {
