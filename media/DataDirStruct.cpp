@@ -128,10 +128,6 @@ int DataDirStruct::AddRecording(const std::filesystem::path& path, int container
     // One entry per name: a second file of the same name (in another scanned
     // folder) would share the first one's entry, so it is not taken.
     if (entries_.contains(lowered)) return AddAlreadyPresent;
-    // A FIFO or device named like a recording is no recording; the camera
-    // check lets a ".mov" through unread, and playing a FIFO would block.
-    std::error_code typeError;
-    if (!std::filesystem::is_regular_file(path, typeError)) return AddProbeFailed;
     if (ProbeCameraFile(containerKind, path) == 0) return AddProbeFailed;
 
     RecordingEntry entry;

@@ -23,17 +23,19 @@ namespace {
 using namespace lkv::test;
 using namespace std::chrono_literals;
 
-// Runs call on its own thread. A reader that blocks in open() on the FIFO is
-// set free by opening the FIFO for writing, so a fault fails the test instead
-// of hanging it.
+// Runs call on its own thread. A reader that blocks in open() on one of the
+// FIFOs in folder is set free by opening that FIFO for writing, so a fault
+// fails the test instead of hanging it.
 template <typename Call>
-auto WithoutBlocking(const std::filesystem::path& fifo, Call call) {
+auto WithoutBlocking(const std::filesystem::path& folder, Call call) {
     auto done = std::async(std::launch::async, call);
     if (done.wait_for(20s) == std::future_status::timeout) {
-        ADD_FAILURE() << "blocked on opening " << fifo;
+        ADD_FAILURE() << "blocked on opening a FIFO in " << folder;
         while (done.wait_for(50ms) == std::future_status::timeout) {
-            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (writer >= 0) ::close(writer);
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                const int writer = ::open(entry.path().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0) ::close(writer);
+            }
         }
     }
     return done.get();
@@ -52,12 +54,13 @@ protected:
 
 TEST_F(NamedPipes, AreNeitherOpenedForReadingNorProbed) {
     const auto fifo = Fifo("R160525_133000fn.mp4");
-    const auto failure = WithoutBlocking(fifo, [&] { return FileSource(fifo, FileLock::Shared).Failure(); });
+    const auto& dir = dir_.path();
+    const auto failure = WithoutBlocking(dir, [&] { return FileSource(fifo, FileLock::Shared).Failure(); });
     EXPECT_EQ(failure, OpenFailure::Other);
-    EXPECT_FALSE(WithoutBlocking(fifo, [&] { return ProbeContainerLayout(fifo); }));
-    EXPECT_EQ(WithoutBlocking(fifo, [&] { return ProbeCameraFile(ContainerMp4, fifo); }), 0);
+    EXPECT_FALSE(WithoutBlocking(dir, [&] { return ProbeContainerLayout(fifo); }));
+    EXPECT_EQ(WithoutBlocking(dir, [&] { return ProbeCameraFile(ContainerMp4, fifo); }), 0);
     RecordingMetadata m;
-    EXPECT_FALSE(WithoutBlocking(fifo, [&] { return ReadRecordingMetadata(m, fifo); }));
+    EXPECT_FALSE(WithoutBlocking(dir, [&] { return ReadRecordingMetadata(m, fifo); }));
 }
 
 TEST_F(NamedPipes, AreLeftOutOfTheCatalogue) {
@@ -76,12 +79,12 @@ TEST_F(NamedPipes, AreLeftOutOfTheCatalogue) {
     } rows;
 
     // Every probe path: the ".mp4" check, the layout check of a long ".mov"
-    // name, and a 20-character ".mov" that the camera check lets through unread.
+    // name, and the camera check of a 20-character ".mov".
     for (const char* name : {"R160525_133000fn.mp4", "R160525_133001fe_long.mov", "R160525_133002fe.mov"})
         Fifo(name);
     WriteBytes(dir_ / "R160525_133003fn.mp4", MakeCameraFile({}));
     DataDirStruct catalogue(strings, messages);
-    WithoutBlocking(dir_ / "R160525_133000fn.mp4", [&] { catalogue.OpenFolder(dir_.path(), rows); });
+    WithoutBlocking(dir_.path(), [&] { catalogue.OpenFolder(dir_.path(), rows); });
     ASSERT_EQ(catalogue.Entries().size(), 1u);
     EXPECT_TRUE(catalogue.Entries().contains("r160525_133003fn.mp4"));
 }
