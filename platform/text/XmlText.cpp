@@ -19,18 +19,18 @@ std::string XmlEscaped(std::string_view text) {
     out.reserve(text.size());
     for (const char32_t c : DecodeUtf8(text)) {
         switch (c) {
-        case U'&': out += "&amp;"; break;
-        case U'<': out += "&lt;"; break;
-        case U'>': out += "&gt;"; break;
-        case U'"': out += "&quot;"; break;
-        case U'\'': out += "&apos;"; break;
-        case U'\t': out += "&#9;"; break;
-        case U'\n': out += "&#10;"; break;
-        case U'\r': out += "&#13;"; break;
-        default: {
-            const char32_t safe = IsXmlChar(c) ? c : U'\uFFFD';
-            out += EncodeUtf8(std::u32string_view(&safe, 1));
-        }
+            case U'&': out += "&amp;"; break;
+            case U'<': out += "&lt;"; break;
+            case U'>': out += "&gt;"; break;
+            case U'"': out += "&quot;"; break;
+            case U'\'': out += "&apos;"; break;
+            case U'\t': out += "&#9;"; break;
+            case U'\n': out += "&#10;"; break;
+            case U'\r': out += "&#13;"; break;
+            default: {
+                const char32_t safe = IsXmlChar(c) ? c : U'\uFFFD';
+                out += EncodeUtf8(std::u32string_view(&safe, 1));
+            }
         }
     }
     return out;

@@ -18,10 +18,10 @@ TEST(XmlEscaped, KeepsOnlyWhatXmlCanCarry) {
     } cases[] = {
         {"a&b<c>\"d'", "a&amp;b&lt;c&gt;&quot;d&apos;"},
         {"\t\n\r", "&#9;&#10;&#13;"},
-        {"x\x01y\x1F", "x\xEF\xBF\xBDy\xEF\xBF\xBD"},           // C0 controls, even as references
+        {"x\x01y\x1F", "x\xEF\xBF\xBDy\xEF\xBF\xBD"},              // C0 controls, even as references
         {"\xEF\xBF\xBE\xEF\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // U+FFFE, U+FFFF
-        {"\xFF", "\xEF\xBF\xBD"},                               // not UTF-8
-        {"\xE9t\xE9", "\xEF\xBF\xBDt\xEF\xBF\xBD"},             // Latin-1
+        {"\xFF", "\xEF\xBF\xBD"},                                  // not UTF-8
+        {"\xE9t\xE9", "\xEF\xBF\xBDt\xEF\xBF\xBD"},                // Latin-1
         {"\xC3\xA9\xF0\x9F\x98\x80\x7F", "\xC3\xA9\xF0\x9F\x98\x80\x7F"},
     };
     for (const Case& c : cases) EXPECT_EQ(XmlEscaped(c.in), c.out) << c.in;

@@ -42,7 +42,7 @@ auto WithoutBlocking(const std::filesystem::path& folder, Call call) {
 }
 
 class NamedPipes : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path Fifo(const std::string& name) {
         const auto path = dir_ / name;
         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
@@ -65,23 +65,22 @@ TEST_F(NamedPipes, AreNeitherOpenedForReadingNorProbed) {
 
 TEST_F(NamedPipes, AreLeftOutOfTheCatalogue) {
     class Strings final : public StringSource {
-    public:
+      public:
         std::string LoadText(ids::StringId, LanguageId) const override { return "kind"; }
     } strings;
     class Messages final : public UserMessages {
-    public:
+      public:
         void ShowMessage(const std::string&) override {}
     } messages;
     class Rows final : public RecordingRowSink {
-    public:
+      public:
         void AppendRow(const RecordingRow&) override {}
         void RemoveAllRows() override {}
     } rows;
 
     // Every probe path: the ".mp4" check, the layout check of a long ".mov"
     // name, and the camera check of a 20-character ".mov".
-    for (const char* name : {"R160525_133000fn.mp4", "R160525_133001fe_long.mov", "R160525_133002fe.mov"})
-        Fifo(name);
+    for (const char* name : {"R160525_133000fn.mp4", "R160525_133001fe_long.mov", "R160525_133002fe.mov"}) Fifo(name);
     WriteBytes(dir_ / "R160525_133003fn.mp4", MakeCameraFile({}));
     DataDirStruct catalogue(strings, messages);
     WithoutBlocking(dir_.path(), [&] { catalogue.OpenFolder(dir_.path(), rows); });
@@ -120,7 +119,8 @@ TEST(OversizedSideData, HugeSensorAndSpeedBoxesAreLeftOutAndTheWalkGoesOn) {
 TEST(OversizedSideData, HugeSideTrackTableIsUnusable) {
     constexpr std::uint32_t kEntries = 300'000'000;
     constexpr std::uint64_t kStszSize = 20 + 4ull * kEntries;
-    const Bytes stszHead = Concat({U32BE(std::uint32_t(kStszSize)), BytesOf("stsz"), U32BE(0), U32BE(0), U32BE(kEntries)});
+    const Bytes stszHead =
+        Concat({U32BE(std::uint32_t(kStszSize)), BytesOf("stsz"), U32BE(0), U32BE(0), U32BE(kEntries)});
     const Bytes moovHead = Concat({U32BE(8), BytesOf("moov"), U32BE(8), BytesOf("trak"), U32BE(8), BytesOf("mdia"),
                                    HdlrBox("sdsm"), U32BE(8), BytesOf("minf"), U32BE(8), BytesOf("stbl")});
     const Bytes head = Concat({FtypBox(), moovHead, stszHead});
@@ -138,21 +138,18 @@ TEST(OversizedSideData, LimitsAreGenerous) {
     struct Case {
         const char* type;
         std::size_t dataBytes;
-        bool kept;
+        std::int32_t expectedCount;
     } cases[] = {
-        {"SENS", kBoxDataLimit, true},
-        {"SENS", kBoxDataLimit + 12, false},
-        {"SPDP", kBoxDataLimit, true},
-        {"SPDP", kBoxDataLimit + 4, false},
+        {"SENS", kBoxDataLimit, std::int32_t(kBoxDataLimit / 12)},
+        {"SENS", kBoxDataLimit + 12, 0},
+        {"SPDP", kBoxDataLimit, std::int32_t(kBoxDataLimit / 4)},
+        {"SPDP", kBoxDataLimit + 4, 0},
     };
     for (const Case& c : cases) {
-        const RecordingMetadata m = [&] {
-            RecordingMetadata read;
-            EXPECT_TRUE(ReadRecordingMetadata(read, MemorySource(Concat({FtypBox(), Box(c.type, Zeros(c.dataBytes))}))));
-            return read;
-        }();
-        const std::size_t expected = c.kept ? c.dataBytes / (c.type[1] == 'E' ? 12 : 4) : 0;
-        EXPECT_EQ(std::size_t(c.type[1] == 'E' ? m.gsensorCount : m.speedCount), expected) << c.type << c.dataBytes;
+        RecordingMetadata m;
+        ASSERT_TRUE(ReadRecordingMetadata(m, MemorySource(Concat({FtypBox(), Box(c.type, Zeros(c.dataBytes))}))));
+        EXPECT_EQ(std::string(c.type) == "SENS" ? m.gsensorCount : m.speedCount, c.expectedCount)
+            << c.type << " " << c.dataBytes;
     }
 
     for (const std::uint32_t samples : {1'000'000u, 1'000'001u}) {
