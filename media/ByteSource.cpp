@@ -33,16 +33,20 @@ OpenFailure FailureFromErrno(int err) {
 }  // namespace
 
 FileSource::FileSource(const std::filesystem::path& path, FileLock lock) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // A FIFO or device named like a recording would block a plain open until
+    // someone writes to it; open without waiting, and keep regular files only.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) {
         failure_ = FailureFromErrno(errno);
         return;
     }
     struct stat st {};
     const bool regular = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    const int flags = regular ? ::fcntl(fd_, F_GETFL) : -1;
+    const bool blocking = flags != -1 && ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == 0;
     const int lockOp = (lock == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    int err = regular ? 0 : EISDIR;
-    if (regular && ::flock(fd_, lockOp) != 0 && errno == EWOULDBLOCK) err = EWOULDBLOCK;
+    int err = regular && blocking ? 0 : EISDIR;
+    if (err == 0 && ::flock(fd_, lockOp) != 0 && errno == EWOULDBLOCK) err = EWOULDBLOCK;
     if (err != 0) {
         failure_ = FailureFromErrno(err);
         ::close(fd_);

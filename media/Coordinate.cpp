@@ -25,6 +25,13 @@ std::string CoordinateText(std::int32_t degrees, std::int32_t micro, char hemisp
     return text;
 }
 
+bool IsCoordinateInRange(std::int32_t degrees, std::int32_t micro, std::int32_t limitDegrees) {
+    constexpr std::int32_t kMicroPerDegree = 1'000'000;
+    if (micro < 0 || micro >= kMicroPerDegree) return false;
+    const long long whole = std::llabs(static_cast<long long>(degrees));
+    return whole < limitDegrees || (whole == limitDegrees && micro == 0);
+}
+
 double CoordinateValue(std::int32_t degrees, std::int32_t micro, char hemisphere) {
     const bool negative = IsNegative(degrees, hemisphere);
     const double magnitude = std::llabs(static_cast<long long>(degrees)) + micro / 1e6;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <string_view>
 
 namespace lkv {
@@ -36,6 +38,11 @@ constexpr std::size_t kGpsrScanLimit = std::size_t(kMaxGpsrSentences) * 128;
 constexpr std::uint32_t kGSensorTextSample = 44;
 constexpr std::uint32_t kMaxSideSample = 255;
 constexpr std::size_t kSentenceBufferSize = 256;
+// A size read out of a file never decides an allocation on its own: a box
+// whose data would cost more than this is left out whole. Both limits lie far
+// above what the camera writes (a few kilobytes per minute of recording).
+constexpr std::uint64_t kMaxSideDataBoxBytes = 16u << 20;  // "SENS", "SPDP": 16 MiB
+constexpr std::uint32_t kMaxSideTrackSamples = 1'000'000;   // side-data track samples
 
 // A box whose contents are read. Offsets inside it are those of a box with an
 // 8-byte header; a box with a 64-bit size has them 8 bytes further on.
@@ -67,8 +74,17 @@ public:
     }
 
 private:
-    // Decodes what the box holds; true when the walk steps into it.
+    // Decodes what the box holds; true when the walk steps into it. Memory
+    // that cannot be had leaves the box's data out; the walk goes on.
     bool Visit(const Box& box) {
+        try {
+            return Decode(box);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
+    bool Decode(const Box& box) {
         switch (box.header.type) {
         case MakeFourCC("trak"): handlerKind_ = HandlerNone; return true;
         case MakeFourCC("moov"):
@@ -138,21 +154,22 @@ private:
         if (!ReadU32(box.At(16), rawCount)) return;
         m_.sideSampleCount = std::int32_t(rawCount);
         m_.sideSampleSizes.clear();
-        if (m_.sideSampleCount <= 0 || std::uint64_t(m_.sideSampleCount) != tableLength / 4) {
+        if (m_.sideSampleCount <= 0 || std::uint64_t(m_.sideSampleCount) != tableLength / 4 ||
+            rawCount > kMaxSideTrackSamples) {
             m_.sideSampleCount = -1;
             return;
         }
+        m_.sideSampleCount = -1;  // until the table is in memory
         const std::vector<std::byte> table = ReadTail(box, 20, std::uint64_t(rawCount) * 4);
-        if (table.size() < std::uint64_t(rawCount) * 4) {  // the file ends inside the table
-            m_.sideSampleCount = -1;
-            return;
-        }
-        m_.sideSampleSizes.resize(rawCount);
+        if (table.size() < std::uint64_t(rawCount) * 4) return;  // the file ends inside the table
+        std::vector<std::uint32_t> sizes(rawCount);
         std::int32_t sensor = 0, gps = 0;
         for (std::uint32_t i = 0; i < rawCount; ++i) {
-            m_.sideSampleSizes[i] = LoadBE32(table.data() + 4 * std::size_t(i));
-            (m_.sideSampleSizes[i] == kGSensorTextSample ? sensor : gps)++;
+            sizes[i] = LoadBE32(table.data() + 4 * std::size_t(i));
+            (sizes[i] == kGSensorTextSample ? sensor : gps)++;
         }
+        m_.sideSampleSizes = std::move(sizes);
+        m_.sideSampleCount = std::int32_t(rawCount);
         // The counts become the record's only with the arrays they size
         // (at "stco"), so a count never describes an array it does not fit.
         pendingSensorCount_ = sensor;
@@ -167,10 +184,11 @@ private:
         if (!ReadU32(box.At(12), entries) || entries != sizes.size()) return;
         const std::vector<std::byte> offsets = ReadTail(box, 16, std::uint64_t(entries) * 4);
 
-        m_.gpsPoints.assign(std::size_t(pendingGpsCount_), GpsTrackPoint{});
-        m_.gsensorSamples.assign(std::size_t(pendingSensorCount_), GSensorSample{});
-        m_.gpsCount = 0;
-        m_.gsensorCount = 0;
+        // Decoded aside and taken over whole, so a failed allocation leaves
+        // the record as it was.
+        RecordingMetadata track;
+        track.gpsPoints.assign(std::size_t(pendingGpsCount_), GpsTrackPoint{});
+        track.gsensorSamples.assign(std::size_t(pendingSensorCount_), GSensorSample{});
         int firstValid = kNoValidPoint;
         std::array<char, kSentenceBufferSize> buffer{};
         for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -180,25 +198,29 @@ private:
             if (!source_.ReadExact(chunk, std::as_writable_bytes(std::span(buffer.data(), n)))) break;
             buffer[n] = '\0';
             if (n == kGSensorTextSample) {
-                AppendSensorText(buffer.data());
+                AppendSensorText(track, buffer.data());
             } else if (std::int8_t(buffer[0]) == std::int32_t(n) + 1 && buffer[1] == '$' &&
-                       std::size_t(m_.gpsCount) < m_.gpsPoints.size()) {
-                ParseGpsSentence(m_, m_.gpsCount, firstValid, false,
+                       std::size_t(track.gpsCount) < track.gpsPoints.size()) {
+                ParseGpsSentence(track, track.gpsCount, firstValid, false,
                                  std::string_view(buffer.data() + 1, n - 1));
-                ++m_.gpsCount;
+                ++track.gpsCount;
             }
         }
-        FillLeadingPoints(m_, firstValid);
+        FillLeadingPoints(track, firstValid);
+        m_.gpsPoints = std::move(track.gpsPoints);
+        m_.gsensorSamples = std::move(track.gsensorSamples);
+        m_.gpsCount = track.gpsCount;
+        m_.gsensorCount = track.gsensorCount;
     }
 
-    void AppendSensorText(char* sample) {
-        if (std::size_t(m_.gsensorCount) >= m_.gsensorSamples.size()) return;
+    static void AppendSensorText(RecordingMetadata& track, char* sample) {
+        if (std::size_t(track.gsensorCount) >= track.gsensorSamples.size()) return;
         auto field = [sample](std::size_t first) {
             sample[first + 5] = '\0';
             const char* text = sample + first + (sample[first] == ' ' ? 1 : 0);
             return float(ParseDecimalPrefix(std::string_view(text, std::strlen(text))));
         };
-        GSensorSample& s = m_.gsensorSamples[std::size_t(m_.gsensorCount++)];
+        GSensorSample& s = track.gsensorSamples[std::size_t(track.gsensorCount++)];
         s.x = field(3);
         s.y = field(11);
         s.z = field(19);
@@ -220,38 +242,51 @@ private:
         }
         if (count < 1) return;
 
-        m_.gpsCount = count;
-        m_.gpsPoints.assign(std::size_t(count), GpsTrackPoint{});
+        RecordingMetadata list;
+        list.gpsCount = count;
+        list.gpsPoints.assign(std::size_t(count), GpsTrackPoint{});
         int firstValid = kNoValidPoint;
         std::size_t p = 0;
         for (int i = 0; i < count; ++i) {
             const std::size_t length = std::size_t(lengthAt(p));
             if (length > payload.size() - p - 1) break;
             const auto text = std::string_view(reinterpret_cast<const char*>(payload.data() + p + 1), length);
-            ParseGpsSentence(m_, i, firstValid, true, text);
+            ParseGpsSentence(list, i, firstValid, true, text);
             p += length + 1;
         }
-        FillLeadingPoints(m_, firstValid);
+        FillLeadingPoints(list, firstValid);
+        m_.gpsPoints = std::move(list.gpsPoints);
+        m_.gpsCount = list.gpsCount;
+    }
+
+    // The payload of a "SENS" or "SPDP" box; none when it is larger than any
+    // camera writes.
+    std::optional<std::vector<std::byte>> CappedPayload(const Box& box) const {
+        if (box.Size() > 8 + kMaxSideDataBoxBytes) return std::nullopt;
+        return ReadTail(box, 8);
     }
 
     void ReadSensorRecords(const Box& box) {
-        const std::vector<std::byte> payload = ReadTail(box, 8);
-        const std::size_t count = payload.size() / 12;
-        m_.gsensorSamples.resize(count);
+        const auto payload = CappedPayload(box);
+        if (!payload) return;
+        const std::size_t count = payload->size() / 12;
+        std::vector<GSensorSample> samples(count);
         for (std::size_t i = 0; i < count; ++i) {
-            const std::byte* r = payload.data() + 12 * i;
+            const std::byte* r = payload->data() + 12 * i;
             const std::uint32_t bits[3] = {LoadLE32(r), LoadLE32(r + 4), LoadLE32(r + 8)};
-            std::memcpy(&m_.gsensorSamples[i], bits, sizeof bits);
+            std::memcpy(&samples[i], bits, sizeof bits);
         }
+        m_.gsensorSamples = std::move(samples);
         m_.gsensorCount = std::int32_t(count);
     }
 
     void ReadSpeedFigures(const Box& box) {
-        const std::vector<std::byte> payload = ReadTail(box, 8);
-        const std::size_t count = payload.size() / 4;
-        m_.speedValues.resize(count);
-        for (std::size_t i = 0; i < count; ++i)
-            m_.speedValues[i] = std::int32_t(LoadLE32(payload.data() + 4 * i));
+        const auto payload = CappedPayload(box);
+        if (!payload) return;
+        const std::size_t count = payload->size() / 4;
+        std::vector<std::int32_t> speeds(count);
+        for (std::size_t i = 0; i < count; ++i) speeds[i] = std::int32_t(LoadLE32(payload->data() + 4 * i));
+        m_.speedValues = std::move(speeds);
         m_.speedCount = std::int32_t(count);
     }
 

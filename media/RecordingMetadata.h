@@ -50,7 +50,10 @@ inline constexpr int kNoValidPoint = -1;
 // Reads the side data of the recording at path. False when the file cannot be
 // opened or its first box is not "ftyp"; true otherwise, also when nothing was
 // found, and at once when GPS points or G-sensor samples are already present.
-// failure, when given, tells why the open failed.
+// failure, when given, tells why the open failed. A "SENS" or "SPDP" box of
+// more than 16 MiB of data, or a side-data track of more than a million
+// samples, is far beyond any camera and is left out (the track's
+// sideSampleCount becomes -1); so is a box whose memory cannot be had.
 bool ReadRecordingMetadata(RecordingMetadata& metadata, const std::filesystem::path& path,
                            OpenFailure* failure = nullptr);
 bool ReadRecordingMetadata(RecordingMetadata& metadata, const ByteSource& source);

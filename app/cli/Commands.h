@@ -1,5 +1,5 @@
 #pragma once
-// The subcommands of lkv-inspect. Each lives in its own Inspect*.cpp and gets
+// The subcommands of lkv-inspect. Each lives in its own *Command.cpp and gets
 // the arguments after its name.
 
 #include <span>
@@ -40,5 +40,8 @@ inline constexpr Command kCommands[] = {
 
 // Prints the usage of every command to standard error; returns kExitUsage.
 int UsageError(std::string_view problem);
+
+// Runs the command args[0] names with the arguments after it.
+int RunCommand(Args args);
 
 }  // namespace lkv::inspect

@@ -5,9 +5,12 @@
 #include "media/RecordingMetadata.h"
 #include "media/RecordingTime.h"
 #include "platform/text/Unicode.h"
+#include "platform/text/XmlText.h"
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace lkv::inspect {
@@ -16,23 +19,13 @@ namespace {
 
 constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
 
-std::string XmlEscaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string Number(double value) {
-    char text[32];
+// A speed with three decimals; none for what is not a finite speed.
+std::optional<std::string> GpxSpeed(double value) {
+    if (!std::isfinite(value) || value < 0) return std::nullopt;
+    // Room for the largest double in fixed notation: 309 digits, sign, point, 3 decimals.
+    char text[320];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    if (result.ec != std::errc()) return std::nullopt;
     return std::string(text, result.ptr);
 }
 
@@ -61,12 +54,13 @@ int InspectGpx(Args args) {
         const std::size_t points = std::min<std::size_t>(std::max(metadata.gpsCount, 0), metadata.gpsPoints.size());
         for (std::size_t i = 0; i < points; ++i) {
             const GpsTrackPoint& p = metadata.gpsPoints[i];
-            if (!p.IsValid()) continue;
+            if (!IsUsableFix(p)) continue;
             out << "   <trkpt lat=\"" << LatitudeText(p) << "\" lon=\"" << LongitudeText(p) << "\">";
             if (start) out << "<time>" << IsoWallClock(*start + std::int64_t(i)) << "</time>";
-            out << "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>"
-                << Number(p.speedKnots * kMetresPerSecondPerKnot)
-                << "</gpxtpx:speed></gpxtpx:TrackPointExtension></extensions></trkpt>\n";
+            if (const auto speed = GpxSpeed(p.speedKnots * kMetresPerSecondPerKnot))
+                out << "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>" << *speed
+                    << "</gpxtpx:speed></gpxtpx:TrackPointExtension></extensions>";
+            out << "</trkpt>\n";
         }
         out << "  </trkseg>\n </trk>\n";
     }

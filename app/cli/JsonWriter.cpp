@@ -1,5 +1,7 @@
 #include "JsonWriter.h"
 
+#include "platform/text/Unicode.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -53,7 +55,8 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 JsonWriter& JsonWriter::String(std::string_view value) {
     Separate();
     out_ << '"';
-    for (const char c : value) {
+    // Names and sentence fields come as bytes; JSON text is always UTF-8.
+    for (const char c : ValidUtf8(value)) {
         switch (c) {
         case '"': out_ << "\\\""; break;
         case '\\': out_ << "\\\\"; break;
@@ -99,7 +102,8 @@ template <typename T>
 void WriteNumber(std::ostream& out, T value, int precision) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision);
-    out.write(text, result.ptr - text);
+    if (result.ec == std::errc()) out.write(text, result.ptr - text);
+    else out << "null";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ public:
     JsonWriter& BeginArray();
     JsonWriter& EndArray();
     JsonWriter& Key(std::string_view key);
+    // Malformed UTF-8 in value is written as U+FFFD, one per byte.
     JsonWriter& String(std::string_view value);
     JsonWriter& Int(std::int64_t value);
     JsonWriter& Bool(bool value);

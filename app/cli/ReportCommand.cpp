@@ -83,9 +83,13 @@ int InspectReport(Args args) {
     json.Key("fix");
     if (request.fix) {
         json.BeginObject();
-        json.Key("valid").Bool(request.fix->IsValid());
-        json.Key("latitude").String(LatitudeText(*request.fix));
-        json.Key("longitude").String(LongitudeText(*request.fix));
+        // A position outside the globe is no coordinate, whatever the sentence said.
+        const bool usable = HasUsablePosition(*request.fix);
+        json.Key("valid").Bool(IsUsableFix(*request.fix));
+        json.Key("latitude");
+        if (usable) json.String(LatitudeText(*request.fix)); else json.Null();
+        json.Key("longitude");
+        if (usable) json.String(LongitudeText(*request.fix)); else json.Null();
         json.EndObject();
     } else {
         json.Null();

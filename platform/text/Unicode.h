@@ -10,6 +10,9 @@ namespace lkv {
 
 // Each malformed byte becomes one U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+// text as well-formed UTF-8 (bytes from file names, folder names, sentences):
+// each malformed byte becomes one U+FFFD.
+std::string ValidUtf8(std::string_view text);
 // Surrogates and values past U+10FFFF become U+FFFD.
 std::string EncodeUtf8(std::u32string_view text);
 // Unpaired surrogates become U+FFFD.

@@ -20,6 +20,15 @@ def run(*args):
     return subprocess.run([INSPECT, *args], capture_output=True, text=True, timeout=120)
 
 
+def run_bytes(*args):
+    """Output as bytes, so that malformed UTF-8 shows instead of being decoded away."""
+    return subprocess.run([INSPECT, *args], capture_output=True, timeout=120)
+
+
+def strict_json(output):
+    return json.loads(output.decode("utf-8", errors="strict"))
+
+
 def box(kind, payload):
     return struct.pack(">I", len(payload) + 8) + kind + payload
 
@@ -31,10 +40,18 @@ def nmea(body):
     return "$%s*%02X" % (body, checksum)
 
 
+def nmea_bytes(body):
+    checksum = 0
+    for c in body:
+        checksum ^= c
+    return b"$" + body + b"*%02X" % checksum
+
+
 def camera_file(sentences, samples):
     tag = bytearray(b" " * 56)
     tag[43:53] = b"Corelogic\0"
-    gpsr = b"".join(bytes([len(s)]) + s.encode() for s in sentences)
+    sentences = [s if isinstance(s, bytes) else s.encode() for s in sentences]
+    gpsr = b"".join(bytes([len(s)]) + s for s in sentences)
     sens = b"".join(struct.pack("<3f", *s) for s in samples)
     return (box(b"ftyp", b"isom\0\0\2\0isommp41") + box(b"free", bytes(tag))
             + box(b"GPSR", gpsr) + box(b"SENS", sens))
@@ -160,6 +177,90 @@ class InspectFile(unittest.TestCase):
         self.assertEqual(run("card", os.path.join(self.tmp, "nowhere")).returncode, 1)
         for args in ((), ("frobnicate",), ("file",), ("card", self.tmp, "--mask", "3"), ("gpx",)):
             self.assertEqual(run(*args).returncode, 2, args)
+
+
+class HostileInput(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="lkv-inspect-")
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def write(self, name, data, folder=None):
+        folder = folder or os.fsencode(self.tmp)
+        path = os.path.join(folder, os.fsencode(name))
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def test_named_pipes_are_refused_without_blocking(self):
+        # A FIFO nobody writes to: a reader that opens it blocks until the
+        # subprocess deadline, which fails the test.
+        for name in ("R160525_133000fn.mp4", "R160525_133001fe.mov", "R160525_133002fe_long.mov"):
+            os.mkfifo(os.path.join(self.tmp, name))
+        fifo = os.path.join(self.tmp, "R160525_133000fn.mp4")
+        for args in (("file", fifo), ("gpx", fifo), ("report", fifo, "0", os.path.join(self.tmp, "r.xls"))):
+            result = subprocess.run([INSPECT, *args], capture_output=True, text=True, timeout=60)
+            self.assertEqual((result.returncode, result.stdout), (1, ""), args)
+        card = subprocess.run([INSPECT, "card", self.tmp], capture_output=True, text=True, timeout=60)
+        self.assertEqual(card.returncode, 0, card.stderr)
+        self.assertEqual(json.loads(card.stdout), {"rows": [], "entries": []})
+
+    def test_positions_off_the_globe_are_no_fix(self):
+        good = "GPRMC,120000.00,A,3734.5678,N,12702.0000,E,5.0,90.0,250516,,,A"
+        bad = [
+            "GPRMC,120001.00,A,9910.0000,N,12702.0000,E,5.0,90.0,250516,,,A",          # latitude 99
+            "GPRMC,120002.00,A,3734.5678,N,18130.0000,E,5.0,90.0,250516,,,A",          # longitude 181
+            "GPRMC,120003.00,A,99999999999.99999,N,12702.0000,E,5.0,90.0,250516,,,A",  # 32-bit overflow
+            "GPRMC,120004.00,A,00-5.0000,N,12702.0000,E,5.0,90.0,250516,,,A",          # '-' among minutes
+            "GPRMC,120005.00,A,3775.0000,N,12702.0000,E,5.0,90.0,250516,,,A",          # 75 minutes
+            "GPRMC,120006.00,A,3734.5678,N,12799.0000,E,5.0,90.0,250516,,,A",          # 99 minutes east
+        ]
+        path = self.write("R160525_120000fn.mp4", camera_file([nmea(good)] + [nmea(b) for b in bad], []))
+        gps = json.loads(run("file", path).stdout)["metadata"]["gps"]
+        self.assertEqual(len(gps), 7, "the record keeps every sentence as it came")
+        self.assertEqual((gps[1]["latDegrees"], gps[5]["latMicro"]), (99, 1250000))
+        gpx = run("gpx", path)
+        self.assertEqual(gpx.returncode, 0, gpx.stderr)
+        points = ET.fromstring(gpx.stdout).findall(f"{GPX}trk/{GPX}trkseg/{GPX}trkpt")
+        self.assertEqual([(p.get("lat"), p.get("lon")) for p in points], [("37.576130", "127.033333")])
+        for second, expected in ((0, True), (1, False), (5, False)):
+            report = run("report", path, str(second), os.path.join(self.tmp, "r%d.xls" % second))
+            fix = json.loads(report.stdout)["fix"]
+            self.assertEqual(fix["valid"], expected, second)
+            self.assertEqual(fix["latitude"] is not None, expected, second)
+
+    def test_gpx_numbers_are_numbers(self):
+        speeds = ["1e308", "inf", "-inf", "nan", "12.5"]
+        sentences = [nmea("GPRMC,1200%02d.00,A,3734.5678,N,12702.0000,E,%s,90.0,250516,,,A" % (i, v))
+                     for i, v in enumerate(speeds)]
+        result = run_bytes("gpx", self.write("R160525_120000fn.mp4", camera_file(sentences, [])))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        points = ET.fromstring(result.stdout).findall(f"{GPX}trk/{GPX}trkseg/{GPX}trkpt")
+        self.assertEqual(len(points), 5, "a fix without a usable speed is still a fix")
+        written = [p.find(f"{GPX}extensions/{TPX}TrackPointExtension/{TPX}speed") for p in points]
+        self.assertEqual([w is not None for w in written], [True, False, False, False, True])
+        huge = float(written[0].text)
+        self.assertAlmostEqual(huge / (1e308 * (1852 / 3600)), 1.0, places=9)
+        self.assertEqual(written[4].text, "%.3f" % (12.5 * 1852 / 3600))
+
+    def test_bytes_that_are_not_utf8_or_not_xml(self):
+        folder = os.path.join(os.fsencode(self.tmp), b"card\xff\x01")
+        os.mkdir(folder)
+        name = b"\xe9160525\x02120000fn.mp4"  # Latin-1 and a control character where no date is
+        sentence = nmea_bytes(b"GPRMC,120000.00,\xff,3734.5678,\xc3,12702.0000,E,5.0,90.0,250516,,,A")
+        path = self.write(name, camera_file([sentence], []), folder)
+        card = strict_json(run_bytes("card", folder).stdout)
+        self.assertEqual(len(card["entries"]), 1)
+        self.assertIn("\ufffd", card["entries"][0]["path"])
+        meta = strict_json(run_bytes("file", path).stdout)
+        self.assertIn("\ufffd", meta["path"])
+        self.assertEqual((meta["metadata"]["gps"][0]["status"], meta["metadata"]["gps"][0]["northSouth"]),
+                         ("\ufffd", "\ufffd"))
+        gpx = run_bytes("gpx", path)
+        self.assertEqual(gpx.returncode, 0, gpx.stderr)
+        track = ET.fromstring(gpx.stdout).find(f"{GPX}trk/{GPX}name").text
+        self.assertEqual(track, "\ufffd160525\ufffd120000fn.mp4")
 
 
 if __name__ == "__main__":

@@ -72,15 +72,22 @@ TEST_F(Catalogue, NameRules) {
     } cases[] = {
         {"R160525_133000fn.mp4", true},
         {"R160525_133000fn.mp41", false},   // 21 characters
+        {"R161231_133000fn.mp4", true},     // month 12, day 31: the limits themselves
         {"R161325_133000fn.mp4", false},    // month 13
-        {"R160525_243000fn.mp4", false},    // hour 24
         {"R160032_133000fn.mp4", false},    // day 32
+        {"R160525_235959fn.mp4", true},     // 23:59:59
+        {"R160525_243000fn.mp4", false},    // hour 24
         {"R160525_136000fn.mp4", false},    // minute 60
         {"R160525_133060fn.mp4", false},    // second 60
+        {"R991231_235959fn.mp4", true},     // every field at its limit at once
         {"R160000_000000fn.mp4", true},     // month and day 00 pass
         {"Ra60525_133000fn.mp4", false},    // year not digits
         {"R160525_1330a0fn.mp4", false},    // minute not digits
-        {"R1605250133000f.mp4x", false},    // extension before position 15
+        // The seconds' characters need not be digits: "0f" reads as second 54,
+        // which lets "fn" sit right before an extension at position 15.
+        {"R160525_13300fn.mp4x", true},     // extension at position 15
+        {"R160525_133000.mp4fn", false},    // extension at position 14, all else fine
+        {"R160525_133000.movfn", false},    // the same rule for ".mov"
         {"R160525_133000fnxmp4", false},    // no extension
         {"\xC3\xA9" "160525_133000fn.mp4", true},  // 20 characters, 21 bytes
     };

@@ -16,10 +16,6 @@
 
 namespace lkv::inspect {
 
-// The inspector's shared usage printer lives beside its main(); the command
-// only needs its exit code here.
-int UsageError(std::string_view) { return kExitUsage; }
-
 namespace {
 
 class InspectReportTest : public ::testing::Test {

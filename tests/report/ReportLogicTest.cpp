@@ -148,8 +148,12 @@ TEST_F(ReportWriter, WithoutAValidFixTheAddressCellKeepsTheForm) {
     warning.status = 'V';
     GpsTrackPoint notRmc = *request_.fix;
     notRmc.isRmc = 0;
+    // Valid sentences whose positions no place has: latitude 99, 75 minutes.
+    const GpsTrackPoint offTheGlobe = ValidFix(99, 166666, 'N', 139, 767125, 'E');
+    const GpsTrackPoint minutesPast60 = ValidFix(35, 1250000, 'N', 139, 767125, 'E');
     for (const std::optional<GpsTrackPoint>& fix : {std::optional<GpsTrackPoint>(), std::optional(warning),
-                                                    std::optional(notRmc)}) {
+                                                    std::optional(notRmc), std::optional(offTheGlobe),
+                                                    std::optional(minutesPast60)}) {
         engine_.calls.clear();
         request_.fix = fix;
         ASSERT_TRUE(Write().Saved());

@@ -10,14 +10,6 @@
 
 namespace lkv::inspect {
 
-int InspectRes(Args args);  // declared with the other commands once wired in
-
-// The inspector's own main() supplies this; the suite links only the command.
-int UsageError(std::string_view problem) {
-    std::cerr << "usage error: " << problem << '\n';
-    return kExitUsage;
-}
-
 namespace {
 
 struct Outcome {

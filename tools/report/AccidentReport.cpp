@@ -1,6 +1,7 @@
 #include "AccidentReport.h"
 
 #include "XLEzAutomation.h"
+#include "media/Coordinate.h"
 
 #include <unistd.h>
 
@@ -89,7 +90,7 @@ ReportResult WriteAccidentReport(const ReportRequest& request, const ReportConte
         }
     }
 
-    if (request.fix && request.fix->IsValid() && context.address) {
+    if (request.fix && IsUsableFix(*request.fix) && context.address) {
         const AddressAnswer answer = context.address->Find(AddressDatabasePath(request.programFolder), *request.fix);
         // Nothing near the position keeps the form's own address cell, as
         // without a fix: the user still gets the report.
