@@ -15,7 +15,7 @@ namespace lkv {
 class StopOnSignals {
   public:
     StopOnSignals();
-    // Restores the signal mask; a signal that came is not delivered again.
+    // Restores the signal mask; signals that came meanwhile are not delivered again.
     ~StopOnSignals();
     StopOnSignals(const StopOnSignals&) = delete;
     StopOnSignals& operator=(const StopOnSignals&) = delete;
@@ -26,6 +26,8 @@ class StopOnSignals {
 
   private:
     void TakeSignals();
+    // Reads one pending signal; false when none is pending.
+    bool TakeOne();
 
     std::stop_source source_;
     int signalFd_ = -1;
