@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +85,7 @@ void Reap(pid_t pid) {
 // office's group when the pipe closes without the word to stand down.
 [[noreturn]] void GuardOffice(int pipeFd, pid_t group) {
     setpgid(0, 0);  // out of reach of signals to this program's group
+    prctl(PR_SET_NAME, "lkv-office-guard", 0, 0, 0);
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     for (int sig = 1; sig < NSIG; ++sig)
