@@ -18,6 +18,7 @@
 #include <stop_token>
 #include <thread>
 
+#include "ProcFile.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -31,8 +32,7 @@ int LiveMembers(int group) {
     int live = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         if (entry.path().filename().string().find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(entry.path() / "stat");
-        const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string stat = test::ReadProcFile(entry.path() / "stat");
         const std::size_t end = stat.rfind(')');
         if (end == std::string::npos) continue;
         std::istringstream fields(stat.substr(end + 2));

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProcFile.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -46,8 +47,8 @@ std::vector<pid_t> ProcessesMentioning(const std::string& needle, const std::str
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        if (ReadAll(entry.path() / "cmdline").find(needle) == std::string::npos) continue;
-        if (!name.empty() && ReadAll(entry.path() / "comm") != name + "\n") continue;
+        if (lkv::test::ReadProcFile(entry.path() / "cmdline").find(needle) == std::string::npos) continue;
+        if (!name.empty() && lkv::test::ReadProcFile(entry.path() / "comm") != name + "\n") continue;
         found.push_back(std::stoi(pid));
     }
     return found;
