@@ -1,7 +1,9 @@
 /* Placefind: street addresses for coordinates, from a local SQLite database.
  * The library exports these five functions, in this order, and nothing else.
- * Text crosses this interface as null-terminated UTF-16. Calls must come from
- * one thread at a time; the answer is valid until the next GetAddrFromCoord. */
+ * Text crosses this interface as null-terminated UTF-16. Any thread may call:
+ * the calls share one connection and take it in turn, so a connect or
+ * disconnect on one thread changes what the others see. The answer belongs to
+ * the calling thread and stays valid until that thread's next GetAddrFromCoord. */
 #ifndef PLACEFIND_H
 #define PLACEFIND_H
 

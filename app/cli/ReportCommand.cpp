@@ -8,6 +8,7 @@
 #include "media/RecordingMetadata.h"
 #include "tools/report/AccidentReport.h"
 #include "tools/report/ReportPictureFile.h"
+#include "tools/report/StopOnSignals.h"
 
 #include <charconv>
 #include <iostream>
@@ -74,11 +75,16 @@ int InspectReport(Args args) {
     const std::unique_ptr<AddressLookup> address = MakePlacefindLookup();
     ReportContext context;
     context.address = address.get();
+    // SIGTERM, SIGINT or SIGHUP ends the office; the report then fails and
+    // cleans up as after a lost office, and the command ends as the signal asks.
+    StopOnSignals signals;
+    context.automation.office.stop = signals.Token();
     const ReportResult result = WriteAccidentReport(request, context);
+    const int stopSignal = signals.Received();
 
     JsonWriter json(std::cout);
     json.BeginObject();
-    json.Key("outcome").String(ReportOutcomeName(result.outcome));
+    json.Key("outcome").String(stopSignal != 0 && !result.Saved() ? "interrupted" : ReportOutcomeName(result.outcome));
     json.Key("output").String(request.target.string());
     json.Key("fix");
     if (request.fix) {
@@ -100,6 +106,7 @@ int InspectReport(Args args) {
     json.EndArray();
     json.EndObject();
     std::cout << '\n';
+    if (stopSignal != 0) return 128 + stopSignal;  // as a shell reports a command a signal ended
     return result.Saved() ? kExitOk : kExitBadInput;
 }
 

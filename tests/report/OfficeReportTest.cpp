@@ -1,5 +1,6 @@
 // The report written by the real office, read back by independent readers.
 
+#include "ProcFile.h"
 #include "ReportDoubles.h"
 #include "tools/report/AccidentReport.h"
 #include "tools/report/EngineLoader.h"
@@ -79,8 +80,7 @@ ReadBack ReadReports(const std::vector<std::filesystem::path>& files) {
 
 // State letter and process group from a /proc/.../stat text; false when unreadable.
 bool ReadStat(const std::filesystem::path& statFile, char& state, int& group) {
-    std::ifstream in(statFile);
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = test::ReadProcFile(statFile);
     const std::size_t end = stat.rfind(')');
     if (end == std::string::npos || end + 2 >= stat.size()) return false;
     std::istringstream fields(stat.substr(end + 2));
@@ -143,8 +143,7 @@ int ProcessesMentioning(const std::string& needle) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string cmdline = test::ReadProcFile(entry.path() / "cmdline");
         if (cmdline.find(needle) != std::string::npos) ++found;
     }
     return found;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct OfficeOptions {
     // Deadlines after which the office's process group is ended and the call fails.
     std::chrono::milliseconds startDeadline{120'000};
     std::chrono::milliseconds callDeadline{60'000};
+    // A stop request ends the office's process group at once; the call in
+    // progress and every later one fail as if the office were lost.
+    std::stop_token stop;
 };
 
 enum class EngineErrorKind {
@@ -73,6 +77,6 @@ public:
 }  // namespace lkv
 
 // Entry point of the plugin. Returns null when abiVersion does not match.
-inline constexpr int kSpreadsheetEngineAbi = 1;
+inline constexpr int kSpreadsheetEngineAbi = 2;
 extern "C" lkv::SpreadsheetEngine* lkv_CreateSpreadsheetEngine(int abiVersion);
 using LkvCreateSpreadsheetEngineFn = lkv::SpreadsheetEngine* (*)(int);

@@ -173,10 +173,12 @@ bool UnoEngine::Guarded(EngineError& error, F&& body) {
         error = {EngineErrorKind::Application, e.what()};
     }
     process_.Disarm();
-    if (!ok && (error.kind == EngineErrorKind::Lost || process_.WatchdogFired() || process_.Exited())) {
+    if (!ok && (error.kind == EngineErrorKind::Lost || process_.WatchdogFired() || process_.Stopped() ||
+                process_.Exited())) {
         // A broken bridge does not mend: later calls fail without asking it.
         error.kind = EngineErrorKind::Lost;
         if (process_.WatchdogFired()) error.description = "the office did not answer in time and was ended";
+        if (process_.Stopped()) error.description = "the office was ended on request";
         DropReferences();
     }
     return ok;
@@ -200,6 +202,10 @@ bool UnoEngine::Start(const OfficeOptions& options, EngineError& error) {
         error = {EngineErrorKind::OfficeMissing, "no office in " + options.programFolder.string()};
         return false;
     }
+    if (options.stop.stop_requested()) {
+        error = {EngineErrorKind::StartFailed, "stopped before the office started"};
+        return false;
+    }
     std::string why;
     const Reference<css::uno::XComponentContext> local = LocalContext(options.programFolder, why);
     if (!local.is()) {
@@ -207,7 +213,7 @@ bool UnoEngine::Start(const OfficeOptions& options, EngineError& error) {
         return false;
     }
     const std::string pipe = UniquePipeName();
-    if (!process_.Launch(launcher, options.profileParent, pipe, why)) {
+    if (!process_.Launch(launcher, options.profileParent, pipe, why, options.stop)) {
         error = {EngineErrorKind::StartFailed, why};
         return false;
     }
