@@ -311,8 +311,9 @@ TEST_P(PasswordDlgTest, BackLeavesChangeModeWithoutStoring) {
 
 TEST_P(PasswordDlgTest, EarlierFormInTheFileIsAcceptedOnceAndReplacedByTheHash) {
     // As an older program left it: inverted bytes and their count, in the file.
-    ASSERT_TRUE(store.WriteString(settings::kPasswordKey, settings::kPasswordValue,
-                                  BytesToStoredText(test::EarlierForm("old-pw")))
+    ASSERT_TRUE(store
+                    .WriteString(settings::kPasswordKey, settings::kPasswordValue,
+                                 BytesToStoredText(test::EarlierForm("old-pw")))
                     .ok());
     ASSERT_TRUE(store.WriteString(settings::kPasswordKey, settings::kPasswordLengthValue, QStringLiteral("7")).ok());
     {
@@ -365,9 +366,8 @@ TEST_P(PasswordDlgTest, ScreenshotsOfEveryMode) {
     const auto check = [&](Start& start, const char* name, SkinId title) {
         QCoreApplication::processEvents();
         const QImage shot = test::Grab(&start.dialog);
-        const std::string file = (folder / (std::string("password-") + name + "-" + LanguageName({GetParam(), 0}) +
-                                            ".png"))
-                                     .string();
+        const std::string file =
+            (folder / (std::string("password-") + name + "-" + LanguageName({GetParam(), 0}) + ".png")).string();
         EXPECT_TRUE(shot.save(QString::fromStdString(file))) << file;
         const QImage expected = titleOf(title);
         EXPECT_EQ(shot.copy(0, 0, expected.width(), expected.height()), expected.convertToFormat(shot.format()))

@@ -38,8 +38,12 @@ TEST_P(ReadEarlierForm, AcceptsOnlyAWellFormedRecord) {
     const EarlierCase& c = GetParam();
     FakeSettings settings;
     if (c.stored) settings.WriteString(settings::kPasswordValue, *c.stored);
-    if (const auto* text = std::get_if<std::string>(&c.length)) settings.WriteString(settings::kPasswordLengthValue, *text);
-    if (const auto* number = std::get_if<std::int64_t>(&c.length)) settings.WriteInteger(settings::kPasswordLengthValue, *number);
+    if (const auto* text = std::get_if<std::string>(&c.length)) {
+        settings.WriteString(settings::kPasswordLengthValue, *text);
+    }
+    if (const auto* number = std::get_if<std::int64_t>(&c.length)) {
+        settings.WriteInteger(settings::kPasswordLengthValue, *number);
+    }
 
     const PasswordRecord record = ReadPasswordRecord(settings);
     EXPECT_EQ(record.form, c.form);

@@ -58,7 +58,8 @@ TEST_F(StoreSettingsValuesTest, ByteStringsSurviveTheFile) {
 }
 
 TEST_F(StoreSettingsValuesTest, TextBeyondBytesReadsAsMissing) {
-    ASSERT_TRUE(store.WriteString(settings::kPasswordKey, settings::kPasswordValue, QStringLiteral("pass\u20ACword")).ok());
+    ASSERT_TRUE(
+        store.WriteString(settings::kPasswordKey, settings::kPasswordValue, QStringLiteral("pass\u20ACword")).ok());
     EXPECT_EQ(values.ReadString(settings::kPasswordValue), std::nullopt);
     // Such a value is no record: the dialog starts in mode 0.
     EXPECT_FALSE(PasswordVault(values).HasPassword());

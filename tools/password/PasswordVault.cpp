@@ -39,7 +39,9 @@ bool PasswordVault::Save(std::string_view text) {
     record_ = {PasswordRecord::Form::Hash, *hash};
     // The hash is in force whatever happens here: the form is told by the
     // password value, and a length left behind is ignored.
-    if (!settings_.Remove(settings::kPasswordLengthValue)) DebugLine("password: the earlier length value could not be removed");
+    if (!settings_.Remove(settings::kPasswordLengthValue)) {
+        DebugLine("password: the earlier length value could not be removed");
+    }
     return true;
 }
 

@@ -7,9 +7,7 @@
 
 namespace lkv {
 
-QString BytesToStoredText(std::string_view bytes) {
-    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-}
+QString BytesToStoredText(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
 
 std::optional<std::string> StoredTextToBytes(const QString& text) {
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; })) return std::nullopt;
