@@ -194,6 +194,26 @@ TEST_P(PasswordDlgTest, FirstStartMismatchShowsTheErrorAndStoresNothing) {
     EXPECT_EQ(start.dialog.result(), QDialog::Rejected);
 }
 
+TEST_P(PasswordDlgTest, FieldsTakeAtMostTwentyCharacters) {
+    Start start(skin, store);
+    start.Type(QString(25, u'x'));
+    EXPECT_EQ(start.dialog.Field(0)->text(), QString(20, u'x'));
+}
+
+TEST_P(PasswordDlgTest, AFailedStoreIsReportedAndTheOldStateKept) {
+    std::ofstream(temp / "blocker") << "a file where the settings folder should be";
+    const SettingsStore blocked(temp / "blocker");
+    Start start(skin, blocked);
+    start.Fill({QStringLiteral("s3cret"), QStringLiteral("s3cret")});
+    ASSERT_EQ(start.errors.size(), 1u);
+    EXPECT_EQ(start.errors[0], QString::fromLatin1(kPasswordSaveFailedText));
+    // The program goes on this time; the next start asks for a first password again.
+    EXPECT_TRUE(start.Closed());
+    EXPECT_EQ(start.dialog.result(), QDialog::Accepted);
+    StoreSettingsValues values(blocked);
+    EXPECT_FALSE(PasswordVault(values).HasPassword());
+}
+
 TEST_P(PasswordDlgTest, EnterModeTakesOnlyTheStoredPassword) {
     StoreHashOf("letmein");
     Start start(skin, store);
