@@ -3,6 +3,8 @@
 
 #include "tools/password/SettingsValues.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,39 +17,39 @@ namespace lkv::test {
 
 class FakeSettings : public SettingsValues {
   public:
-    std::optional<std::string> ReadString(std::string_view name) const override {
-        const auto it = values_.find(std::string(name));
+    std::optional<std::string> ReadString(QStringView name) const override {
+        const auto it = values_.find(name.toString());
         if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) return std::nullopt;
         return std::get<std::string>(it->second);
     }
-    std::optional<std::int64_t> ReadInteger(std::string_view name) const override {
-        const auto it = values_.find(std::string(name));
+    std::optional<std::int64_t> ReadInteger(QStringView name) const override {
+        const auto it = values_.find(name.toString());
         if (it == values_.end() || !std::holds_alternative<std::int64_t>(it->second)) return std::nullopt;
         return std::get<std::int64_t>(it->second);
     }
-    bool WriteString(std::string_view name, std::string_view value) override {
-        if (failing_.contains(std::string(name))) return false;
-        values_[std::string(name)] = std::string(value);
+    bool WriteString(QStringView name, std::string_view value) override {
+        if (failing_.contains(name.toString())) return false;
+        values_[name.toString()] = std::string(value);
         return true;
     }
-    bool WriteInteger(std::string_view name, std::int64_t value) override {
-        if (failing_.contains(std::string(name))) return false;
-        values_[std::string(name)] = value;
+    bool WriteInteger(QStringView name, std::int64_t value) override {
+        if (failing_.contains(name.toString())) return false;
+        values_[name.toString()] = value;
         return true;
     }
-    bool Remove(std::string_view name) override {
-        if (failing_.contains(std::string(name))) return false;
-        values_.erase(std::string(name));
+    bool Remove(QStringView name) override {
+        if (failing_.contains(name.toString())) return false;
+        values_.erase(name.toString());
         return true;
     }
 
     // Every later write or removal of this value fails and changes nothing.
-    void FailWritesOf(std::string_view name) { failing_.insert(std::string(name)); }
-    bool Has(std::string_view name) const { return values_.contains(std::string(name)); }
+    void FailWritesOf(QStringView name) { failing_.insert(name.toString()); }
+    bool Has(QStringView name) const { return values_.contains(name.toString()); }
 
   private:
-    std::map<std::string, std::variant<std::string, std::int64_t>> values_;
-    std::set<std::string> failing_;
+    std::map<QString, std::variant<std::string, std::int64_t>> values_;
+    std::set<QString> failing_;
 };
 
 // The earlier stored form of text: each byte and the terminating zero inverted.

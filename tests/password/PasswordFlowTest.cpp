@@ -2,7 +2,7 @@
 
 #include "FakeSettings.h"
 #include "tools/password/PasswordHash.h"
-#include "tools/password/PasswordNames.h"
+#include "platform/settings/SettingsNames.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,10 @@ const std::string& SecretHash() {
 }
 
 void Prepare(FakeSettings& settings, Start start) {
-    if (start == Start::Hash) settings.WriteString(kPasswordValue, SecretHash());
+    if (start == Start::Hash) settings.WriteString(settings::kPasswordValue, SecretHash());
     if (start == Start::Earlier) {
-        settings.WriteString(kPasswordValue, EarlierForm("secret"));
-        settings.WriteString(kPasswordLengthValue, "7");
+        settings.WriteString(settings::kPasswordValue, EarlierForm("secret"));
+        settings.WriteString(settings::kPasswordLengthValue, "7");
     }
 }
 
@@ -73,7 +73,7 @@ TEST_P(ConfirmCases, CheckTheFieldsAndStore) {
     if (c.opens) {
         EXPECT_TRUE(OpensNextStart(settings, c.opens));
     } else {
-        EXPECT_FALSE(settings.Has(kPasswordValue));
+        EXPECT_FALSE(settings.Has(settings::kPasswordValue));
         EXPECT_FALSE(PasswordVault(settings).HasPassword());
     }
     if (c.refused) {
@@ -141,11 +141,11 @@ TEST_F(FlowFixture, FirstStartOpensInModeZeroAndCancelEnds) {
     EXPECT_EQ(flow->ChangePassword().action, A::None);
     EXPECT_EQ(flow->Mode(), M::SetFirst);
     EXPECT_EQ(flow->CancelOrBack().action, A::Cancel);
-    EXPECT_FALSE(settings.Has(kPasswordValue));
+    EXPECT_FALSE(settings.Has(settings::kPasswordValue));
 }
 
 TEST_F(FlowFixture, UnreadableRecordOpensInModeZero) {
-    settings.WriteString(kPasswordValue, "not a password record");
+    settings.WriteString(settings::kPasswordValue, "not a password record");
     Open(Start::Nothing);
     EXPECT_EQ(flow->Mode(), M::SetFirst);
     EXPECT_EQ(flow->Confirm({"pw", "pw", ""}).action, A::Accept);
@@ -171,7 +171,7 @@ TEST_F(FlowFixture, BackLeavesTheChangeWithoutStoring) {
     EXPECT_EQ(flow->Command(kPasswordCancelOrBack, {"secret", "x", "x"}).action, A::EnterMode);
     EXPECT_EQ(flow->Mode(), M::Enter);
     EXPECT_EQ(flow->Command(kPasswordCancelOrBack, {}).action, A::Cancel);
-    EXPECT_EQ(settings.ReadString(kPasswordValue), SecretHash());
+    EXPECT_EQ(settings.ReadString(settings::kPasswordValue), SecretHash());
 }
 
 TEST_F(FlowFixture, OtherCommandsDoNothing) {
@@ -183,7 +183,7 @@ TEST_F(FlowFixture, OtherCommandsDoNothing) {
 }
 
 TEST_F(FlowFixture, FirstPasswordNotStoredStillLetsTheProgramGoOn) {
-    settings.FailWritesOf(kPasswordValue);
+    settings.FailWritesOf(settings::kPasswordValue);
     Open(Start::Nothing);
     const FlowOutcome outcome = flow->Confirm({"pw", "pw", ""});
     EXPECT_EQ(outcome.action, A::Accept);
@@ -193,7 +193,7 @@ TEST_F(FlowFixture, FirstPasswordNotStoredStillLetsTheProgramGoOn) {
 
 TEST_F(FlowFixture, ChangeNotStoredKeepsTheOldPassword) {
     Open(Start::Hash);
-    settings.FailWritesOf(kPasswordValue);
+    settings.FailWritesOf(settings::kPasswordValue);
     ASSERT_EQ(flow->ChangePassword().action, A::EnterMode);
     const FlowOutcome outcome = flow->Confirm({"secret", "fresh", "fresh"});
     EXPECT_EQ(outcome.action, A::EnterMode);

@@ -2,7 +2,7 @@
 
 #include "FakeSettings.h"
 #include "tools/password/PasswordHash.h"
-#include "tools/password/PasswordNames.h"
+#include "platform/settings/SettingsNames.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,13 @@ class ReadEarlierForm : public ::testing::TestWithParam<EarlierCase> {};
 TEST_P(ReadEarlierForm, AcceptsOnlyAWellFormedRecord) {
     const EarlierCase& c = GetParam();
     FakeSettings settings;
-    if (c.stored) settings.WriteString(kPasswordValue, *c.stored);
-    if (const auto* text = std::get_if<std::string>(&c.length)) settings.WriteString(kPasswordLengthValue, *text);
-    if (const auto* number = std::get_if<std::int64_t>(&c.length)) settings.WriteInteger(kPasswordLengthValue, *number);
+    if (c.stored) settings.WriteString(settings::kPasswordValue, *c.stored);
+    if (const auto* text = std::get_if<std::string>(&c.length)) {
+        settings.WriteString(settings::kPasswordLengthValue, *text);
+    }
+    if (const auto* number = std::get_if<std::int64_t>(&c.length)) {
+        settings.WriteInteger(settings::kPasswordLengthValue, *number);
+    }
 
     const PasswordRecord record = ReadPasswordRecord(settings);
     EXPECT_EQ(record.form, c.form);
@@ -100,8 +104,8 @@ TEST(ReadPasswordRecord, HashIsReadAsAHashEvenWithALengthLeftOver) {
     ASSERT_TRUE(hash);
     for (const std::string& length : {std::string("4"), std::to_string(hash->size() + 1), std::string("81")}) {
         FakeSettings settings;
-        settings.WriteString(kPasswordValue, *hash);
-        settings.WriteString(kPasswordLengthValue, length);
+        settings.WriteString(settings::kPasswordValue, *hash);
+        settings.WriteString(settings::kPasswordLengthValue, length);
         const PasswordRecord record = ReadPasswordRecord(settings);
         EXPECT_EQ(record.form, Form::Hash) << "length " << length;
         EXPECT_EQ(record.value, *hash);

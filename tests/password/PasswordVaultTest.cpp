@@ -1,7 +1,7 @@
 #include "tools/password/PasswordVault.h"
 
 #include "FakeSettings.h"
-#include "tools/password/PasswordNames.h"
+#include "platform/settings/SettingsNames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ using test::EarlierForm;
 using test::FakeSettings;
 
 void StoreEarlierForm(FakeSettings& settings, const std::string& password) {
-    settings.WriteString(kPasswordValue, EarlierForm(password));
-    settings.WriteString(kPasswordLengthValue, std::to_string(password.size() + 1));
+    settings.WriteString(settings::kPasswordValue, EarlierForm(password));
+    settings.WriteString(settings::kPasswordLengthValue, std::to_string(password.size() + 1));
 }
 
 TEST(PasswordVault, EarlierFormIsAcceptedOnceThenReplacedByItsHash) {
@@ -27,10 +27,10 @@ TEST(PasswordVault, EarlierFormIsAcceptedOnceThenReplacedByItsHash) {
 
     EXPECT_EQ(vault.Match("old-pw"), PasswordMatch::Accepted);
 
-    const std::optional<std::string> stored = settings.ReadString(kPasswordValue);
+    const std::optional<std::string> stored = settings.ReadString(settings::kPasswordValue);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->starts_with("$y$"));
-    EXPECT_FALSE(settings.Has(kPasswordLengthValue));
+    EXPECT_FALSE(settings.Has(settings::kPasswordLengthValue));
     EXPECT_EQ(vault.Record().form, Form::Hash);
     EXPECT_EQ(vault.Match("old-pw"), PasswordMatch::Accepted);
 
@@ -48,20 +48,20 @@ TEST(PasswordVault, WrongPasswordLeavesTheEarlierFormAlone) {
     for (const char* wrong : {"old-p", "old-pw ", "OLD-PW", ""}) {
         EXPECT_EQ(vault.Match(wrong), PasswordMatch::Rejected) << wrong;
     }
-    EXPECT_EQ(settings.ReadString(kPasswordValue), EarlierForm("old-pw"));
-    EXPECT_TRUE(settings.Has(kPasswordLengthValue));
+    EXPECT_EQ(settings.ReadString(settings::kPasswordValue), EarlierForm("old-pw"));
+    EXPECT_TRUE(settings.Has(settings::kPasswordLengthValue));
     EXPECT_EQ(vault.Record().form, Form::Earlier);
 }
 
 TEST(PasswordVault, FailedUpgradeKeepsTheEarlierFormWorking) {
     FakeSettings settings;
     StoreEarlierForm(settings, "old-pw");
-    settings.FailWritesOf(kPasswordValue);
+    settings.FailWritesOf(settings::kPasswordValue);
     PasswordVault vault(settings);
 
     EXPECT_EQ(vault.Match("old-pw"), PasswordMatch::AcceptedNotUpgraded);
-    EXPECT_EQ(settings.ReadString(kPasswordValue), EarlierForm("old-pw"));
-    EXPECT_TRUE(settings.Has(kPasswordLengthValue));
+    EXPECT_EQ(settings.ReadString(settings::kPasswordValue), EarlierForm("old-pw"));
+    EXPECT_TRUE(settings.Has(settings::kPasswordLengthValue));
     EXPECT_EQ(vault.Record().form, Form::Earlier);
     EXPECT_EQ(vault.Match("old-pw"), PasswordMatch::AcceptedNotUpgraded);
     EXPECT_EQ(PasswordVault(settings).Match("old-pw"), PasswordMatch::AcceptedNotUpgraded);
@@ -71,11 +71,11 @@ TEST(PasswordVault, FailedUpgradeKeepsTheEarlierFormWorking) {
 TEST(PasswordVault, LengthThatCannotBeRemovedDoesNotLockOut) {
     FakeSettings settings;
     StoreEarlierForm(settings, "old-pw");
-    settings.FailWritesOf(kPasswordLengthValue);
+    settings.FailWritesOf(settings::kPasswordLengthValue);
     PasswordVault vault(settings);
 
     EXPECT_EQ(vault.Match("old-pw"), PasswordMatch::Accepted);
-    EXPECT_TRUE(settings.Has(kPasswordLengthValue));
+    EXPECT_TRUE(settings.Has(settings::kPasswordLengthValue));
     PasswordVault reread(settings);
     EXPECT_EQ(reread.Record().form, Form::Hash);
     EXPECT_EQ(reread.Match("old-pw"), PasswordMatch::Accepted);
@@ -86,11 +86,11 @@ TEST(PasswordVault, FailedSaveKeepsThePreviousHash) {
     PasswordVault vault(settings);
     ASSERT_FALSE(vault.HasPassword());
     ASSERT_TRUE(vault.Save("first"));
-    const std::optional<std::string> before = settings.ReadString(kPasswordValue);
+    const std::optional<std::string> before = settings.ReadString(settings::kPasswordValue);
 
-    settings.FailWritesOf(kPasswordValue);
+    settings.FailWritesOf(settings::kPasswordValue);
     EXPECT_FALSE(vault.Save("second"));
-    EXPECT_EQ(settings.ReadString(kPasswordValue), before);
+    EXPECT_EQ(settings.ReadString(settings::kPasswordValue), before);
     EXPECT_EQ(vault.Match("first"), PasswordMatch::Accepted);
     EXPECT_EQ(vault.Match("second"), PasswordMatch::Rejected);
     EXPECT_EQ(PasswordVault(settings).Match("first"), PasswordMatch::Accepted);
@@ -98,8 +98,8 @@ TEST(PasswordVault, FailedSaveKeepsThePreviousHash) {
 
 TEST(PasswordVault, UnreadableRecordCountsAsNoPasswordAndMatchesNothing) {
     FakeSettings settings;
-    settings.WriteString(kPasswordValue, "garbage");
-    settings.WriteString(kPasswordLengthValue, "99");
+    settings.WriteString(settings::kPasswordValue, "garbage");
+    settings.WriteString(settings::kPasswordLengthValue, "99");
     PasswordVault vault(settings);
     EXPECT_FALSE(vault.HasPassword());
     EXPECT_EQ(vault.Match("garbage"), PasswordMatch::Rejected);

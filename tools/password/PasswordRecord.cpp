@@ -1,7 +1,7 @@
 #include "PasswordRecord.h"
 
 #include "PasswordHash.h"
-#include "PasswordNames.h"
+#include "platform/settings/SettingsNames.h"
 
 #include <charconv>
 
@@ -12,17 +12,17 @@ namespace {
 constexpr std::int64_t kEarlierFormMaxBytes = 81;
 
 std::optional<std::int64_t> ReadEarlierLength(const SettingsValues& settings) {
-    if (const std::optional<std::string> text = settings.ReadString(kPasswordLengthValue)) {
+    if (const std::optional<std::string> text = settings.ReadString(settings::kPasswordLengthValue)) {
         return ParseEarlierLength(*text);
     }
     // A number written as an integer value counts the same.
-    return settings.ReadInteger(kPasswordLengthValue);
+    return settings.ReadInteger(settings::kPasswordLengthValue);
 }
 
 }  // namespace
 
 PasswordRecord ReadPasswordRecord(const SettingsValues& settings) {
-    const std::optional<std::string> stored = settings.ReadString(kPasswordValue);
+    const std::optional<std::string> stored = settings.ReadString(settings::kPasswordValue);
     if (!stored) return {};
     if (stored->starts_with("$y$")) {
         if (!LooksLikeYescrypt(*stored)) return {};

@@ -2,7 +2,7 @@
 
 #include "ConstantTime.h"
 #include "PasswordHash.h"
-#include "PasswordNames.h"
+#include "platform/settings/SettingsNames.h"
 #include "platform/messages/DebugChannel.h"
 
 #include <optional>
@@ -32,14 +32,16 @@ bool PasswordVault::Save(std::string_view text) {
         DebugLine("password: no hash could be made");
         return false;
     }
-    if (!settings_.WriteString(kPasswordValue, *hash)) {
+    if (!settings_.WriteString(settings::kPasswordValue, *hash)) {
         DebugLine("password: the new hash could not be written");
         return false;
     }
     record_ = {PasswordRecord::Form::Hash, *hash};
     // The hash is in force whatever happens here: the form is told by the
     // password value, and a length left behind is ignored.
-    if (!settings_.Remove(kPasswordLengthValue)) DebugLine("password: the earlier length value could not be removed");
+    if (!settings_.Remove(settings::kPasswordLengthValue)) {
+        DebugLine("password: the earlier length value could not be removed");
+    }
     return true;
 }
 
