@@ -1,6 +1,6 @@
 #include "tools/password/AskViewingPassword.h"
 
-#include "skin/gallery/StoreSkinSource.h"
+#include "skin/adapter/StoreSkinSource.h"
 #include "tools/password/PasswordDlg.h"
 #include "tools/password/PasswordVault.h"
 #include "tools/password/StoreSettingsValues.h"
@@ -8,7 +8,7 @@
 namespace lkv {
 
 std::unique_ptr<SkinSource> PasswordSkinSource(const ResStorage& skin) {
-    return std::make_unique<gallery::StoreSkinSource>(skin);
+    return std::make_unique<StoreSkinSource>(skin);
 }
 
 bool AskViewingPassword(ResStorage& skin, const SettingsStore& store) {
