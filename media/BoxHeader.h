@@ -12,12 +12,12 @@ namespace lkv {
 using FourCC = std::uint32_t;
 
 constexpr FourCC MakeFourCC(std::string_view s) {
-    return (FourCC(std::uint8_t(s[0])) << 24) | (FourCC(std::uint8_t(s[1])) << 16) |
-           (FourCC(std::uint8_t(s[2])) << 8) | FourCC(std::uint8_t(s[3]));
+    return (FourCC(std::uint8_t(s[0])) << 24) | (FourCC(std::uint8_t(s[1])) << 16) | (FourCC(std::uint8_t(s[2])) << 8) |
+           FourCC(std::uint8_t(s[3]));
 }
 
 struct BoxHeader {
-    std::uint64_t size = 0;          // whole box, header included
+    std::uint64_t size = 0;  // whole box, header included
     FourCC type = 0;
     std::uint32_t headerLength = 8;  // 16 when the 64-bit size is used
     bool largeSize() const { return headerLength == 16; }

@@ -21,12 +21,12 @@ namespace {
 
 OpenFailure FailureFromErrno(int err) {
     switch (err) {
-    case ENOENT:
-    case ENOTDIR: return OpenFailure::NotFound;
-    case EBUSY:
-    case ETXTBSY:
-    case EWOULDBLOCK: return OpenFailure::SharingViolation;
-    default: return OpenFailure::Other;
+        case ENOENT:
+        case ENOTDIR: return OpenFailure::NotFound;
+        case EBUSY:
+        case ETXTBSY:
+        case EWOULDBLOCK: return OpenFailure::SharingViolation;
+        default: return OpenFailure::Other;
     }
 }
 
@@ -64,8 +64,7 @@ std::size_t FileSource::ReadAt(std::uint64_t offset, std::span<std::byte> out) c
     if (fd_ < 0 || offset >= size_) return 0;
     std::size_t done = 0;
     while (done < out.size()) {
-        const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done,
-                                    static_cast<off_t>(offset + done));
+        const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<std::size_t>(got);

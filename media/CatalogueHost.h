@@ -16,21 +16,21 @@ struct RecordingRow {
 };
 
 class RecordingRowSink {
-public:
+  public:
     virtual ~RecordingRowSink() = default;
     virtual void AppendRow(const RecordingRow& row) = 0;
     virtual void RemoveAllRows() = 0;
 };
 
 class StringSource {
-public:
+  public:
     virtual ~StringSource() = default;
     // Empty when the string does not exist in that language.
     virtual std::string LoadText(ids::StringId id, LanguageId language) const = 0;
 };
 
 class UserMessages {
-public:
+  public:
     virtual ~UserMessages() = default;
     virtual void ShowMessage(const std::string& text) = 0;
 };

@@ -56,8 +56,7 @@ int ProbeCameraFile(int kind, const ByteSource& source) {
 
     std::array<std::byte, 8> first{};
     if (!source.ReadExact(0, first)) return 0;
-    if (LoadBE32(first.data() + 4) != MakeFourCC("ftyp"))
-        return LoadBE32(first.data()) == 2 ? 2 : 0;
+    if (LoadBE32(first.data() + 4) != MakeFourCC("ftyp")) return LoadBE32(first.data()) == 2 ? 2 : 0;
     const auto ftyp = ReadBoxHeader(source, 0);
     if (!ftyp) return 0;
 
@@ -65,8 +64,8 @@ int ProbeCameraFile(int kind, const ByteSource& source) {
     for (int i = 0; i < kCameraWalkBoxes; ++i) {
         const auto box = ReadBoxHeader(source, pos);
         if (!box || !IsCameraWalkType(box->type)) return 0;
-        if (box->type == MakeFourCC("free") &&
-            (box->size >= kMinTagBoxSize || box->largeSize()) && HasVendorTag(source, pos))
+        if (box->type == MakeFourCC("free") && (box->size >= kMinTagBoxSize || box->largeSize()) &&
+            HasVendorTag(source, pos))
             return 1;
         if (box->size < 8 || box->size > UINT64_MAX - pos) return 0;
         if (box->type == MakeFourCC("moov") || box->type == MakeFourCC("udta"))

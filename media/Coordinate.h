@@ -42,11 +42,7 @@ inline std::string LatitudeText(const GpsTrackPoint& p) {
 inline std::string LongitudeText(const GpsTrackPoint& p) {
     return CoordinateText(p.lonDegrees, p.lonMicro, p.eastWest);
 }
-inline double Latitude(const GpsTrackPoint& p) {
-    return CoordinateValue(p.latDegrees, p.latMicro, p.northSouth);
-}
-inline double Longitude(const GpsTrackPoint& p) {
-    return CoordinateValue(p.lonDegrees, p.lonMicro, p.eastWest);
-}
+inline double Latitude(const GpsTrackPoint& p) { return CoordinateValue(p.latDegrees, p.latMicro, p.northSouth); }
+inline double Longitude(const GpsTrackPoint& p) { return CoordinateValue(p.lonDegrees, p.lonMicro, p.eastWest); }
 
 }  // namespace lkv

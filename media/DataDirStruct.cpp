@@ -52,8 +52,7 @@ std::optional<NameTime> ParseRecordingNameTime(std::u32string_view name) {
         if (!IsDigit(name[at])) return std::nullopt;
     const NameTime t{2000 + DigitPair(name, 1), DigitPair(name, 3),  DigitPair(name, 5),
                      DigitPair(name, 8),        DigitPair(name, 10), DigitPair(name, 12)};
-    if (t.month > 12 || t.day > 31 || t.hour > 23 || t.minute > 59 || t.second > 59)
-        return std::nullopt;
+    if (t.month > 12 || t.day > 31 || t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
     return t;
 }
 
@@ -98,9 +97,12 @@ bool DataDirStruct::AddFile(const std::filesystem::path& path, RecordingRowSink&
     const std::string name = LowerName(FileNameOf(path));
     if (name == "." || name == "..") return false;
     int containerKind = 0;
-    if (name.find(".mp4") != std::string::npos) containerKind = ContainerMp4;
-    else if (name.find(".mov") != std::string::npos) containerKind = ContainerMov;
-    else return false;
+    if (name.find(".mp4") != std::string::npos)
+        containerKind = ContainerMp4;
+    else if (name.find(".mov") != std::string::npos)
+        containerKind = ContainerMov;
+    else
+        return false;
 
     std::string key;
     const int result = AddRecording(path, containerKind, key);
@@ -109,13 +111,11 @@ bool DataDirStruct::AddFile(const std::filesystem::path& path, RecordingRowSink&
     return true;
 }
 
-int DataDirStruct::AddRecording(const std::filesystem::path& path, int containerKind,
-                                std::string& nameOut) {
+int DataDirStruct::AddRecording(const std::filesystem::path& path, int containerKind, std::string& nameOut) {
     const std::string lowered = LowerName(FileNameOf(path));
     const std::u32string chars = DecodeUtf8(lowered);
     if (containerKind == ContainerMp4) {
-        if (chars.size() != kRecordingNameLength || !ExtensionStartsLateEnough(chars, U".mp4"))
-            return AddRejected;
+        if (chars.size() != kRecordingNameLength || !ExtensionStartsLateEnough(chars, U".mp4")) return AddRejected;
     } else if (containerKind == ContainerMov) {
         if (!ExtensionStartsLateEnough(chars, U".mov")) return AddRejected;
         if (chars.size() != kRecordingNameLength && !ProbeContainerLayout(path)) return AddRejected;
@@ -146,20 +146,17 @@ int DataDirStruct::AddRecording(const std::filesystem::path& path, int container
     return int(kind);
 }
 
-bool DataDirStruct::FillList(RecordingRowSink& list, std::uint32_t kindMask, bool ascending,
-                             bool grouped) const {
+bool DataDirStruct::FillList(RecordingRowSink& list, std::uint32_t kindMask, bool ascending, bool grouped) const {
     if (entries_.empty()) return false;
     if (grouped) {
-        const std::uint32_t order[] = {ascending ? KindEvent : KindNormal,
-                                       ascending ? KindNormal : KindEvent};
+        const std::uint32_t order[] = {ascending ? KindEvent : KindNormal, ascending ? KindNormal : KindEvent};
         for (const std::uint32_t kind : order)
             for (const auto& [name, entry] : entries_)
                 if (entry.kindFlags & kind) AppendRow(list, name, entry);
         return true;
     }
     auto listIfWanted = [&](const std::string& name, const RecordingEntry& entry) {
-        if (entry.HasKind() && (kindMask == kKindMaskAll || (entry.kindFlags & kindMask)))
-            AppendRow(list, name, entry);
+        if (entry.HasKind() && (kindMask == kKindMaskAll || (entry.kindFlags & kindMask))) AppendRow(list, name, entry);
     };
     if (ascending)
         for (auto it = entries_.begin(); it != entries_.end(); ++it) listIfWanted(it->first, it->second);
@@ -168,14 +165,15 @@ bool DataDirStruct::FillList(RecordingRowSink& list, std::uint32_t kindMask, boo
     return true;
 }
 
-void DataDirStruct::AppendRow(RecordingRowSink& list, const std::string& name,
-                              const RecordingEntry& entry) const {
+void DataDirStruct::AppendRow(RecordingRowSink& list, const std::string& name, const RecordingEntry& entry) const {
     RecordingRow row;
-    if (entry.kindFlags & KindNormal) row.kindText = strings_.LoadText(ids::kStrKindNormal, languageId);
-    else if (entry.kindFlags & KindEvent) row.kindText = strings_.LoadText(ids::kStrKindEvent, languageId);
+    if (entry.kindFlags & KindNormal)
+        row.kindText = strings_.LoadText(ids::kStrKindNormal, languageId);
+    else if (entry.kindFlags & KindEvent)
+        row.kindText = strings_.LoadText(ids::kStrKindEvent, languageId);
     char time[48];
-    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d", entry.year, entry.month, entry.day,
-                  entry.hour, entry.minute);
+    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d", entry.year, entry.month, entry.day, entry.hour,
+                  entry.minute);
     row.startTime = time;
     row.name = name;
     list.AppendRow(row);
@@ -193,8 +191,7 @@ RecordingEntry* DataDirStruct::OpenForPlayback(const std::string& name) {
     const RecordingMetadata& m = entry.metadata;
     if (!entry.path.empty() && !(m.videoFrameCount > 0 && m.gpsCount > 0)) {
         OpenFailure failure = OpenFailure::None;
-        if (!ReadRecordingMetadata(entry.metadata, entry.path, &failure) &&
-            failure == OpenFailure::SharingViolation)
+        if (!ReadRecordingMetadata(entry.metadata, entry.path, &failure) && failure == OpenFailure::SharingViolation)
             messages_.ShowMessage(strings_.LoadText(ids::kStrFileLocked, languageId));
     }
     return &entry;
@@ -234,8 +231,7 @@ std::span<const GSensorSample> DataDirStruct::GetGSensorSamples(const std::strin
 
 std::span<const std::int32_t> DataDirStruct::GetSpeedValues(const std::string& name) const {
     const RecordingEntry* entry = Find(name);
-    return entry ? UsedPart(entry->metadata.speedValues, entry->metadata.speedCount)
-                 : std::span<const std::int32_t>{};
+    return entry ? UsedPart(entry->metadata.speedValues, entry->metadata.speedCount) : std::span<const std::int32_t>{};
 }
 
 void DataDirStruct::DropSideData(const std::string& name) {

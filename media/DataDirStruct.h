@@ -33,7 +33,7 @@ struct RecordingEntry {
 
 // Result codes of DataDirStruct::AddRecording.
 enum AddResult : int {
-    AddRejected = 0,      // the name does not fit, or the entry has no kind
+    AddRejected = 0,  // the name does not fit, or the entry has no kind
     AddAlreadyPresent = 1,
     AddedNormal = 2,
     AddedEvent = 4,
@@ -47,9 +47,8 @@ struct NameTime {
 std::optional<NameTime> ParseRecordingNameTime(std::u32string_view name);
 
 class DataDirStruct {
-public:
-    DataDirStruct(const StringSource& strings, UserMessages& messages)
-        : strings_(strings), messages_(messages) {}
+  public:
+    DataDirStruct(const StringSource& strings, UserMessages& messages) : strings_(strings), messages_(messages) {}
     virtual ~DataDirStruct();
     DataDirStruct(const DataDirStruct&) = delete;
     DataDirStruct& operator=(const DataDirStruct&) = delete;
@@ -77,7 +76,7 @@ public:
     // Catalogue order: ascending lower-cased names.
     const std::map<std::string, RecordingEntry>& Entries() const { return entries_; }
 
-private:
+  private:
     void AppendRow(RecordingRowSink& list, const std::string& name, const RecordingEntry& entry) const;
     const RecordingEntry* Find(const std::string& name) const;
 

@@ -12,9 +12,7 @@ namespace {
 constexpr int kLastDecodedField = 9;
 constexpr std::size_t kMinuteDigits = 7;  // minutes x 100,000
 
-bool IsCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
@@ -73,8 +71,7 @@ double ParseDecimalPrefix(std::string_view text) {
     return result.ec == std::errc() ? value : 0;
 }
 
-void ParseNmeaCoordinate(std::string_view text, int degreeDigits, std::int32_t& degreesOut,
-                         std::int32_t& microOut) {
+void ParseNmeaCoordinate(std::string_view text, int degreeDigits, std::int32_t& degreesOut, std::int32_t& microOut) {
     degreesOut = LeadingInteger(text) / 100;
     char minutes[kMinuteDigits];
     std::fill(std::begin(minutes), std::end(minutes), '0');
@@ -119,30 +116,30 @@ bool ParseGpsSentence(RecordingMetadata& m, int index, int& firstValid, bool ver
         const std::string_view text = sentence.substr(start, end - start);
         const char first = text.empty() ? '\0' : text.front();
         switch (field) {
-        case 1: point.isRmc = text.starts_with("$GPRMC") ? 1 : 0; break;
-        case 3:
-            if (first == 'A') {
-                point.status = 'A';
-                if (firstValid == kNoValidPoint) firstValid = index;
-            } else if (PreviousIsValid(m, index)) {
-                HoldPreviousFix(m, index);
-                return true;
-            } else {
-                point.status = first;
-            }
-            break;
-        case 4: ParseNmeaCoordinate(text, 2, point.latDegrees, point.latMicro); break;
-        case 5:
-            point.northSouth = UpperAscii(first);
-            if (point.northSouth == 'S') point.latDegrees = -point.latDegrees;
-            break;
-        case 6: ParseNmeaCoordinate(text, 3, point.lonDegrees, point.lonMicro); break;
-        case 7:
-            point.eastWest = UpperAscii(first);
-            if (point.eastWest == 'W') point.lonDegrees = -point.lonDegrees;
-            break;
-        case 8: point.speedKnots = ParseDecimalPrefix(text); break;
-        default: break;  // time of day, course and later fields are not used
+            case 1: point.isRmc = text.starts_with("$GPRMC") ? 1 : 0; break;
+            case 3:
+                if (first == 'A') {
+                    point.status = 'A';
+                    if (firstValid == kNoValidPoint) firstValid = index;
+                } else if (PreviousIsValid(m, index)) {
+                    HoldPreviousFix(m, index);
+                    return true;
+                } else {
+                    point.status = first;
+                }
+                break;
+            case 4: ParseNmeaCoordinate(text, 2, point.latDegrees, point.latMicro); break;
+            case 5:
+                point.northSouth = UpperAscii(first);
+                if (point.northSouth == 'S') point.latDegrees = -point.latDegrees;
+                break;
+            case 6: ParseNmeaCoordinate(text, 3, point.lonDegrees, point.lonMicro); break;
+            case 7:
+                point.eastWest = UpperAscii(first);
+                if (point.eastWest == 'W') point.lonDegrees = -point.lonDegrees;
+                break;
+            case 8: point.speedKnots = ParseDecimalPrefix(text); break;
+            default: break;  // time of day, course and later fields are not used
         }
         if (comma == std::string_view::npos) break;
         start = comma + 1;

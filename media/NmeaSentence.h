@@ -10,13 +10,12 @@ namespace lkv {
 // Decodes sentence (starting with '$') into metadata.gpsPoints[index].
 // firstValid is the running index of the first valid point (kNoValidPoint
 // until one is seen). False only when checksum verification fails.
-bool ParseGpsSentence(RecordingMetadata& metadata, int index, int& firstValid,
-                      bool verifyChecksum, std::string_view sentence);
+bool ParseGpsSentence(RecordingMetadata& metadata, int index, int& firstValid, bool verifyChecksum,
+                      std::string_view sentence);
 
 // ddmm.mmmm (degreeDigits 2) or dddmm.mmmm (3): whole degrees, and the minutes
 // as truncated millionths of a degree.
-void ParseNmeaCoordinate(std::string_view text, int degreeDigits, std::int32_t& degreesOut,
-                         std::int32_t& microOut);
+void ParseNmeaCoordinate(std::string_view text, int degreeDigits, std::int32_t& degreesOut, std::int32_t& microOut);
 
 // Copies the previous point into point index, standing still.
 void HoldPreviousFix(RecordingMetadata& metadata, int index);

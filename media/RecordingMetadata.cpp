@@ -27,8 +27,7 @@ bool IsKnownBoxType(FourCC type) {
                        [type](const char* name) { return MakeFourCC(name) == type; });
 }
 
-enum HandlerKind { HandlerVideo = 0, HandlerSound = 1, HandlerText = 2, HandlerSideData = 3,
-                   HandlerNone = 4 };
+enum HandlerKind { HandlerVideo = 0, HandlerSound = 1, HandlerText = 2, HandlerSideData = 3, HandlerNone = 4 };
 
 constexpr int kMinSentenceEntry = 23;
 constexpr int kMaxGpsrSentences = 1000;  // a box with this many sentences is ignored
@@ -42,7 +41,7 @@ constexpr std::size_t kSentenceBufferSize = 256;
 // whose data would cost more than this is left out whole. Both limits lie far
 // above what the camera writes (a few kilobytes per minute of recording).
 constexpr std::uint64_t kMaxSideDataBoxBytes = 16u << 20;  // "SENS", "SPDP": 16 MiB
-constexpr std::uint32_t kMaxSideTrackSamples = 1'000'000;   // side-data track samples
+constexpr std::uint32_t kMaxSideTrackSamples = 1'000'000;  // side-data track samples
 
 // A box whose contents are read. Offsets inside it are those of a box with an
 // 8-byte header; a box with a 64-bit size has them 8 bytes further on.
@@ -56,7 +55,7 @@ struct Box {
 };
 
 class MetadataWalk {
-public:
+  public:
     MetadataWalk(const ByteSource& source, RecordingMetadata& m) : source_(source), m_(m) {}
 
     void Run(std::uint64_t pos) {
@@ -73,7 +72,7 @@ public:
         }
     }
 
-private:
+  private:
     // Decodes what the box holds; true when the walk steps into it. Memory
     // that cannot be had leaves the box's data out; the walk goes on.
     bool Visit(const Box& box) {
@@ -86,24 +85,26 @@ private:
 
     bool Decode(const Box& box) {
         switch (box.header.type) {
-        case MakeFourCC("trak"): handlerKind_ = HandlerNone; return true;
-        case MakeFourCC("moov"):
-        case MakeFourCC("mdia"):
-        case MakeFourCC("minf"):
-        case MakeFourCC("stbl"):
-        case MakeFourCC("udat"): return true;
-        case MakeFourCC("hdlr"): ReadHandler(box); break;
-        case MakeFourCC("stsz"):
-            if (handlerKind_ == HandlerVideo) ReadVideoSampleCount(box);
-            else if (handlerKind_ == HandlerSideData) ReadSideSampleSizes(box);
-            break;
-        case MakeFourCC("stco"):
-            if (handlerKind_ == HandlerSideData) ReadSideSamples(box);
-            break;
-        case MakeFourCC("GPSR"): ReadSentenceList(box); break;
-        case MakeFourCC("SENS"): ReadSensorRecords(box); break;
-        case MakeFourCC("SPDP"): ReadSpeedFigures(box); break;
-        default: break;
+            case MakeFourCC("trak"): handlerKind_ = HandlerNone; return true;
+            case MakeFourCC("moov"):
+            case MakeFourCC("mdia"):
+            case MakeFourCC("minf"):
+            case MakeFourCC("stbl"):
+            case MakeFourCC("udat"): return true;
+            case MakeFourCC("hdlr"): ReadHandler(box); break;
+            case MakeFourCC("stsz"):
+                if (handlerKind_ == HandlerVideo)
+                    ReadVideoSampleCount(box);
+                else if (handlerKind_ == HandlerSideData)
+                    ReadSideSampleSizes(box);
+                break;
+            case MakeFourCC("stco"):
+                if (handlerKind_ == HandlerSideData) ReadSideSamples(box);
+                break;
+            case MakeFourCC("GPSR"): ReadSentenceList(box); break;
+            case MakeFourCC("SENS"): ReadSensorRecords(box); break;
+            case MakeFourCC("SPDP"): ReadSpeedFigures(box); break;
+            default: break;
         }
         return false;
     }
@@ -116,13 +117,11 @@ private:
     }
 
     // Bytes [offset, box end) clamped to what the file holds.
-    std::vector<std::byte> ReadTail(const Box& box, std::uint64_t offset,
-                                    std::uint64_t limit = UINT64_MAX) const {
+    std::vector<std::byte> ReadTail(const Box& box, std::uint64_t offset, std::uint64_t limit = UINT64_MAX) const {
         if (box.Size() <= offset) return {};
         const std::uint64_t from = box.At(offset);
         if (from >= source_.Size()) return {};
-        const std::uint64_t length =
-            std::min({box.Size() - offset, source_.Size() - from, limit});
+        const std::uint64_t length = std::min({box.Size() - offset, source_.Size() - from, limit});
         std::vector<std::byte> bytes(static_cast<std::size_t>(length));
         bytes.resize(source_.ReadAt(from, bytes));
         return bytes;
@@ -134,11 +133,11 @@ private:
         const FourCC component = LoadBE32(raw.data());
         if (raw[0] != std::byte{0} && component != MakeFourCC("mhlr")) return;
         switch (LoadBE32(raw.data() + 4)) {
-        case MakeFourCC("vide"): handlerKind_ = HandlerVideo; break;
-        case MakeFourCC("soun"): handlerKind_ = HandlerSound; break;
-        case MakeFourCC("text"): handlerKind_ = HandlerText; break;
-        case MakeFourCC("sdsm"): handlerKind_ = HandlerSideData; break;
-        default: break;
+            case MakeFourCC("vide"): handlerKind_ = HandlerVideo; break;
+            case MakeFourCC("soun"): handlerKind_ = HandlerSound; break;
+            case MakeFourCC("text"): handlerKind_ = HandlerText; break;
+            case MakeFourCC("sdsm"): handlerKind_ = HandlerSideData; break;
+            default: break;
         }
     }
 
@@ -201,8 +200,7 @@ private:
                 AppendSensorText(track, buffer.data());
             } else if (std::int8_t(buffer[0]) == std::int32_t(n) + 1 && buffer[1] == '$' &&
                        std::size_t(track.gpsCount) < track.gpsPoints.size()) {
-                ParseGpsSentence(track, track.gpsCount, firstValid, false,
-                                 std::string_view(buffer.data() + 1, n - 1));
+                ParseGpsSentence(track, track.gpsCount, firstValid, false, std::string_view(buffer.data() + 1, n - 1));
                 ++track.gpsCount;
             }
         }
@@ -233,9 +231,7 @@ private:
         int count = 0;
         for (std::size_t p = 0, left = payload.size(); left >= kMinSentenceEntry;) {
             const int length = lengthAt(p);
-            if (length < kMinSentenceEntry || std::size_t(length) > left - 1 ||
-                payload[p + 1] != std::byte{'$'})
-                break;
+            if (length < kMinSentenceEntry || std::size_t(length) > left - 1 || payload[p + 1] != std::byte{'$'}) break;
             if (++count >= kMaxGpsrSentences) return;
             p += std::size_t(length) + 1;
             left -= std::size_t(length) + 1;
@@ -297,9 +293,7 @@ private:
     std::int32_t pendingSensorCount_ = 0;
 };
 
-bool AlreadyRead(const RecordingMetadata& m) {
-    return !m.gpsPoints.empty() || !m.gsensorSamples.empty();
-}
+bool AlreadyRead(const RecordingMetadata& m) { return !m.gpsPoints.empty() || !m.gsensorSamples.empty(); }
 
 }  // namespace
 
@@ -311,8 +305,7 @@ bool ReadRecordingMetadata(RecordingMetadata& metadata, const ByteSource& source
     return true;
 }
 
-bool ReadRecordingMetadata(RecordingMetadata& metadata, const std::filesystem::path& path,
-                           OpenFailure* failure) {
+bool ReadRecordingMetadata(RecordingMetadata& metadata, const std::filesystem::path& path, OpenFailure* failure) {
     if (failure) *failure = OpenFailure::None;
     if (AlreadyRead(metadata)) return true;
     const FileSource file(path, FileLock::Shared);

@@ -10,8 +10,8 @@
 namespace lkv {
 
 struct GpsTrackPoint {
-    char status = 0;          // 'A' valid, 'V' warning, 0 never filled
-    std::uint8_t isRmc = 0;   // 1 when the sentence began with "$GPRMC"
+    char status = 0;             // 'A' valid, 'V' warning, 0 never filled
+    std::uint8_t isRmc = 0;      // 1 when the sentence began with "$GPRMC"
     std::uint8_t fillState = 0;  // 0 decoded from its own sentence, 2 copied
     char northSouth = 0;
     char eastWest = 0;
@@ -35,7 +35,7 @@ struct GSensorSample {
 // are in use (the side-data track may decode fewer points than it sized).
 struct RecordingMetadata {
     std::int32_t videoFrameCount = 0;
-    std::int32_t sideSampleCount = 0;  // -1 when the track's size table is unusable
+    std::int32_t sideSampleCount = 0;            // -1 when the track's size table is unusable
     std::vector<std::uint32_t> sideSampleSizes;  // held only between "stsz" and "stco"
     std::int32_t gpsCount = 0;
     std::vector<GpsTrackPoint> gpsPoints;

@@ -31,8 +31,7 @@ void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
 
 std::optional<std::int64_t> WallClockSeconds(const NameTime& t) {
     if (t.month < 1 || t.day < 1 || t.second < 0) return std::nullopt;
-    return DaysFromCivil(t.year, unsigned(t.month), unsigned(t.day)) * 86400 + t.hour * 3600 + t.minute * 60 +
-           t.second;
+    return DaysFromCivil(t.year, unsigned(t.month), unsigned(t.day)) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 std::string IsoWallClock(std::int64_t seconds) {

@@ -9,30 +9,23 @@ namespace {
 
 constexpr std::string_view kSelectFull =
     "SELECT DO_NAME || ' ' || SI_NAME || ' ' || DONG_NAME || ' ' || BUNJI || '-' || HO AS ADDRESS ";
-constexpr std::string_view kSelectShort =
-    "SELECT DO_NAME || ' ' || SI_NAME || ' ' || DONG_NAME AS ADDRESS ";
+constexpr std::string_view kSelectShort = "SELECT DO_NAME || ' ' || SI_NAME || ' ' || DONG_NAME AS ADDRESS ";
 
 // "X-" followed by a negative number would read "X--…", which SQL takes for
 // the start of a comment; a negative number goes in parentheses there.
-std::string Operand(const std::string& number)
-{
-    return number.starts_with('-') ? '(' + number + ')' : number;
-}
+std::string Operand(const std::string& number) { return number.starts_with('-') ? '(' + number + ')' : number; }
 
 }  // namespace
 
-std::string FixedText(double value, int decimals)
-{
+std::string FixedText(double value, int decimals) {
     // Enough for the 309 integer digits of the largest double plus the fraction.
     char text[400];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc())
-        return "0";
+    if (result.ec != std::errc()) return "0";
     return std::string(text, result.ptr);
 }
 
-std::u16string AddressStatement(float latitude, float longitude, double halfWidth, bool shortForm)
-{
+std::u16string AddressStatement(float latitude, float longitude, double halfWidth, bool shortForm) {
     // Floats travel widened to double, as printf receives them.
     const std::string lat = FixedText(static_cast<double>(latitude), 6);
     const std::string lon = FixedText(static_cast<double>(longitude), 6);

@@ -19,21 +19,17 @@ constexpr std::u16string_view kAddressColumn = u"ADDRESS";
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 // The folder of the file this code was loaded from.
-fs::path LibraryFolder()
-{
+fs::path LibraryFolder() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) == 0 || !info.dli_fname)
-        return {};
+    if (dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) == 0 || !info.dli_fname) return {};
     fs::path file(info.dli_fname);
-    if (file.is_relative())
-        file = fs::absolute(file);
+    if (file.is_relative()) file = fs::absolute(file);
     return file.parent_path();
 }
 
 }  // namespace
 
-void CopyAddressText(std::u16string_view text, AddressBuffer& buffer)
-{
+void CopyAddressText(std::u16string_view text, AddressBuffer& buffer) {
     std::size_t units = std::min(text.size(), buffer.size() - 1);
     if (units < text.size() && units > 0 && IsHighSurrogate(text[units - 1]))
         --units;  // never leave half of a pair behind
@@ -41,10 +37,8 @@ void CopyAddressText(std::u16string_view text, AddressBuffer& buffer)
     buffer[units] = u'\0';
 }
 
-unsigned char CPlacefindApp::Connect(const char16_t* path)
-{
-    if (!path)
-        return 0;
+unsigned char CPlacefindApp::Connect(const char16_t* path) {
+    if (!path) return 0;
     const std::u16string copy(path);
     std::error_code error;
     const fs::file_status status = fs::status(fs::path(copy), error);
@@ -56,8 +50,7 @@ unsigned char CPlacefindApp::Connect(const char16_t* path)
     return OpenExisting(copy.c_str());
 }
 
-unsigned char CPlacefindApp::ConnectBesideLibrary()
-{
+unsigned char CPlacefindApp::ConnectBesideLibrary() {
     const fs::path file = LibraryFolder() / "Address_DB" / "BRENMAR_ADDR.db";
     std::error_code error;
     if (!fs::exists(file, error)) {
@@ -68,8 +61,7 @@ unsigned char CPlacefindApp::ConnectBesideLibrary()
     return OpenExisting(file.u16string().c_str());
 }
 
-unsigned char CPlacefindApp::OpenExisting(const char16_t* path)
-{
+unsigned char CPlacefindApp::OpenExisting(const char16_t* path) {
     CppSQLite3DB opened;
     opened.open(path);  // raises when SQLite refuses: the state stays as it was
     // The old statement belongs to the old handle; it goes before the handle does.
@@ -79,8 +71,7 @@ unsigned char CPlacefindApp::OpenExisting(const char16_t* path)
     return 1;
 }
 
-void CPlacefindApp::FinalizeResult() noexcept
-{
+void CPlacefindApp::FinalizeResult() noexcept {
     try {
         result_.finalize();
     } catch (const CppSQLite3Exception&) {
@@ -88,26 +79,22 @@ void CPlacefindApp::FinalizeResult() noexcept
     }
 }
 
-void CPlacefindApp::Disconnect()
-{
+void CPlacefindApp::Disconnect() {
     if (connected_ == 1 && db_.isOpen()) {
         // An unfinalized statement would make SQLite refuse to close.
         FinalizeResult();
-        if (!db_.close())
-            return;
+        if (!db_.close()) return;
     }
     connected_ = 0;
 }
 
-const char16_t* CPlacefindApp::AddressAt(float latitude, float longitude, int shortForm)
-{
+const char16_t* CPlacefindApp::AddressAt(float latitude, float longitude, int shortForm) {
     try {
         for (const double halfWidth : kSearchHalfWidths) {
             ClearAnswer();
             const std::u16string_view text = Attempt(latitude, longitude, halfWidth, shortForm != 0);
             CopyAddressText(text, answer_);
-            if (!text.empty())
-                break;
+            if (!text.empty()) break;
         }
     } catch (...) {
         ClearAnswer();
@@ -115,21 +102,17 @@ const char16_t* CPlacefindApp::AddressAt(float latitude, float longitude, int sh
     return answer_.data();
 }
 
-std::u16string_view CPlacefindApp::Attempt(float latitude, float longitude, double halfWidth, bool shortForm)
-{
+std::u16string_view CPlacefindApp::Attempt(float latitude, float longitude, double halfWidth, bool shortForm) {
     working_[0] = u'\0';
-    if (connected_ == 0)
-        return {};
+    if (connected_ == 0) return {};
     result_.finalize();  // an error here ends the whole search
     try {
         const std::u16string statement = AddressStatement(latitude, longitude, halfWidth, shortForm);
         result_ = db_.execQuery(statement.c_str());
-        if (!result_.hasStatement())
-            throw CppSQLite3Exception(kCppSQLiteError, "Null Virtual Machine pointer");
+        if (!result_.hasStatement()) throw CppSQLite3Exception(kCppSQLiteError, "Null Virtual Machine pointer");
         if (!result_.eof()) {
             std::u16string text(result_.getStringField16(result_.fieldIndex(kAddressColumn)));
-            if (shortForm)
-                text += kVicinitySuffix;
+            if (shortForm) text += kVicinitySuffix;
             CopyAddressText(text, working_);
         }
     } catch (const CppSQLite3Exception&) {
@@ -138,8 +121,7 @@ std::u16string_view CPlacefindApp::Attempt(float latitude, float longitude, doub
     return std::u16string_view(working_.data());
 }
 
-CPlacefindApp& TheApp()
-{
+CPlacefindApp& TheApp() {
     static CPlacefindApp app;
     return app;
 }

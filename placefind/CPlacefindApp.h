@@ -25,7 +25,7 @@ using AddressBuffer = std::array<char16_t, kAddressBufferUnits>;
 void CopyAddressText(std::u16string_view text, AddressBuffer& buffer);
 
 class CPlacefindApp {
-public:
+  public:
     // 1 when the file was opened. A missing path or a folder disconnects;
     // a file SQLite refuses leaves the state as it was.
     unsigned char Connect(const char16_t* path);
@@ -37,7 +37,7 @@ public:
     // The nearest address, or empty text; points into the answer buffer.
     const char16_t* AddressAt(float latitude, float longitude, int shortForm);
 
-private:
+  private:
     unsigned char OpenExisting(const char16_t* path);
     // One search attempt; fills and returns the working buffer.
     std::u16string_view Attempt(float latitude, float longitude, double halfWidth, bool shortForm);

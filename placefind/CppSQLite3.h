@@ -15,7 +15,7 @@ namespace lkv {
 inline constexpr int kCppSQLiteError = 1000;
 
 class CppSQLite3Exception : public std::exception {
-public:
+  public:
     // The message reads "<code name>[<code>]: <detail>".
     CppSQLite3Exception(int code, std::string_view detail);
 
@@ -27,14 +27,14 @@ public:
     // for 1000, "UNKNOWN_ERROR" otherwise.
     static const char* errorCodeAsString(int code) noexcept;
 
-private:
+  private:
     int code_;
     std::string message_;
 };
 
 // A prepared statement positioned on its first row (or at the end).
 class CppSQLite3Query {
-public:
+  public:
     CppSQLite3Query() = default;
     CppSQLite3Query(sqlite3* db, sqlite3_stmt* vm, bool eof);
     CppSQLite3Query(CppSQLite3Query&& other) noexcept;
@@ -57,7 +57,7 @@ public:
     // Finalizes an owned statement; raises SQLite's code on failure.
     void finalize();
 
-private:
+  private:
     void checkVM() const;
 
     sqlite3* db_ = nullptr;
@@ -69,7 +69,7 @@ private:
 
 // One SQLite connection.
 class CppSQLite3DB {
-public:
+  public:
     CppSQLite3DB() = default;
     CppSQLite3DB(CppSQLite3DB&& other) noexcept;
     // Closes this connection's own handle first (the caller has finalized its
@@ -90,7 +90,7 @@ public:
     // Prepares the whole text and steps once.
     CppSQLite3Query execQuery(const char16_t* sql);
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     int busyTimeoutMs_ = 60000;
 };

@@ -10,16 +10,14 @@
 
 namespace {
 
-std::unique_lock<std::mutex> LockApp()
-{
+std::unique_lock<std::mutex> LockApp() {
     static std::mutex mutex;
     return std::unique_lock(mutex);
 }
 
 }  // namespace
 
-PLACEFIND_EXPORT unsigned char SetDBConnect(const char16_t* path)
-{
+PLACEFIND_EXPORT unsigned char SetDBConnect(const char16_t* path) {
     try {
         const auto lock = LockApp();
         return lkv::TheApp().Connect(path);
@@ -28,8 +26,7 @@ PLACEFIND_EXPORT unsigned char SetDBConnect(const char16_t* path)
     }
 }
 
-PLACEFIND_EXPORT unsigned char SetDBConnectA(void)
-{
+PLACEFIND_EXPORT unsigned char SetDBConnectA(void) {
     try {
         const auto lock = LockApp();
         return lkv::TheApp().ConnectBesideLibrary();
@@ -38,17 +35,14 @@ PLACEFIND_EXPORT unsigned char SetDBConnectA(void)
     }
 }
 
-PLACEFIND_EXPORT void SetDBDisConnect(void)
-{
+PLACEFIND_EXPORT void SetDBDisConnect(void) {
     try {
         const auto lock = LockApp();
         lkv::TheApp().Disconnect();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
-PLACEFIND_EXPORT unsigned char GetDBConnectStatus(void)
-{
+PLACEFIND_EXPORT unsigned char GetDBConnectStatus(void) {
     try {
         const auto lock = LockApp();
         return lkv::TheApp().ConnectStatus();
@@ -57,8 +51,7 @@ PLACEFIND_EXPORT unsigned char GetDBConnectStatus(void)
     }
 }
 
-PLACEFIND_EXPORT const char16_t* GetAddrFromCoord(float latitude, float longitude, int shortForm)
-{
+PLACEFIND_EXPORT const char16_t* GetAddrFromCoord(float latitude, float longitude, int shortForm) {
     // The shared answer buffer is overwritten by the next caller, so the text
     // is copied out while the lock is held.
     thread_local lkv::AddressBuffer answer{};

@@ -90,7 +90,7 @@ namespace lkv::timer {
 using TimerId = int;
 
 // The main view.
-inline constexpr TimerId kPlaybackTick = 0x20000001;     // every 500 ms
+inline constexpr TimerId kPlaybackTick = 0x20000001;  // every 500 ms
 inline constexpr TimerId kScreenSaverKeepAlive = 0x20000012;
 inline constexpr TimerId kSensorPanelSlide = 0x20000005;  // 0 ms: SlideIn next turn
 inline constexpr TimerId kMapPanelSlide = 0x20000006;
@@ -100,8 +100,8 @@ inline constexpr TimerId kPlaylistPanelSlide = 0x20000007;
 inline constexpr TimerId kControlPanelAutoHide = 0;
 
 // The skinned scroll bars.
-inline constexpr TimerId kBarRepeat = 1;      // one line every 50 ms
-inline constexpr TimerId kBarDelay = 2;       // 250 ms before the repetition
+inline constexpr TimerId kBarRepeat = 1;          // one line every 50 ms
+inline constexpr TimerId kBarDelay = 2;           // 250 ms before the repetition
 inline constexpr TimerId kBarDeferredScroll = 3;  // thumb drag, 0 ms
 
 }  // namespace lkv::timer

@@ -9,7 +9,7 @@ using StringId = std::uint32_t;
 
 inline constexpr StringId kStrKindNormal = 165;
 inline constexpr StringId kStrKindEvent = 166;
-inline constexpr StringId kStrFileLocked = 215;  // the file is in use by another process
+inline constexpr StringId kStrFileLocked = 215;         // the file is in use by another process
 inline constexpr StringId kStrReportNoRecording = 227;  // accident report asked for with no recording open
 
 // Folder browsers.

@@ -36,8 +36,7 @@ void ChooseLayout(AVChannelLayout& layout, const AVCodecContext* context, const 
     } else {
         DefaultLayout(layout, par->ch_layout.nb_channels);
     }
-    if (layout.order == AV_CHANNEL_ORDER_NATIVE &&
-        (layout.u.mask & (AV_CH_STEREO_LEFT | AV_CH_STEREO_RIGHT))) {
+    if (layout.order == AV_CHANNEL_ORDER_NATIVE && (layout.u.mask & (AV_CH_STEREO_LEFT | AV_CH_STEREO_RIGHT))) {
         const std::uint64_t mask = layout.u.mask & ~(AV_CH_STEREO_LEFT | AV_CH_STEREO_RIGHT);
         av_channel_layout_uninit(&layout);
         av_channel_layout_from_mask(&layout, mask);
@@ -65,8 +64,8 @@ int ConvertFrame(VideoState& vs, AVFrame* frame) {
         const bool sameAsTarget = format == AV_SAMPLE_FMT_S16 && frame->sample_rate == vs.targetRate &&
                                   av_channel_layout_compare(&layout, &vs.targetLayout) == 0;
         if (!sameAsTarget) {
-            if (swr_alloc_set_opts2(&vs.resampler, &vs.targetLayout, AV_SAMPLE_FMT_S16, vs.targetRate, &layout,
-                                    format, frame->sample_rate, 0, nullptr) < 0 ||
+            if (swr_alloc_set_opts2(&vs.resampler, &vs.targetLayout, AV_SAMPLE_FMT_S16, vs.targetRate, &layout, format,
+                                    frame->sample_rate, 0, nullptr) < 0 ||
                 swr_init(vs.resampler) < 0) {
                 char from[64] = "", to[64] = "";
                 av_channel_layout_describe(&layout, from, sizeof from);
@@ -74,9 +73,8 @@ int ConvertFrame(VideoState& vs, AVFrame* frame) {
                 std::fprintf(stderr,
                              "Cannot create sample rate converter for conversion of %d Hz %s %d channels to %d "
                              "Hz %s %d channels!\n",
-                             frame->sample_rate, av_get_sample_fmt_name(format), layout.nb_channels,
-                             vs.targetRate, av_get_sample_fmt_name(AV_SAMPLE_FMT_S16),
-                             vs.targetLayout.nb_channels);
+                             frame->sample_rate, av_get_sample_fmt_name(format), layout.nb_channels, vs.targetRate,
+                             av_get_sample_fmt_name(AV_SAMPLE_FMT_S16), vs.targetLayout.nb_channels);
                 swr_free(&vs.resampler);
                 av_channel_layout_uninit(&layout);
                 return -1;
@@ -240,14 +238,16 @@ bool OpenAudioComponent(VideoState& vs, int streamIndex) {
         av_channel_layout_uninit(&layout);
         return fail();
     };
-    if (granted.format != AUDIO_S16SYS) return failDevice("SDL advised audio format %d is not supported!\n", granted.format);
+    if (granted.format != AUDIO_S16SYS)
+        return failDevice("SDL advised audio format %d is not supported!\n", granted.format);
     if (granted.channels != wanted.channels && !DefaultLayout(layout, granted.channels))
         return failDevice("SDL advised channel count %d is not supported!\n", granted.channels);
 
     vs.audioConverted.assign(kAudioBufferBytes, 0);
     vs.audioPacket = av_packet_alloc();
     vs.audioFrame = av_frame_alloc();
-    if (!vs.audioPacket || !vs.audioFrame || !vs.audioQueue.Init(StreamPacketQueue::kAudio, &State().endFlags[vs.slot & 1])) {
+    if (!vs.audioPacket || !vs.audioFrame ||
+        !vs.audioQueue.Init(StreamPacketQueue::kAudio, &State().endFlags[vs.slot & 1])) {
         av_packet_free(&vs.audioPacket);
         av_frame_free(&vs.audioFrame);
         SDL_CloseAudioDevice(device);

@@ -13,17 +13,11 @@ void SetVisible(VideoState* vs, bool visible) {
     if (vs) vs->visible = visible ? 1 : 0;
 }
 
-bool IsVisible(VideoState* vs) {
-    return vs && vs->visible;
-}
+bool IsVisible(VideoState* vs) { return vs && vs->visible; }
 
-bool HasEnded(VideoState* vs) {
-    return vs && vs->streamsReady == 1 && State().endReported[vs->slot & 1];
-}
+bool HasEnded(VideoState* vs) { return vs && vs->streamsReady == 1 && State().endReported[vs->slot & 1]; }
 
-std::intptr_t PlayerIdentity(VideoState* vs) {
-    return vs ? vs->identity : 0;
-}
+std::intptr_t PlayerIdentity(VideoState* vs) { return vs ? vs->identity : 0; }
 
 void Resume(VideoState* vs) {
     if (!vs) return;
@@ -58,8 +52,8 @@ void SetSpeed(VideoState* vs, double speed) {
     // While the sound was silent its queue kept the packets of the moment the
     // speed changed; back at normal speed both streams start again where the
     // picture stands, or the sound would trail it by the time spent fast.
-    const bool resync = vs->playbackSpeed != 1.0 && speed == 1.0 && vs->hasAudio && vs->hasVideo &&
-                        !vs->paused && !vs->seekRequest;
+    const bool resync =
+        vs->playbackSpeed != 1.0 && speed == 1.0 && vs->hasAudio && vs->hasVideo && !vs->paused && !vs->seekRequest;
     vs->playbackSpeed = speed;
     if (resync) {
         vs->seekTarget = std::int64_t(std::max(0.0, VideoClock(*vs)) * AV_TIME_BASE);
@@ -87,13 +81,9 @@ void SeekToFraction(VideoState* vs, double fraction) {
 
 namespace {
 
-bool PositionUnknown(const VideoState* vs) {
-    return !vs || vs->streamsReady != 1 || State().endReported[vs->slot & 1];
-}
+bool PositionUnknown(const VideoState* vs) { return !vs || vs->streamsReady != 1 || State().endReported[vs->slot & 1]; }
 
-double Position(const VideoState& vs) {
-    return vs.hasVideo ? VideoClock(vs) : AudioClock(vs);
-}
+double Position(const VideoState& vs) { return vs.hasVideo ? VideoClock(vs) : AudioClock(vs); }
 
 }  // namespace
 

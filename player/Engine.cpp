@@ -28,13 +28,9 @@ std::shared_ptr<IRenderable> Renderer(int slot) {
     return s.renderers[slot & 1];
 }
 
-double Now() {
-    return double(av_gettime_relative()) / 1000000.0;
-}
+double Now() { return double(av_gettime_relative()) / 1000000.0; }
 
-std::uint32_t Ticks() {
-    return SDL_GetTicks();
-}
+std::uint32_t Ticks() { return SDL_GetTicks(); }
 
 void PushEvent(std::int32_t number, void* data) {
     SDL_Event event{};
@@ -86,9 +82,7 @@ void DestroyRenderers() {
         if (renderer) renderer->Overlays().RemoveAllOverlays();
 }
 
-bool IsLive(VideoState* vs) {
-    return State().players.count(vs) != 0;
-}
+bool IsLive(VideoState* vs) { return State().players.count(vs) != 0; }
 
 void CheckRendererHealth() {
     EngineState& s = State();
@@ -131,24 +125,19 @@ int EngineEventLoop(void*) {
         std::lock_guard guard(s.playersLock);
         if (!vs || !IsLive(vs)) continue;
         switch (event.user.code) {
-        case kAllocPictureEvent:
-            AllocatePicture(*vs);
-            break;
-        case kRefreshEvent:
-            if (!vs->tickerEnded) VideoRefresh(*vs);
-            vs->refreshPending = 0;
-            break;
-        case kResumeEvent:
-            SDL_LockMutex(vs->pictureMutex);
-            vs->paused = 0;
-            vs->frameTimer = Now();
-            SDL_UnlockMutex(vs->pictureMutex);
-            break;
-        case kEndOfRecordingEvent:
-            s.endReported[vs->slot & 1] = 1;
-            break;
-        default:
-            break;
+            case kAllocPictureEvent: AllocatePicture(*vs); break;
+            case kRefreshEvent:
+                if (!vs->tickerEnded) VideoRefresh(*vs);
+                vs->refreshPending = 0;
+                break;
+            case kResumeEvent:
+                SDL_LockMutex(vs->pictureMutex);
+                vs->paused = 0;
+                vs->frameTimer = Now();
+                SDL_UnlockMutex(vs->pictureMutex);
+                break;
+            case kEndOfRecordingEvent: s.endReported[vs->slot & 1] = 1; break;
+            default: break;
         }
         SDL_Delay(1);
     }
@@ -295,20 +284,12 @@ void BlankVideo(int slot) {
     if (auto renderer = Renderer(slot)) renderer->Blank();
 }
 
-std::shared_ptr<IRenderable> EngineRenderer(int slot) {
-    return Renderer(slot);
-}
+std::shared_ptr<IRenderable> EngineRenderer(int slot) { return Renderer(slot); }
 
-std::atomic<int>& EngineVolume() {
-    return State().volume;
-}
+std::atomic<int>& EngineVolume() { return State().volume; }
 
-std::atomic<int>& EngineBrightnessOffset(int slot) {
-    return State().brightness[slot & 1];
-}
+std::atomic<int>& EngineBrightnessOffset(int slot) { return State().brightness[slot & 1]; }
 
-std::atomic<std::uint32_t>& FullScreenState() {
-    return State().fullScreenState;
-}
+std::atomic<std::uint32_t>& FullScreenState() { return State().fullScreenState; }
 
 }  // namespace lkv

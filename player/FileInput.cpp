@@ -19,9 +19,7 @@ constexpr int kBufferSize = 32768;
 constexpr int kPollMs = 10;
 }  // namespace
 
-FileInput::~FileInput() {
-    Close();
-}
+FileInput::~FileInput() { Close(); }
 
 bool FileInput::Open(const std::string& path, const std::atomic<int>* abort) {
     Close();

@@ -15,7 +15,7 @@ extern "C" {
 namespace lkv {
 
 class FileInput {
-public:
+  public:
     FileInput() = default;
     ~FileInput();
     FileInput(const FileInput&) = delete;
@@ -27,7 +27,7 @@ public:
     AVIOContext* Context() const { return context_; }
     std::int64_t OpenedSize() const { return openedSize_; }
 
-private:
+  private:
     static int Read(void* opaque, std::uint8_t* buffer, int size);
     static std::int64_t Seek(void* opaque, std::int64_t offset, int whence);
 

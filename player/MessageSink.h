@@ -13,7 +13,7 @@
 namespace lkv {
 
 class IMessageSink {
-public:
+  public:
     virtual ~IMessageSink() = default;
     // Queues the message; must not block and may be called from any thread.
     virtual void PostMessage(msg::MessageId message, std::uintptr_t wParam, std::intptr_t lParam) = 0;

@@ -26,9 +26,7 @@ const AVPacket& FlushPacket() {
     return packet;
 }
 
-bool IsFlushPacket(const AVPacket* packet) {
-    return packet && packet->data == kFlushText;
-}
+bool IsFlushPacket(const AVPacket* packet) { return packet && packet->data == kFlushText; }
 
 void ReleaseQueuedPacket(AVPacket* packet) {
     if (!packet) return;
@@ -40,9 +38,7 @@ void ReleaseQueuedPacket(AVPacket* packet) {
     av_packet_unref(packet);
 }
 
-StreamPacketQueue::~StreamPacketQueue() {
-    Destroy();
-}
+StreamPacketQueue::~StreamPacketQueue() { Destroy(); }
 
 bool StreamPacketQueue::Init(int kind, const std::atomic<int>* endFlag) {
     Destroy();

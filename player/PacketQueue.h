@@ -21,7 +21,7 @@ const AVPacket& FlushPacket();
 bool IsFlushPacket(const AVPacket* packet);
 
 class StreamPacketQueue {
-public:
+  public:
     static constexpr int kVideo = 0;
     static constexpr int kAudio = 1;
     static constexpr std::int64_t kNodeOverhead = 80;
@@ -49,7 +49,7 @@ public:
     std::int64_t ByteSize() const;
     bool Initialised() const { return mutex_ != nullptr; }
 
-private:
+  private:
     struct Node {
         AVPacket* packet;
         Node* next;

@@ -79,16 +79,16 @@ struct PlayerStats {
     std::int64_t picturesShown = 0;
     std::int64_t earlyDrops = 0;
     std::int64_t lateDrops = 0;
-    double displayedPts = 0;         // seconds, of the picture last shown
+    double displayedPts = 0;           // seconds, of the picture last shown
     std::int64_t samplesConsumed = 0;  // sample frames handed to the output
-    double consumedPosition = 0;     // stream time of the last handed-out sample
-    double secondsSinceConsumed = 0; // since those samples were handed out
-    double outputBufferSeconds = 0;  // one output buffer
+    double consumedPosition = 0;       // stream time of the last handed-out sample
+    double secondsSinceConsumed = 0;   // since those samples were handed out
+    double outputBufferSeconds = 0;    // one output buffer
     bool hasAudio = false;
     bool hasVideo = false;
-    bool seekSettled = false;        // no seek pending or settling, ring empty
-    bool seekFailed = false;         // the last seek could not be done or its target lies past the last picture
-    bool readError = false;          // the input can no longer be read (10009 was posted)
+    bool seekSettled = false;  // no seek pending or settling, ring empty
+    bool seekFailed = false;   // the last seek could not be done or its target lies past the last picture
+    bool readError = false;    // the input can no longer be read (10009 was posted)
     double durationSeconds = 0;
 };
 PlayerStats GetPlayerStats(VideoState* player);

@@ -20,14 +20,10 @@ constexpr int kOpenWaitMs = 10000;
 
 enum class ReadResult { kError, kEndOfRecording, kClosed };
 
-int InterruptCallback(void* opaque) {
-    return static_cast<VideoState*>(opaque)->abortRequest.load();
-}
+int InterruptCallback(void* opaque) { return static_cast<VideoState*>(opaque)->abortRequest.load(); }
 
 // The playing position in µs; recordings without pictures play on the sound's clock.
-double PositionClock(const VideoState& vs) {
-    return vs.hasVideo ? VideoClock(vs) : AudioClock(vs);
-}
+double PositionClock(const VideoState& vs) { return vs.hasVideo ? VideoClock(vs) : AudioClock(vs); }
 
 bool NearEnd(const VideoState& vs) {
     if (vs.duration == AV_NOPTS_VALUE || vs.duration <= 0) return true;

@@ -14,9 +14,7 @@ namespace lkv::engine {
 
 namespace {
 
-bool RingAborted(const VideoState& vs) {
-    return vs.abortRequest || vs.videoQueue.Aborted();
-}
+bool RingAborted(const VideoState& vs) { return vs.abortRequest || vs.videoQueue.Aborted(); }
 
 // Seconds one picture stays on screen, from the stream's frame rate.
 double FrameDelay(const VideoState& vs, const AVFrame* frame) {
@@ -88,11 +86,10 @@ bool SettleOnTarget(VideoState& vs, const AVFrame* frame, std::int64_t pts, bool
 }
 
 bool Convert(VideoState& vs, const AVFrame* frame, std::uint8_t* destination) {
-    vs.scaler = sws_getCachedContext(vs.scaler, frame->width, frame->height, AVPixelFormat(frame->format),
-                                     kSurfaceWidth, kSurfaceHeight,
-                                     State().surfaceFormat == SurfaceFormat::kBgra32 ? AV_PIX_FMT_BGRA
-                                                                                     : AV_PIX_FMT_RGB565LE,
-                                     SWS_BICUBIC, nullptr, nullptr, nullptr);
+    vs.scaler = sws_getCachedContext(
+        vs.scaler, frame->width, frame->height, AVPixelFormat(frame->format), kSurfaceWidth, kSurfaceHeight,
+        State().surfaceFormat == SurfaceFormat::kBgra32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGB565LE, SWS_BICUBIC, nullptr,
+        nullptr, nullptr);
     if (!vs.scaler) {
         std::fputs("Cannot initialize the conversion context\n", stderr);
         return false;

@@ -29,7 +29,7 @@ struct PixelTarget {
 enum class ScalerPath { Best, Sse2, Portable };
 
 class BilinearScaler {
-public:
+  public:
     explicit BilinearScaler(ScalerPath path = ScalerPath::Best);
 
     // Sizes of zero or less leave the target untouched.
@@ -43,7 +43,7 @@ public:
         std::int16_t lanes[8];  // four of the first neighbour's weight, four of the second's
     };
 
-private:
+  private:
     void Prepare(const PixelView& source, const PixelTarget& target);
     void Horizontal(const std::uint8_t* sourceRow, std::uint8_t* out) const;
 

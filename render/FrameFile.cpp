@@ -20,8 +20,7 @@ std::string FrameFileFormat(const std::filesystem::path& path) {
     return {};
 }
 
-FrameFileResult SaveFrameFile(const std::filesystem::path& path, const GrabbedPicture& picture,
-                              bool replaceExisting) {
+FrameFileResult SaveFrameFile(const std::filesystem::path& path, const GrabbedPicture& picture, bool replaceExisting) {
     if (picture.width <= 0 || picture.height <= 0 || picture.pitch < picture.width * 4 ||
         picture.pixels.size() < std::size_t(picture.pitch) * std::size_t(picture.height))
         return FrameFileResult::kNoPicture;

@@ -13,7 +13,7 @@ enum class FrameFileResult {
     kExists,         // nothing written: the file is there already
     kUnknownFormat,  // nothing written: no writer claims the extension
     kNoPicture,
-    kWriteFailed,    // nothing left behind
+    kWriteFailed,  // nothing left behind
 };
 
 // The writer format for path's extension, or empty when none claims it.

@@ -21,7 +21,7 @@ struct PresentRecord {
 };
 
 class HeadlessRenderer : public RasterRenderer {
-public:
+  public:
     using Observer = std::function<void(const PresentRecord&, const QImage& scene)>;
 
     std::vector<PresentRecord> Records() const;
@@ -34,10 +34,10 @@ public:
 
     static std::uint64_t Checksum(const QImage& image);
 
-protected:
+  protected:
     void Present(const QImage& scene, bool newPicture) override;
 
-private:
+  private:
     mutable std::mutex lock_;
     std::vector<PresentRecord> records_;
     std::size_t newPictures_ = 0;

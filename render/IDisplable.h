@@ -19,7 +19,7 @@ struct GrabbedPicture {
 };
 
 class IDisplable {
-public:
+  public:
     virtual ~IDisplable() = default;
 
     // window may be null for renderers that show nothing on screen.

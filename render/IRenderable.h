@@ -11,7 +11,7 @@
 namespace lkv {
 
 class IRenderable : public IDisplable, public IShaderable {
-public:
+  public:
     // Shows picture surface index (0 or 1) as a new picture.
     virtual RenderResult DisplayPicture(int index) = 0;
     // Copies a surface-sized picture into surface index, adding brightness to

@@ -5,7 +5,7 @@
 namespace lkv {
 
 class IShaderable {
-public:
+  public:
     virtual ~IShaderable() = default;
 };
 

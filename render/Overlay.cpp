@@ -5,9 +5,7 @@
 
 namespace lkv {
 
-QColor Overlay::PenColour() const {
-    return QColor::fromRgba(colour_);
-}
+QColor Overlay::PenColour() const { return QColor::fromRgba(colour_); }
 
 LineOverlay::LineOverlay(int x1, int y1, int x2, int y2, int width, std::uint32_t rgb, std::uint8_t alpha)
     : Overlay(rgb, alpha), x1_(float(x1)), y1_(float(y1)), x2_(float(x2)), y2_(float(y2)), width_(width) {}
@@ -27,8 +25,8 @@ void PolylineOverlay::Draw(QPainter& painter) const {
 
 RectangleOverlay::RectangleOverlay(int left, int top, int right, int bottom, int width, std::uint32_t rgb,
                                    std::uint8_t alpha)
-    : PolylineOverlay(QPolygon({QPoint(left, top), QPoint(right, top), QPoint(right, bottom),
-                                QPoint(left, bottom), QPoint(left, top)}),
+    : PolylineOverlay(QPolygon({QPoint(left, top), QPoint(right, top), QPoint(right, bottom), QPoint(left, bottom),
+                                QPoint(left, top)}),
                       width, rgb, alpha) {}
 
 static QPolygon Closed(QPolygon points) {
@@ -64,9 +62,7 @@ void BitmapOverlay::Draw(QPainter& painter) const {
     painter.setOpacity(opacity);
 }
 
-OverlayStore::~OverlayStore() {
-    RemoveAll();
-}
+OverlayStore::~OverlayStore() { RemoveAll(); }
 
 void OverlayStore::Put(std::uint16_t id, std::unique_ptr<Overlay> overlay) {
     std::lock_guard guard(lock_);

@@ -18,7 +18,7 @@ class QPainter;
 namespace lkv {
 
 class Overlay {
-public:
+  public:
     Overlay(std::uint32_t rgb, std::uint8_t alpha)
         : colour_((std::uint32_t{alpha} << 24) | (rgb & 0xFFFFFFu)), alpha_(alpha) {}
     virtual ~Overlay() = default;
@@ -27,7 +27,7 @@ public:
 
     std::uint32_t Colour() const { return colour_; }  // alpha << 24 | rgb
 
-protected:
+  protected:
     QColor PenColour() const;
 
     std::uint32_t colour_;
@@ -35,55 +35,55 @@ protected:
 };
 
 class LineOverlay : public Overlay {
-public:
+  public:
     LineOverlay(int x1, int y1, int x2, int y2, int width, std::uint32_t rgb, std::uint8_t alpha);
     void Draw(QPainter& painter) const override;
 
-private:
+  private:
     float x1_, y1_, x2_, y2_;
     int width_;
 };
 
 // Rectangles and polygons are both closed polylines.
 class PolylineOverlay : public Overlay {
-public:
+  public:
     PolylineOverlay(QPolygon closedPath, int width, std::uint32_t rgb, std::uint8_t alpha);
     void Draw(QPainter& painter) const override;
     const QPolygon& Path() const { return path_; }
 
-private:
+  private:
     QPolygon path_;
     int width_;
 };
 
 class RectangleOverlay : public PolylineOverlay {
-public:
+  public:
     RectangleOverlay(int left, int top, int right, int bottom, int width, std::uint32_t rgb, std::uint8_t alpha);
 };
 
 class PolygonOverlay : public PolylineOverlay {
-public:
+  public:
     PolygonOverlay(const QPolygon& points, int width, std::uint32_t rgb, std::uint8_t alpha);
 };
 
 class TextOverlay : public Overlay {
-public:
+  public:
     TextOverlay(const QString (&texts)[2], const QRect (&rects)[2], int fontHeight, const QString& face,
                 std::uint32_t rgb, std::uint8_t alpha);
     void Draw(QPainter& painter) const override;
 
-private:
+  private:
     QString texts_[2];
     QRect rects_[2];
     QFont font_;
 };
 
 class BitmapOverlay : public Overlay {
-public:
+  public:
     BitmapOverlay(QImage image, std::uint8_t alpha, int x, int y);
     void Draw(QPainter& painter) const override;
 
-private:
+  private:
     QImage image_;
     int x_, y_;
 };
@@ -91,7 +91,7 @@ private:
 // Ordered by id; the lock lets the GUI thread change overlays while engine
 // threads draw them.
 class OverlayStore {
-public:
+  public:
     virtual ~OverlayStore();
 
     void Put(std::uint16_t id, std::unique_ptr<Overlay> overlay);
@@ -102,7 +102,7 @@ public:
     // For inspection: the overlay under id or null (valid until it changes).
     const Overlay* Find(std::uint16_t id) const;
 
-private:
+  private:
     mutable std::mutex lock_;
     std::map<std::uint16_t, std::unique_ptr<Overlay>> overlays_;
 };

@@ -28,15 +28,11 @@ void CopyWithBrightness(std::uint8_t* dst, const std::uint8_t* src, std::size_t 
     std::memcpy(dst + i, src + i, bytes - i);
 }
 
-QColor Black() {
-    return QColor::fromRgba(0xFF000000u);
-}
+QColor Black() { return QColor::fromRgba(0xFF000000u); }
 
 }  // namespace
 
-RasterRenderer::~RasterRenderer() {
-    overlays_.RemoveAll();
-}
+RasterRenderer::~RasterRenderer() { overlays_.RemoveAll(); }
 
 RenderResult RasterRenderer::Initialize(QWidget*, bool) {
     deviceLost_ = false;
@@ -198,8 +194,8 @@ int RasterRenderer::AddRectangle(std::uint16_t id, int left, int top, int right,
     return 0;
 }
 
-int RasterRenderer::AddPolygon(std::uint16_t id, std::span<const OverlayPoint> points, int width,
-                               std::uint32_t colour, std::uint8_t alpha) {
+int RasterRenderer::AddPolygon(std::uint16_t id, std::span<const OverlayPoint> points, int width, std::uint32_t colour,
+                               std::uint8_t alpha) {
     QPolygon polygon;
     for (const OverlayPoint& p : points) polygon.append(QPoint(p.x, p.y));
     overlays_.Put(id, std::make_unique<PolygonOverlay>(polygon, width, colour, alpha));
@@ -207,8 +203,7 @@ int RasterRenderer::AddPolygon(std::uint16_t id, std::span<const OverlayPoint> p
 }
 
 int RasterRenderer::AddText(std::uint16_t id, const std::u16string (&texts)[2], const OverlayRect (&rects)[2],
-                            int fontHeight, const std::u16string& faceName, std::uint32_t colour,
-                            std::uint8_t alpha) {
+                            int fontHeight, const std::u16string& faceName, std::uint32_t colour, std::uint8_t alpha) {
     const QString qtexts[2] = {QString::fromStdU16String(texts[0]), QString::fromStdU16String(texts[1])};
     const QRect qrects[2] = {
         QRect(QPoint(rects[0].left, rects[0].top), QPoint(rects[0].right - 1, rects[0].bottom - 1)),

@@ -17,7 +17,7 @@
 namespace lkv {
 
 class RasterRenderer : public IRenderable, public IOverlable {
-public:
+  public:
     RasterRenderer() = default;
     ~RasterRenderer() override;
     RasterRenderer(const RasterRenderer&) = delete;
@@ -50,8 +50,8 @@ public:
                    std::uint8_t alpha) override;
     int AddText(std::uint16_t id, const std::u16string (&texts)[2], const OverlayRect (&rects)[2], int fontHeight,
                 const std::u16string& faceName, std::uint32_t colour, std::uint8_t alpha) override;
-    int AddBitmap(std::uint16_t id, int width, int height, std::span<const std::uint8_t> pixels,
-                  std::uint8_t alpha, int x, int y) override;
+    int AddBitmap(std::uint16_t id, int width, int height, std::span<const std::uint8_t> pixels, std::uint8_t alpha,
+                  int x, int y) override;
     int RemoveOverlay(std::uint16_t id) override;
     int RemoveAllOverlays() override;
     const OverlayStore& Store() const { return overlays_; }
@@ -65,7 +65,7 @@ public:
     // stretching, else centred at the video's aspect ratio.
     static QRect TargetRect(QSize client, QSize video, bool stretch);
 
-protected:
+  protected:
     // False once the output the renderer draws to is gone.
     virtual bool OutputAvailable() const { return true; }
     // Receives the picture with its overlays, picture-sized; runs on the
@@ -73,7 +73,7 @@ protected:
     virtual void Present(const QImage& scene, bool newPicture) = 0;
     QSize VideoSize() const { return {width_, height_}; }
 
-private:
+  private:
     void CopyOut(const QImage& picture, GrabbedPicture& out) const;  // surface lock held
     void PresentLocked(int index, bool newPicture);
     QImage::Format ImageFormat() const;

@@ -17,16 +17,19 @@ namespace lkv {
 // Watches the widget on the GUI thread: paints it, notices when its native
 // window is re-created or the widget goes away.
 class WidgetPaintRelay : public QObject {
-public:
+  public:
     WidgetPaintRelay(WidgetRenderer& renderer, QWidget* window) : renderer_(&renderer), window_(window) {
         moveToThread(window->thread());
         window->installEventFilter(this);
         // Every paint covers the whole client area.
         window->setAttribute(Qt::WA_OpaquePaintEvent);
-        QObject::connect(window, &QObject::destroyed, this, [this] {
-            std::lock_guard guard(lock_);
-            if (renderer_) renderer_->windowGone_ = true;
-        }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QObject::destroyed, this,
+            [this] {
+                std::lock_guard guard(lock_);
+                if (renderer_) renderer_->windowGone_ = true;
+            },
+            Qt::DirectConnection);
     }
 
     // From any thread: after this the relay never touches the renderer.
@@ -50,7 +53,7 @@ public:
         QCoreApplication::postEvent(this, request.release());
     }
 
-protected:
+  protected:
     bool event(QEvent* e) override {
         detail::Acquire(this);
         if (e->type() != UpdateRequestType()) return QObject::event(e);
@@ -67,18 +70,13 @@ protected:
         std::lock_guard guard(lock_);
         if (!renderer_) return false;
         switch (event->type()) {
-        case QEvent::Paint:
-            renderer_->Paint(*window_);
-            return true;
-        case QEvent::WinIdChange:
-            renderer_->surfaceChanged_ = true;
-            return false;
-        default:
-            return false;
+            case QEvent::Paint: renderer_->Paint(*window_); return true;
+            case QEvent::WinIdChange: renderer_->surfaceChanged_ = true; return false;
+            default: return false;
         }
     }
 
-private:
+  private:
     static QEvent::Type UpdateRequestType() {
         static const auto type = QEvent::Type(QEvent::registerEventType());
         return type;
@@ -100,10 +98,13 @@ WidgetRenderer::~WidgetRenderer() {
         // The relay belongs to the GUI thread, which may be waiting for this
         // one: cut it loose now, let the GUI thread delete it later.
         relay_->Orphan();
-        QMetaObject::invokeMethod(relay_, [relay = relay_] {
-            relay->Detach();
-            delete relay;
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            relay_,
+            [relay = relay_] {
+                relay->Detach();
+                delete relay;
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -113,26 +114,22 @@ RenderResult WidgetRenderer::Initialize(QWidget* window, bool windowed) {
     if (QThread::currentThread() == window->thread()) {
         relay_ = new WidgetPaintRelay(*this, window);
     } else {
-        QMetaObject::invokeMethod(window, [this, window] { relay_ = new WidgetPaintRelay(*this, window); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            window, [this, window] { relay_ = new WidgetPaintRelay(*this, window); }, Qt::BlockingQueuedConnection);
     }
     windowGone_ = false;
     surfaceChanged_ = false;
     return RasterRenderer::Initialize(window, windowed);
 }
 
-bool WidgetRenderer::OutputAvailable() const {
-    return !windowGone_ && !surfaceChanged_;
-}
+bool WidgetRenderer::OutputAvailable() const { return !windowGone_ && !surfaceChanged_; }
 
 void WidgetRenderer::Present(const QImage& scene, bool) {
     {
         // Pictures are opaque: painting them as RGB32 spares the blending.
-        const QImage::Format format =
-            scene.format() == QImage::Format_ARGB32 ? QImage::Format_RGB32 : scene.format();
+        const QImage::Format format = scene.format() == QImage::Format_ARGB32 ? QImage::Format_RGB32 : scene.format();
         std::lock_guard guard(frontLock_);
-        if (front_.size() != scene.size() || front_.format() != format)
-            front_ = QImage(scene.size(), format);
+        if (front_.size() != scene.size() || front_.format() != format) front_ = QImage(scene.size(), format);
         for (int y = 0; y < scene.height(); ++y)
             std::memcpy(front_.scanLine(y), scene.constScanLine(y), std::size_t(front_.bytesPerLine()));
         hasFront_ = true;

@@ -20,7 +20,7 @@ namespace lkv {
 class WidgetPaintRelay;
 
 class WidgetRenderer : public RasterRenderer {
-public:
+  public:
     WidgetRenderer();
     ~WidgetRenderer() override;
 
@@ -29,11 +29,11 @@ public:
     // Pictures painted into the widget so far.
     std::size_t PaintCount() const { return paints_; }
 
-protected:
+  protected:
     bool OutputAvailable() const override;
     void Present(const QImage& scene, bool newPicture) override;
 
-private:
+  private:
     friend class WidgetPaintRelay;
     void Paint(QWidget& widget);
 

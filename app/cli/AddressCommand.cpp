@@ -18,8 +18,7 @@
 namespace lkv::inspect {
 namespace {
 
-std::optional<float> ParseDegrees(const std::string& text, float limit)
-{
+std::optional<float> ParseDegrees(const std::string& text, float limit) {
     float value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || std::fabs(value) > limit)
@@ -28,8 +27,7 @@ std::optional<float> ParseDegrees(const std::string& text, float limit)
 }
 
 // Lone surrogates become U+FFFD.
-std::filesystem::path DatabaseBesideProgram()
-{
+std::filesystem::path DatabaseBesideProgram() {
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     return program.parent_path() / "Address_DB" / "BRENMAR_ADDR.db";
@@ -37,8 +35,7 @@ std::filesystem::path DatabaseBesideProgram()
 
 }  // namespace
 
-int InspectAddress(Args args)
-{
+int InspectAddress(Args args) {
     std::optional<float> lat, lon;
     bool full = false;
     std::filesystem::path database = DatabaseBesideProgram();
@@ -57,8 +54,7 @@ int InspectAddress(Args args)
             return UsageError("unexpected argument '" + args[i] + "'");
         }
     }
-    if (!lat || !lon)
-        return UsageError("address needs a latitude and a longitude");
+    if (!lat || !lon) return UsageError("address needs a latitude and a longitude");
 
     if (SetDBConnect(database.u16string().c_str()) != 1) {
         std::cerr << "lkv-inspect: cannot open the address database " << database << '\n';
@@ -69,10 +65,14 @@ int InspectAddress(Args args)
 
     JsonWriter json(std::cout);
     json.BeginObject()
-        .Key("latitude").Float(*lat)
-        .Key("longitude").Float(*lon)
-        .Key("form").String(full ? "full" : "short")
-        .Key("database").String(database.string());
+        .Key("latitude")
+        .Float(*lat)
+        .Key("longitude")
+        .Float(*lon)
+        .Key("form")
+        .String(full ? "full" : "short")
+        .Key("database")
+        .String(database.string());
     json.Key("address");
     if (address.empty())
         json.Null();

@@ -12,14 +12,14 @@ namespace lkv::inspect {
 namespace {
 
 class CollectedRows final : public RecordingRowSink {
-public:
+  public:
     void AppendRow(const RecordingRow& row) override { rows.push_back(row); }
     void RemoveAllRows() override { rows.clear(); }
     std::vector<RecordingRow> rows;
 };
 
 class MessagesToStderr final : public UserMessages {
-public:
+  public:
     void ShowMessage(const std::string& text) override { std::cerr << "lkv-inspect: " << text << '\n'; }
 };
 
@@ -36,10 +36,14 @@ int InspectCard(Args args) {
             grouped = true;
         } else if (args[i] == "--mask") {
             if (++i == args.size()) return UsageError("--mask needs 127, 2 or 4");
-            if (args[i] == "127") mask = kKindMaskAll;
-            else if (args[i] == "2") mask = KindNormal;
-            else if (args[i] == "4") mask = KindEvent;
-            else return UsageError("--mask takes 127, 2 or 4");
+            if (args[i] == "127")
+                mask = kKindMaskAll;
+            else if (args[i] == "2")
+                mask = KindNormal;
+            else if (args[i] == "4")
+                mask = KindEvent;
+            else
+                return UsageError("--mask takes 127, 2 or 4");
         } else if (!folder && !args[i].starts_with("--")) {
             folder = args[i];
         } else {

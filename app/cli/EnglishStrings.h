@@ -6,12 +6,12 @@
 namespace lkv::inspect {
 
 class EnglishKindTexts final : public StringSource {
-public:
+  public:
     std::string LoadText(ids::StringId id, LanguageId) const override {
         switch (id) {
-        case ids::kStrKindNormal: return "Normal";
-        case ids::kStrKindEvent: return "Event";
-        default: return {};
+            case ids::kStrKindNormal: return "Normal";
+            case ids::kStrKindEvent: return "Event";
+            default: return {};
         }
     }
 };

@@ -23,11 +23,14 @@ void WriteChar(JsonWriter& json, char c) { json.String(c ? std::string_view(&c, 
 
 void WritePoint(JsonWriter& json, const GpsTrackPoint& p) {
     json.BeginObject();
-    json.Key("status"); WriteChar(json, p.status);
+    json.Key("status");
+    WriteChar(json, p.status);
     json.Key("isRmc").Int(p.isRmc);
     json.Key("fillState").Int(p.fillState);
-    json.Key("northSouth"); WriteChar(json, p.northSouth);
-    json.Key("eastWest"); WriteChar(json, p.eastWest);
+    json.Key("northSouth");
+    WriteChar(json, p.northSouth);
+    json.Key("eastWest");
+    WriteChar(json, p.eastWest);
     json.Key("latDegrees").Int(p.latDegrees);
     json.Key("latMicro").Int(p.latMicro);
     json.Key("lonDegrees").Int(p.lonDegrees);
@@ -81,7 +84,10 @@ int InspectFile(Args args) {
     json.Key("path").String(path.native());
     json.Key("layoutProbe").Bool(layout);
     json.Key("cameraProbe");
-    if (kind) json.Int(camera); else json.Null();
+    if (kind)
+        json.Int(camera);
+    else
+        json.Null();
     json.Key("metadata");
     WriteMetadata(json, ok, metadata);
     json.EndObject();

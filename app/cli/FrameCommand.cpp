@@ -34,7 +34,7 @@ int Fail(const std::string& message) {
 
 // Engine start and stop around one command.
 class HeadlessEngine {
-public:
+  public:
     HeadlessEngine() {
         started_ = InitEngine(nullptr, nullptr, [](int) { return std::make_unique<HeadlessRenderer>(); });
     }
@@ -98,7 +98,8 @@ int InspectFrame(Args args) {
     GrabbedPicture picture;
     if (GrabCurrentFrame(player, picture) != kRenderOk)
         return Fail("no picture at " + args[1] + " s in '" + path.string() + "'");
-    if (SaveFrameFile(out, picture, true) != FrameFileResult::kSaved) return Fail("cannot write '" + out.string() + "'");
+    if (SaveFrameFile(out, picture, true) != FrameFileResult::kSaved)
+        return Fail("cannot write '" + out.string() + "'");
     return kExitOk;
 }
 

@@ -58,19 +58,19 @@ JsonWriter& JsonWriter::String(std::string_view value) {
     // Names and sentence fields come as bytes; JSON text is always UTF-8.
     for (const char c : ValidUtf8(value)) {
         switch (c) {
-        case '"': out_ << "\\\""; break;
-        case '\\': out_ << "\\\\"; break;
-        case '\n': out_ << "\\n"; break;
-        case '\r': out_ << "\\r"; break;
-        case '\t': out_ << "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-                out_ << escaped;
-            } else {
-                out_ << c;
-            }
+            case '"': out_ << "\\\""; break;
+            case '\\': out_ << "\\\\"; break;
+            case '\n': out_ << "\\n"; break;
+            case '\r': out_ << "\\r"; break;
+            case '\t': out_ << "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+                    out_ << escaped;
+                } else {
+                    out_ << c;
+                }
         }
     }
     out_ << '"';
@@ -102,23 +102,29 @@ template <typename T>
 void WriteNumber(std::ostream& out, T value, int precision) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision);
-    if (result.ec == std::errc()) out.write(text, result.ptr - text);
-    else out << "null";
+    if (result.ec == std::errc())
+        out.write(text, result.ptr - text);
+    else
+        out << "null";
 }
 
 }  // namespace
 
 JsonWriter& JsonWriter::Float(float value) {
     Separate();
-    if (!std::isfinite(value)) out_ << "null";
-    else WriteNumber(out_, value, 9);
+    if (!std::isfinite(value))
+        out_ << "null";
+    else
+        WriteNumber(out_, value, 9);
     return *this;
 }
 
 JsonWriter& JsonWriter::Double(double value) {
     Separate();
-    if (!std::isfinite(value)) out_ << "null";
-    else WriteNumber(out_, value, 17);
+    if (!std::isfinite(value))
+        out_ << "null";
+    else
+        WriteNumber(out_, value, 17);
     return *this;
 }
 

@@ -9,7 +9,7 @@
 namespace lkv::inspect {
 
 class JsonWriter {
-public:
+  public:
     explicit JsonWriter(std::ostream& out) : out_(out) {}
 
     JsonWriter& BeginObject();
@@ -28,7 +28,7 @@ public:
     // 17 significant digits, the same for doubles.
     JsonWriter& Double(double value);
 
-private:
+  private:
     void Separate();
 
     std::ostream& out_;

@@ -57,9 +57,10 @@ int InspectReport(Args args) {
     ReportRequest request;
     request.target = positional[2];
     request.recordingName = recording.filename().string();
-    const std::size_t fixes = std::min<std::size_t>(static_cast<std::size_t>(std::max(metadata.gpsCount, 0)),
-                                                    metadata.gpsPoints.size());
-    if (static_cast<unsigned long long>(second) < fixes) request.fix = metadata.gpsPoints[static_cast<std::size_t>(second)];
+    const std::size_t fixes =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(metadata.gpsCount, 0)), metadata.gpsPoints.size());
+    if (static_cast<unsigned long long>(second) < fixes)
+        request.fix = metadata.gpsPoints[static_cast<std::size_t>(second)];
     if (picturePath) {
         std::string why;
         if (!ReadPngPicture(*picturePath, request.picture, why)) {
@@ -93,9 +94,15 @@ int InspectReport(Args args) {
         const bool usable = HasUsablePosition(*request.fix);
         json.Key("valid").Bool(IsUsableFix(*request.fix));
         json.Key("latitude");
-        if (usable) json.String(LatitudeText(*request.fix)); else json.Null();
+        if (usable)
+            json.String(LatitudeText(*request.fix));
+        else
+            json.Null();
         json.Key("longitude");
-        if (usable) json.String(LongitudeText(*request.fix)); else json.Null();
+        if (usable)
+            json.String(LongitudeText(*request.fix));
+        else
+            json.Null();
         json.EndObject();
     } else {
         json.Null();

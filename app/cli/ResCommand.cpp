@@ -99,7 +99,8 @@ void WriteLayoutItems(JsonWriter& json, std::span<const std::uint8_t> data) {
             json.Key("height").Int(number(size, "height"));
             json.Key("images").BeginObject();
             const auto* images = item->FirstChildElement("image");
-            for (const auto* slot = images ? images->FirstChildElement() : nullptr; slot; slot = slot->NextSiblingElement())
+            for (const auto* slot = images ? images->FirstChildElement() : nullptr; slot;
+                 slot = slot->NextSiblingElement())
                 json.Key(slot->Name()).String(Text(slot));
             json.EndObject();
             json.EndObject();

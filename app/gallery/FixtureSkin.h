@@ -10,17 +10,17 @@
 namespace lkv::gallery {
 
 class FixtureSkin final : public SkinSource {
- public:
-  FixtureSkin();
-  Rect GetRect(SkinId id, const Rect& origin) const override;
-  std::vector<SkinPicture> GetImages(SkinId id) const override;
+  public:
+    FixtureSkin();
+    Rect GetRect(SkinId id, const Rect& origin) const override;
+    std::vector<SkinPicture> GetImages(SkinId id) const override;
 
- private:
-  struct Item {
-    Rect rect;
-    std::vector<SkinPicture> images;
-  };
-  std::map<SkinId, Item> items_;
+  private:
+    struct Item {
+        Rect rect;
+        std::vector<SkinPicture> images;
+    };
+    std::map<SkinId, Item> items_;
 };
 
 }  // namespace lkv::gallery

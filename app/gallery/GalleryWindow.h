@@ -14,24 +14,24 @@ class CSkinComboBox;
 namespace lkv::gallery {
 
 class GalleryWindow : public QWidget {
- public:
-  explicit GalleryWindow(const SkinSource& skin, QWidget* parent = nullptr);
+  public:
+    explicit GalleryWindow(const SkinSource& skin, QWidget* parent = nullptr);
 
-  // Opens the combo box's list so that the picture shows it.
-  void OpenComboList();
-  // The window as shown, with the open combo list drawn in.
-  QImage Screenshot();
+    // Opens the combo box's list so that the picture shows it.
+    void OpenComboList();
+    // The window as shown, with the open combo list drawn in.
+    QImage Screenshot();
 
- private:
-  void BuildButtons(QWidget* host, int y);
-  void BuildSliders(QWidget* host, int y);
-  void BuildStatics(QWidget* host, int y);
-  void BuildList(QWidget* host, int x, int y);
-  void BuildCombos(QWidget* host, int x, int y);
-  void BuildGraph(QWidget* host, int x, int y);
+  private:
+    void BuildButtons(QWidget* host, int y);
+    void BuildSliders(QWidget* host, int y);
+    void BuildStatics(QWidget* host, int y);
+    void BuildList(QWidget* host, int x, int y);
+    void BuildCombos(QWidget* host, int x, int y);
+    void BuildGraph(QWidget* host, int x, int y);
 
-  const SkinSource& skin_;
-  CSkinComboBox* openCombo_ = nullptr;
+    const SkinSource& skin_;
+    CSkinComboBox* openCombo_ = nullptr;
 };
 
 }  // namespace lkv::gallery

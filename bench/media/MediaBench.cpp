@@ -66,17 +66,17 @@ void WriteLargeRecording(const std::filesystem::path& path) {
 }
 
 class NoRows final : public RecordingRowSink {
-public:
+  public:
     void AppendRow(const RecordingRow&) override { ++rows; }
     void RemoveAllRows() override { rows = 0; }
     std::size_t rows = 0;
 };
 class NoStrings final : public StringSource {
-public:
+  public:
     std::string LoadText(ids::StringId, LanguageId) const override { return "Normal"; }
 };
 class NoMessages final : public UserMessages {
-public:
+  public:
     void ShowMessage(const std::string&) override {}
 };
 
@@ -128,9 +128,7 @@ int main(int argc, char** argv) {
     std::printf("Card scan, %d files (warm): %.1f ms, %.0f files/s, %zu rows\n", files, scan * 1e3, files / scan,
                 listed);
     if (exiftool) {
-        const double peer = MedianSeconds(3, 1, [&] {
-            RunQuietly({"exiftool", "-fast2", "-j", "-r", card.string()});
-        });
+        const double peer = MedianSeconds(3, 1, [&] { RunQuietly({"exiftool", "-fast2", "-j", "-r", card.string()}); });
         std::printf("exiftool -fast2 -j -r, same card:   %.1f ms, %.0f files/s   ratio %.0fx\n", peer * 1e3,
                     files / peer, peer / scan);
     } else {

@@ -51,8 +51,7 @@ struct Figures {
     int found = 0;
 };
 
-Figures Summarise(std::vector<double>& ms, int found)
-{
+Figures Summarise(std::vector<double>& ms, int found) {
     std::sort(ms.begin(), ms.end());
     Figures f;
     f.median = ms[ms.size() / 2];
@@ -61,17 +60,14 @@ Figures Summarise(std::vector<double>& ms, int found)
     return f;
 }
 
-std::vector<Position> RandomPositions(int count, Area area, std::mt19937& random)
-{
+std::vector<Position> RandomPositions(int count, Area area, std::mt19937& random) {
     std::uniform_real_distribution<float> lat(area.lat0, area.lat1), lon(area.lon0, area.lon1);
     std::vector<Position> positions(static_cast<std::size_t>(count));
-    for (auto& p : positions)
-        p = {lat(random), lon(random)};
+    for (auto& p : positions) p = {lat(random), lon(random)};
     return positions;
 }
 
-Figures TimeLibrary(const std::vector<Position>& positions, std::vector<std::u16string>& answers)
-{
+Figures TimeLibrary(const std::vector<Position>& positions, std::vector<std::u16string>& answers) {
     std::vector<double> ms;
     ms.reserve(positions.size());
     answers.clear();
@@ -88,14 +84,12 @@ Figures TimeLibrary(const std::vector<Position>& positions, std::vector<std::u16
 }
 
 // The library's search, statement for statement, with the index switched off.
-std::u16string ScanSearch(sqlite3* db, Position p)
-{
+std::u16string ScanSearch(sqlite3* db, Position p) {
     for (const double w : kSearchHalfWidths) {
         std::u16string sql = AddressStatement(p.lat, p.lon, w, true);
         sql.replace(sql.find(u"FROM ADDR_2TH "), 14, u"FROM ADDR_2TH NOT INDEXED ");
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare16_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-            return {};
+        if (sqlite3_prepare16_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return {};
         std::u16string text;
         const bool row = sqlite3_step(statement) == SQLITE_ROW;
         if (row) {
@@ -104,15 +98,13 @@ std::u16string ScanSearch(sqlite3* db, Position p)
             text += kVicinitySuffix;
         }
         sqlite3_finalize(statement);
-        if (row)
-            return text;
+        if (row) return text;
     }
     return {};
 }
 
-Figures TimeScan(const fs::path& file, const std::vector<Position>& positions, const std::vector<std::u16string>& answers,
-                 int& disagreements)
-{
+Figures TimeScan(const fs::path& file, const std::vector<Position>& positions,
+                 const std::vector<std::u16string>& answers, int& disagreements) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::vector<double> ms;
@@ -131,8 +123,7 @@ Figures TimeScan(const fs::path& file, const std::vector<Position>& positions, c
 }
 
 void Report(const char* name, long rows, int lookups, const Figures& indexed, int scanLookups, const Figures& scan,
-            int disagreements)
-{
+            int disagreements) {
     std::printf("%s (%ld rows)\n", name, rows);
     std::printf("  library, indexed  %6d lookups: median %9.4f ms  p99 %9.4f ms  (%d answered)\n", lookups,
                 indexed.median, indexed.p99, indexed.found);
@@ -143,8 +134,7 @@ void Report(const char* name, long rows, int lookups, const Figures& indexed, in
 }
 
 // Rows spread evenly over Japan's box; the same seed gives the same rows.
-void Generate(const fs::path& file, addressdb::AddressDbLayout layout, long rows, unsigned seed)
-{
+void Generate(const fs::path& file, addressdb::AddressDbLayout layout, long rows, unsigned seed) {
     std::mt19937 random(seed);
     addressdb::AddressDbWriter writer(file, layout);
     // Floats' values, which both layouts store exactly.
@@ -165,14 +155,13 @@ void Generate(const fs::path& file, addressdb::AddressDbLayout layout, long rows
     writer.Finish();
 }
 
-long RowCount(const fs::path& file)
-{
+long RowCount(const fs::path& file) {
     sqlite3* db = nullptr;
     long count = 0;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM ADDR_2TH", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM ADDR_2TH", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
             count = static_cast<long>(sqlite3_column_int64(statement, 0));
         sqlite3_finalize(statement);
     }
@@ -180,8 +169,7 @@ long RowCount(const fs::path& file)
     return count;
 }
 
-int Run(const Options& options)
-{
+int Run(const Options& options) {
     std::mt19937 random(options.seed);
 
     // The shipped database, beside the library.
@@ -243,11 +231,11 @@ int Run(const Options& options)
     const Figures rtreeIndexed = TimeLibrary(inJapan, rtreeAnswers);
     SetDBDisConnect();
     int differ = 0;
-    for (std::size_t i = 0; i < answers.size(); ++i)
-        differ += answers[i] != rtreeAnswers[i];
+    for (std::size_t i = 0; i < answers.size(); ++i) differ += answers[i] != rtreeAnswers[i];
     std::printf("generated database, view over an R*Tree (%ld rows)\n", options.rows);
-    std::printf("  library, indexed  %6d lookups: median %9.4f ms  p99 %9.4f ms  (%d answered, %d differ from the table)\n",
-                options.lookups, rtreeIndexed.median, rtreeIndexed.p99, rtreeIndexed.found, differ);
+    std::printf(
+        "  library, indexed  %6d lookups: median %9.4f ms  p99 %9.4f ms  (%d answered, %d differ from the table)\n",
+        options.lookups, rtreeIndexed.median, rtreeIndexed.p99, rtreeIndexed.found, differ);
     std::printf("  table / R*Tree view: median x%.2f, p99 x%.2f\n\n", tableIndexed.median / rtreeIndexed.median,
                 tableIndexed.p99 / rtreeIndexed.p99);
     std::printf("goal: median <= 0.2 ms on %ld rows: table %s, R*Tree view %s\n", options.rows,
@@ -261,8 +249,7 @@ int Run(const Options& options)
 }  // namespace
 }  // namespace lkv::bench
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     lkv::bench::Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const long value = std::strtol(argv[i + 1], nullptr, 10);

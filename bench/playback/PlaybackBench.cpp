@@ -111,15 +111,18 @@ int Compare(int runs, std::filesystem::path file, const char* self) {
         std::vector<std::string> argv;
     };
     const std::vector<Peer> peers = {
-        {"floor", {"ffmpeg", "-nostdin", "-loglevel", "error", "-i", f, "-vf", "scale=640:480:flags=bicubic,format=bgra",
-                   "-f", "null", "-"}},
+        {"floor",
+         {"ffmpeg", "-nostdin", "-loglevel", "error", "-i", f, "-vf", "scale=640:480:flags=bicubic,format=bgra", "-f",
+          "null", "-"}},
         // The same work read at the recording's own pace, as a player must:
         // waking 30 times a second costs a batch job nothing.
-        {"floor-re", {"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-i", f, "-vf",
-                      "scale=640:480:flags=bicubic,format=bgra", "-f", "null", "-"}},
+        {"floor-re",
+         {"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-i", f, "-vf", "scale=640:480:flags=bicubic,format=bgra",
+          "-f", "null", "-"}},
         {"engine", {self, "--engine", f}},
         {"ffplay", {"ffplay", "-loglevel", "error", "-autoexit", "-x", "960", "-y", "720", f}},
-        {"mpv", {"mpv", "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--geometry=960x720", "--really-quiet", f}},
+        {"mpv",
+         {"mpv", "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--geometry=960x720", "--really-quiet", f}},
     };
     struct Result {
         double cpu = 0, rss = 0;
@@ -147,13 +150,13 @@ int Compare(int runs, std::filesystem::path file, const char* self) {
             }
             mine.presented.push_back(double(p));
             mine.dropped.push_back(double(d));
-            std::fprintf(stderr, "  %s run %d: %.3f CPU s per media s, %.1f MiB\n", peer.name, run + 1,
-                         mine.cpu.back(), mine.rss.back());
+            std::fprintf(stderr, "  %s run %d: %.3f CPU s per media s, %.1f MiB\n", peer.name, run + 1, mine.cpu.back(),
+                         mine.rss.back());
         }
     }
     for (const Samples& mine : samples)
-        results.push_back({Median(mine.cpu), Median(mine.rss), (long long)Median(mine.presented),
-                           (long long)Median(mine.dropped)});
+        results.push_back(
+            {Median(mine.cpu), Median(mine.rss), (long long)Median(mine.presented), (long long)Median(mine.dropped)});
     std::filesystem::remove(out);
 
     const Result& floor = results[0];
@@ -186,8 +189,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--engine" && i + 1 < argc) return lkv::bench::RunEngine(argv[i + 1]);
-        if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--file" && i + 1 < argc) file = argv[++i];
+        if (arg == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--file" && i + 1 < argc)
+            file = argv[++i];
         else {
             std::fprintf(stderr, "usage: %s [--runs N] [--file F] | --engine F\n", argv[0]);
             return 2;

@@ -27,7 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class NoAddress final : public lkv::AddressLookup {
-public:
+  public:
     lkv::AddressAnswer Find(const std::filesystem::path&, const lkv::GpsTrackPoint&) override {
         return {true, "東京都千代田区丸の内1丁目付近"};
     }
@@ -51,10 +51,12 @@ Figures Measure(int runs, const std::function<bool(int)>& once) {
     return {ms[ms.size() / 2], ms.front()};
 }
 
-bool Convert(const std::filesystem::path& form, const std::filesystem::path& out, const std::filesystem::path& profile) {
+bool Convert(const std::filesystem::path& form, const std::filesystem::path& out,
+             const std::filesystem::path& profile) {
     const std::vector<std::string> words = {"/usr/bin/soffice", "-env:UserInstallation=file://" + profile.string(),
-                                            "--headless", "--convert-to", "xls:MS Excel 97", "--outdir", out.string(),
-                                            form.string()};
+                                            "--headless",       "--convert-to",
+                                            "xls:MS Excel 97",  "--outdir",
+                                            out.string(),       form.string()};
     return lkv::test::RunProcess(words, {.output = lkv::test::Stream::Discard, .errors = lkv::test::Stream::Discard})
         .Succeeded();
 }
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
     request.programFolder = bin;
 
     const Figures peer = Measure(coldRuns, [&](int i) {
-        return Convert(bin / "Report.src", work / ("peer" + std::to_string(i)), work / ("peer-profile" + std::to_string(i)));
+        return Convert(bin / "Report.src", work / ("peer" + std::to_string(i)),
+                       work / ("peer-profile" + std::to_string(i)));
     });
 
     const Figures cold = Measure(coldRuns, [&](int i) {

@@ -15,8 +15,8 @@ inline constexpr int kSnapColumn = 264;  // extra snap columns from the right ed
 enum Alignment : int { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 
 struct Point {
-  int x = 0, y = 0;
-  constexpr bool operator==(const Point&) const = default;
+    int x = 0, y = 0;
+    constexpr bool operator==(const Point&) const = default;
 };
 
 int AlignedX(const Rect& T, int width, int alignment);

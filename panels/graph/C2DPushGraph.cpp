@@ -13,105 +13,106 @@ namespace lkv {
 namespace {
 
 QFont ReadoutFont() {
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(15);
-  return font;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(15);
+    return font;
 }
 
 }  // namespace
 
 C2DPushGraph::C2DPushGraph(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
 }
 
 bool C2DPushGraph::CreateFromPlaceholder(QWidget* placeholder) {
-  if (!placeholder || !placeholder->parentWidget()) return false;
-  setParent(placeholder->parentWidget());
-  setGeometry(placeholder->geometry());
-  setObjectName(placeholder->objectName());
-  stackUnder(placeholder);
-  show();
-  delete placeholder;
-  return true;
+    if (!placeholder || !placeholder->parentWidget()) return false;
+    setParent(placeholder->parentWidget());
+    setGeometry(placeholder->geometry());
+    setObjectName(placeholder->objectName());
+    stackUnder(placeholder);
+    show();
+    delete placeholder;
+    return true;
 }
 
 bool C2DPushGraph::AddLine(unsigned lineId, ColorRef colour) {
-  lines_.push_back(PushGraphLine{colour, lineId, false, {}});
-  return true;
+    lines_.push_back(PushGraphLine{colour, lineId, false, {}});
+    return true;
 }
 
 void C2DPushGraph::RemoveLine(unsigned lineId) {
-  std::erase_if(lines_, [lineId](const PushGraphLine& l) { return l.lineId == lineId; });
+    std::erase_if(lines_, [lineId](const PushGraphLine& l) { return l.lineId == lineId; });
 }
 
 bool C2DPushGraph::PushValue(int value, unsigned lineId) {
-  // The last-added series of that id wins.
-  auto it = std::find_if(lines_.rbegin(), lines_.rend(), [lineId](const PushGraphLine& l) { return l.lineId == lineId; });
-  if (it == lines_.rend()) return false;
-  it->magnitudes.push_back(scale_.Stored(value));
-  return true;
+    // The last-added series of that id wins.
+    auto it =
+        std::find_if(lines_.rbegin(), lines_.rend(), [lineId](const PushGraphLine& l) { return l.lineId == lineId; });
+    if (it == lines_.rend()) return false;
+    it->magnitudes.push_back(scale_.Stored(value));
+    return true;
 }
 
 void C2DPushGraph::Redraw() { repaint(); }
 
 void C2DPushGraph::DrawSeries(QPainter& p) const {
-  std::size_t n = 0;
-  for (const auto& line : lines_) n = std::max(n, line.magnitudes.size());
-  if (n == 0) return;
-  std::vector<QLine> segments;
-  for (const auto& line : lines_) {
-    const std::vector<QPoint> points = SeriesPolyline(line.magnitudes, n, plot_, scale_);
-    // Separate segments: a wide pen on one long polyline makes the painter
-    // fill one self-crossing outline, several times slower than the segments.
-    segments.clear();
-    for (std::size_t i = 1; i < points.size(); ++i) segments.emplace_back(points[i - 1], points[i]);
-    p.setPen(QPen(ToQColor(line.colour), 2));
-    p.drawLines(segments.data(), static_cast<int>(segments.size()));
-  }
+    std::size_t n = 0;
+    for (const auto& line : lines_) n = std::max(n, line.magnitudes.size());
+    if (n == 0) return;
+    std::vector<QLine> segments;
+    for (const auto& line : lines_) {
+        const std::vector<QPoint> points = SeriesPolyline(line.magnitudes, n, plot_, scale_);
+        // Separate segments: a wide pen on one long polyline makes the painter
+        // fill one self-crossing outline, several times slower than the segments.
+        segments.clear();
+        for (std::size_t i = 1; i < points.size(); ++i) segments.emplace_back(points[i - 1], points[i]);
+        p.setPen(QPen(ToQColor(line.colour), 2));
+        p.drawLines(segments.data(), static_cast<int>(segments.size()));
+    }
 }
 
 void C2DPushGraph::DrawCursorAndReadouts(QPainter& p) const {
-  const int x = plot_.left + plot_.width() * cursor_ / 100;
-  p.setPen(QPen(QColor(125, 125, 125), 1));
-  p.drawLine(x, plot_.top, x, plot_.bottom);
-  p.setFont(ReadoutFont());
-  const QColor colours[3] = {QColor(0, 255, 0), QColor(255, 0, 0), QColor(0, 0, 255)};
-  for (int i = 0; i < 3; ++i) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(readouts_[i]));
-    p.setPen(colours[i]);
-    p.drawText(readoutRects_[i].toQRect(), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(text));
-  }
+    const int x = plot_.left + plot_.width() * cursor_ / 100;
+    p.setPen(QPen(QColor(125, 125, 125), 1));
+    p.drawLine(x, plot_.top, x, plot_.bottom);
+    p.setFont(ReadoutFont());
+    const QColor colours[3] = {QColor(0, 255, 0), QColor(255, 0, 0), QColor(0, 0, 255)};
+    for (int i = 0; i < 3; ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(readouts_[i]));
+        p.setPen(colours[i]);
+        p.drawText(readoutRects_[i].toQRect(), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(text));
+    }
 }
 
 void C2DPushGraph::PaintGraph(QPainter& p) const {
-  p.save();
-  p.setClipRect(rect());
-  if (!background_.isNull())
-    CPainter(p).DrawBitmap(background_, 0, 0);
-  else
-    p.fillRect(rect(), backgroundColour_);
-  DrawSeries(p);
-  DrawCursorAndReadouts(p);
-  p.restore();
+    p.save();
+    p.setClipRect(rect());
+    if (!background_.isNull())
+        CPainter(p).DrawBitmap(background_, 0, 0);
+    else
+        p.fillRect(rect(), backgroundColour_);
+    DrawSeries(p);
+    DrawCursorAndReadouts(p);
+    p.restore();
 }
 
 void C2DPushGraph::paintEvent(QPaintEvent*) {
-  if (size().isEmpty()) return;
-  QImage buffer(size(), QImage::Format_RGB32);
-  {
-    QPainter p(&buffer);
-    PaintGraph(p);
-  }
-  QPainter(this).drawImage(0, 0, buffer);
+    if (size().isEmpty()) return;
+    QImage buffer(size(), QImage::Format_RGB32);
+    {
+        QPainter p(&buffer);
+        PaintGraph(p);
+    }
+    QPainter(this).drawImage(0, 0, buffer);
 }
 
 void C2DPushGraph::mousePressEvent(QMouseEvent* e) {
-  const QPoint pos = e->position().toPoint();
-  if (e->button() == Qt::LeftButton && plot_.contains(pos.x(), pos.y()))
-    SendToMainView({msg::WM_VIEW_GRAPH_SEEK, 0, SeekFraction(pos.x(), plot_)});
-  QWidget::mousePressEvent(e);
+    const QPoint pos = e->position().toPoint();
+    if (e->button() == Qt::LeftButton && plot_.contains(pos.x(), pos.y()))
+        SendToMainView({msg::WM_VIEW_GRAPH_SEEK, 0, SeekFraction(pos.x(), plot_)});
+    QWidget::mousePressEvent(e);
 }
 
 }  // namespace lkv

@@ -15,54 +15,54 @@
 namespace lkv {
 
 class C2DPushGraph : public QWidget {
- Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit C2DPushGraph(QWidget* parent = nullptr);
+  public:
+    explicit C2DPushGraph(QWidget* parent = nullptr);
 
-  // Takes the placeholder's place (parent, geometry, name) and deletes it.
-  bool CreateFromPlaceholder(QWidget* placeholder);
+    // Takes the placeholder's place (parent, geometry, name) and deletes it.
+    bool CreateFromPlaceholder(QWidget* placeholder);
 
-  bool AddLine(unsigned lineId, ColorRef colour);
-  void RemoveLine(unsigned lineId);
-  bool PushValue(int value, unsigned lineId);
-  void Redraw();
+    bool AddLine(unsigned lineId, ColorRef colour);
+    void RemoveLine(unsigned lineId);
+    bool PushValue(int value, unsigned lineId);
+    void Redraw();
 
-  void SetPeekTop(int v) { scale_.peekTop = v; }
-  void SetPeekBottom(int v) { scale_.peekBottom = v; }
-  void SetValueOffset(int v) { scale_.valueOffset = v; }
-  void SetBackground(const SkinPicture& picture) { background_ = picture; }
-  void SetBackgroundColour(const QColor& c) { backgroundColour_ = c; }
-  void SetPlotRect(const Rect& r) { plot_ = r; }
-  void SetReadoutRects(const Rect& a, const Rect& b, const Rect& c) { readoutRects_ = {a, b, c}; }
-  void SetCursorPosition(int percent) { cursor_ = percent; }
-  void SetReadoutValues(float a, float b, float c) { readouts_ = {a, b, c}; }
+    void SetPeekTop(int v) { scale_.peekTop = v; }
+    void SetPeekBottom(int v) { scale_.peekBottom = v; }
+    void SetValueOffset(int v) { scale_.valueOffset = v; }
+    void SetBackground(const SkinPicture& picture) { background_ = picture; }
+    void SetBackgroundColour(const QColor& c) { backgroundColour_ = c; }
+    void SetPlotRect(const Rect& r) { plot_ = r; }
+    void SetReadoutRects(const Rect& a, const Rect& b, const Rect& c) { readoutRects_ = {a, b, c}; }
+    void SetCursorPosition(int percent) { cursor_ = percent; }
+    void SetReadoutValues(float a, float b, float c) { readouts_ = {a, b, c}; }
 
-  const std::vector<PushGraphLine>& lines() const { return lines_; }
-  int cursorPosition() const { return cursor_; }
-  const std::array<float, 3>& readoutValues() const { return readouts_; }
-  const std::array<Rect, 3>& readoutRects() const { return readoutRects_; }
-  const PlotScale& scale() const { return scale_; }
-  const Rect& plotRect() const { return plot_; }
-  // Paints the whole control into painter (client coordinates).
-  void PaintGraph(QPainter& painter) const;
+    const std::vector<PushGraphLine>& lines() const { return lines_; }
+    int cursorPosition() const { return cursor_; }
+    const std::array<float, 3>& readoutValues() const { return readouts_; }
+    const std::array<Rect, 3>& readoutRects() const { return readoutRects_; }
+    const PlotScale& scale() const { return scale_; }
+    const Rect& plotRect() const { return plot_; }
+    // Paints the whole control into painter (client coordinates).
+    void PaintGraph(QPainter& painter) const;
 
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
- private:
-  void DrawSeries(QPainter& p) const;
-  void DrawCursorAndReadouts(QPainter& p) const;
+  private:
+    void DrawSeries(QPainter& p) const;
+    void DrawCursorAndReadouts(QPainter& p) const;
 
-  std::vector<PushGraphLine> lines_;
-  PlotScale scale_;
-  Rect plot_;
-  int cursor_ = 0;
-  std::array<float, 3> readouts_{};
-  std::array<Rect, 3> readoutRects_{};
-  QColor backgroundColour_ = Qt::black;
-  SkinPicture background_;
+    std::vector<PushGraphLine> lines_;
+    PlotScale scale_;
+    Rect plot_;
+    int cursor_ = 0;
+    std::array<float, 3> readouts_{};
+    std::array<Rect, 3> readoutRects_{};
+    QColor backgroundColour_ = Qt::black;
+    SkinPicture background_;
 };
 
 }  // namespace lkv

@@ -12,21 +12,21 @@
 namespace lkv {
 
 struct PushGraphLine {
-  ColorRef colour = 0;
-  unsigned lineId = 0;
-  bool barStyle = false;
-  std::vector<int> magnitudes;
+    ColorRef colour = 0;
+    unsigned lineId = 0;
+    bool barStyle = false;
+    std::vector<int> magnitudes;
 };
 
 struct PlotScale {
-  int peekTop = 100;
-  int peekBottom = 0;
-  int valueOffset = 0;
+    int peekTop = 100;
+    int peekBottom = 0;
+    int valueOffset = 0;
 
-  // The value stored for a push.
-  int Stored(int value) const;
-  // y of a stored value inside plot P.
-  int Y(const Rect& P, int value) const;
+    // The value stored for a push.
+    int Stored(int value) const;
+    // y of a stored value inside plot P.
+    int Y(const Rect& P, int value) const;
 };
 
 // Value j of a series brought to n values: an empty series holds peek

@@ -29,8 +29,7 @@ constexpr const char* kRTreeIndex =
     " r.X0 AS WGS84_X, r.Y0 AS WGS84_Y, p.COUNTRY_CODE, p.COUNTRY_NAME, p.POPULATION"
     " FROM ADDR_POSITION r JOIN ADDR_POINT p ON p.ADDR_ID = r.ADDR_ID;";
 
-void BindText(sqlite3_stmt* statement, int index, const std::optional<std::string>& text)
-{
+void BindText(sqlite3_stmt* statement, int index, const std::optional<std::string>& text) {
     if (text)
         sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
     else
@@ -40,8 +39,7 @@ void BindText(sqlite3_stmt* statement, int index, const std::optional<std::strin
 }  // namespace
 
 AddressDbWriter::AddressDbWriter(std::filesystem::path target, AddressDbLayout layout)
-    : layout_(layout), target_(std::move(target))
-{
+    : layout_(layout), target_(std::move(target)) {
     temporary_ = target_;
     temporary_ += ".partial";
     std::error_code ignored;
@@ -54,21 +52,19 @@ AddressDbWriter::AddressDbWriter(std::filesystem::path target, AddressDbLayout l
     Exec(("CREATE TABLE " + table + kColumns).c_str());
     Exec(kSourceTable);
     if (sqlite3_prepare_v2(db_,
-            ("INSERT INTO " + table + " (ADDR_ID, DO_NAME, SI_NAME, DONG_NAME, BUNJI, HO, WGS84_X, WGS84_Y,"
-            " COUNTRY_CODE, COUNTRY_NAME, POPULATION) VALUES (?,?,?,?,?,?,?,?,?,?,?)").c_str(),
-            -1, &insert_, nullptr) != SQLITE_OK
-        || sqlite3_prepare_v2(db_, "INSERT INTO ADDR_SOURCE (KEY, VALUE) VALUES (?,?)", -1, &source_, nullptr)
-            != SQLITE_OK)
+                           ("INSERT INTO " + table +
+                            " (ADDR_ID, DO_NAME, SI_NAME, DONG_NAME, BUNJI, HO, WGS84_X, WGS84_Y,"
+                            " COUNTRY_CODE, COUNTRY_NAME, POPULATION) VALUES (?,?,?,?,?,?,?,?,?,?,?)")
+                               .c_str(),
+                           -1, &insert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "INSERT INTO ADDR_SOURCE (KEY, VALUE) VALUES (?,?)", -1, &source_, nullptr) !=
+            SQLITE_OK)
         Fail("cannot prepare the inserts");
 }
 
-AddressDbWriter::~AddressDbWriter()
-{
-    Discard();
-}
+AddressDbWriter::~AddressDbWriter() { Discard(); }
 
-void AddressDbWriter::Discard() noexcept
-{
+void AddressDbWriter::Discard() noexcept {
     sqlite3_finalize(std::exchange(insert_, nullptr));
     sqlite3_finalize(std::exchange(source_, nullptr));
     if (db_) {
@@ -78,8 +74,7 @@ void AddressDbWriter::Discard() noexcept
     }
 }
 
-void AddressDbWriter::Fail(std::string_view what)
-{
+void AddressDbWriter::Fail(std::string_view what) {
     std::string message(what);
     if (db_) {
         message += ": ";
@@ -89,16 +84,12 @@ void AddressDbWriter::Fail(std::string_view what)
     throw AddressDbError(message);
 }
 
-void AddressDbWriter::Exec(const char* sql)
-{
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        Fail("statement failed");
+void AddressDbWriter::Exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("statement failed");
 }
 
-void AddressDbWriter::Add(const AddressRow& row)
-{
-    if (!insert_)
-        throw AddressDbError("the database is already finished");
+void AddressDbWriter::Add(const AddressRow& row) {
+    if (!insert_) throw AddressDbError("the database is already finished");
     sqlite3_reset(insert_);
     sqlite3_bind_int64(insert_, 1, nextId_++);
     BindText(insert_, 2, row.doName);
@@ -112,31 +103,24 @@ void AddressDbWriter::Add(const AddressRow& row)
     sqlite3_bind_text(insert_, 9, row.countryCode.data(), static_cast<int>(row.countryCode.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(insert_, 10, row.countryName.data(), static_cast<int>(row.countryName.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert_, 11, row.population);
-    if (sqlite3_step(insert_) != SQLITE_DONE)
-        Fail("cannot insert a row");
+    if (sqlite3_step(insert_) != SQLITE_DONE) Fail("cannot insert a row");
 }
 
-void AddressDbWriter::AddSource(std::string_view key, std::string_view value)
-{
-    if (!source_)
-        throw AddressDbError("the database is already finished");
+void AddressDbWriter::AddSource(std::string_view key, std::string_view value) {
+    if (!source_) throw AddressDbError("the database is already finished");
     sqlite3_reset(source_);
     sqlite3_bind_text(source_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(source_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(source_) != SQLITE_DONE)
-        Fail("cannot insert a source line");
+    if (sqlite3_step(source_) != SQLITE_DONE) Fail("cannot insert a source line");
 }
 
-void AddressDbWriter::Finish()
-{
-    if (!insert_)
-        throw AddressDbError("the database is already finished");
+void AddressDbWriter::Finish() {
+    if (!insert_) throw AddressDbError("the database is already finished");
     sqlite3_finalize(std::exchange(insert_, nullptr));
     sqlite3_finalize(std::exchange(source_, nullptr));
     Exec(layout_ == AddressDbLayout::Table ? kTableIndex : kRTreeIndex);
     Exec("COMMIT; ANALYZE;");
-    if (sqlite3_close(db_) != SQLITE_OK)
-        Fail("cannot close " + temporary_.string());
+    if (sqlite3_close(db_) != SQLITE_OK) Fail("cannot close " + temporary_.string());
     db_ = nullptr;
     std::error_code error;
     std::filesystem::rename(temporary_, target_, error);

@@ -15,20 +15,20 @@ struct sqlite3_stmt;
 namespace lkv::addressdb {
 
 struct AddressRow {
-    std::optional<std::string> doName;     // province (prefecture, state)
-    std::optional<std::string> siName;     // city or county
-    std::optional<std::string> dongName;   // neighbourhood
-    std::optional<std::string> bunji;      // lot number
-    std::optional<std::string> ho;         // sub-lot number
-    double latitude = 0;                   // WGS84_X
-    double longitude = 0;                  // WGS84_Y
+    std::optional<std::string> doName;    // province (prefecture, state)
+    std::optional<std::string> siName;    // city or county
+    std::optional<std::string> dongName;  // neighbourhood
+    std::optional<std::string> bunji;     // lot number
+    std::optional<std::string> ho;        // sub-lot number
+    double latitude = 0;                  // WGS84_X
+    double longitude = 0;                 // WGS84_Y
     std::string countryCode;
     std::string countryName;
     long long population = 0;
 };
 
 class AddressDbError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -44,7 +44,7 @@ enum class AddressDbLayout {
 };
 
 class AddressDbWriter {
-public:
+  public:
     // Starts a new database for target; raises AddressDbError.
     explicit AddressDbWriter(std::filesystem::path target, AddressDbLayout layout = AddressDbLayout::Table);
     ~AddressDbWriter();  // an unfinished database is removed
@@ -57,7 +57,7 @@ public:
     // Builds the index, closes the file and puts it in place of target.
     void Finish();
 
-private:
+  private:
     void Exec(const char* sql);
     [[noreturn]] void Fail(std::string_view what);
     void Discard() noexcept;

@@ -1,8 +1,7 @@
 // lkv-address-db [--rtree] OUT: writes the address database that ships beside
-// the player (table layout; --rtree: the view over an R*Tree instead), from the GeoNames gazetteer compiled into Debian's libgeonames
-// (places of 15,000 inhabitants and more), named in Japanese where GeoNames
-// has a Japanese name. Japanese places come first. The same package version
-// gives the same rows in the same order.
+// the player (table layout; --rtree: the view over an R*Tree instead), from the GeoNames gazetteer compiled into
+// Debian's libgeonames (places of 15,000 inhabitants and more), named in Japanese where GeoNames has a Japanese name.
+// Japanese places come first. The same package version gives the same rows in the same order.
 #include "placefind/addressdb/AddressDbWriter.h"
 
 #include <geonames/geonames.h>
@@ -25,8 +24,7 @@ using City = std::unique_ptr<GeonamesCity, CityDeleter>;
 
 std::string Text(const char* text) { return text ? text : ""; }
 
-AddressRow RowOf(GeonamesCity* city)
-{
+AddressRow RowOf(GeonamesCity* city) {
     AddressRow row;
     row.countryCode = Text(geonames_city_get_country_code(city));
     row.countryName = Text(geonames_city_get_country(city));
@@ -41,8 +39,7 @@ AddressRow RowOf(GeonamesCity* city)
     return row;
 }
 
-int Build(const char* target, AddressDbLayout layout)
-{
+int Build(const char* target, AddressDbLayout layout) {
     // The gazetteer's names come through gettext: Japanese, in any environment.
     if (!std::setlocale(LC_ALL, "C.UTF-8")) {
         std::fprintf(stderr, "lkv-address-db: the C.UTF-8 locale is missing\n");
@@ -55,11 +52,9 @@ int Build(const char* target, AddressDbLayout layout)
     const int count = geonames_get_n_cities();
     for (int index = 0; index < count; ++index) {
         const City city(geonames_get_city(index));
-        if (!city)
-            continue;
+        if (!city) continue;
         AddressRow row = RowOf(city.get());
-        if (row.siName->empty())
-            continue;
+        if (row.siName->empty()) continue;
         (row.countryCode == "JP" ? japan : elsewhere).push_back(std::move(row));
     }
     if (japan.empty() || japan.front().countryName != "日本") {
@@ -69,24 +64,23 @@ int Build(const char* target, AddressDbLayout layout)
 
     AddressDbWriter writer(target, layout);
     for (const auto* rows : {&japan, &elsewhere})
-        for (const AddressRow& row : *rows)
-            writer.Add(row);
-    writer.AddSource("data", "GeoNames gazetteer (cities of 15,000 inhabitants and more), "
-                             "as compiled into Debian's libgeonames0 with its Japanese names");
+        for (const AddressRow& row : *rows) writer.Add(row);
+    writer.AddSource("data",
+                     "GeoNames gazetteer (cities of 15,000 inhabitants and more), "
+                     "as compiled into Debian's libgeonames0 with its Japanese names");
     writer.AddSource("licence", "CC BY 4.0, https://creativecommons.org/licenses/by/4.0/");
     writer.AddSource("attribution", "GeoNames, https://www.geonames.org/");
     writer.AddSource("rows", std::to_string(japan.size() + elsewhere.size()));
     writer.Finish();
-    std::printf("lkv-address-db: %zu places (%zu in Japan) -> %s\n", japan.size() + elsewhere.size(),
-                japan.size(), target);
+    std::printf("lkv-address-db: %zu places (%zu in Japan) -> %s\n", japan.size() + elsewhere.size(), japan.size(),
+                target);
     return 0;
 }
 
 }  // namespace
 }  // namespace lkv::addressdb
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const bool rtree = argc == 3 && std::strcmp(argv[1], "--rtree") == 0;
     if (argc != 2 && !rtree) {
         std::fprintf(stderr, "usage: lkv-address-db [--rtree] OUTPUT.db\n");

@@ -13,15 +13,15 @@ void DebugLine(std::string_view line);
 bool DebugChannelEnabled();
 
 class DebugCapture {
- public:
-  using Sink = std::function<void(const std::string&)>;
-  explicit DebugCapture(Sink sink);
-  ~DebugCapture();
-  DebugCapture(const DebugCapture&) = delete;
-  DebugCapture& operator=(const DebugCapture&) = delete;
+  public:
+    using Sink = std::function<void(const std::string&)>;
+    explicit DebugCapture(Sink sink);
+    ~DebugCapture();
+    DebugCapture(const DebugCapture&) = delete;
+    DebugCapture& operator=(const DebugCapture&) = delete;
 
- private:
-  Sink previous_;
+  private:
+    Sink previous_;
 };
 
 }  // namespace lkv

@@ -21,13 +21,13 @@ namespace lkv::detail {
 // Everything this thread did so far happens before a later Acquire(tag).
 inline void Release([[maybe_unused]] const void* tag) {
 #ifdef LKV_THREAD_SANITIZER
-  __tsan_release(const_cast<void*>(tag));
+    __tsan_release(const_cast<void*>(tag));
 #endif
 }
 
 inline void Acquire([[maybe_unused]] const void* tag) {
 #ifdef LKV_THREAD_SANITIZER
-  __tsan_acquire(const_cast<void*>(tag));
+    __tsan_acquire(const_cast<void*>(tag));
 #endif
 }
 

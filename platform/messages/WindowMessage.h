@@ -18,27 +18,27 @@ using LParam = std::intptr_t;
 using LResult = std::intptr_t;
 
 struct WindowMessage {
-  msg::MessageId number = 0;
-  WParam wParam = 0;
-  LParam lParam = 0;
+    msg::MessageId number = 0;
+    WParam wParam = 0;
+    LParam lParam = 0;
 };
 
 // Word helpers for packed parameters (x in the low 16 bits, y in the high).
 constexpr std::uint16_t LoWord(std::uintptr_t v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
 constexpr std::uint16_t HiWord(std::uintptr_t v) { return static_cast<std::uint16_t>((v >> 16) & 0xFFFF); }
 constexpr LParam MakeLParam(int lo, int hi) {
-  return static_cast<LParam>((static_cast<std::uint32_t>(lo) & 0xFFFF) |
-                             ((static_cast<std::uint32_t>(hi) & 0xFFFF) << 16));
+    return static_cast<LParam>((static_cast<std::uint32_t>(lo) & 0xFFFF) |
+                               ((static_cast<std::uint32_t>(hi) & 0xFFFF) << 16));
 }
 constexpr WParam MakeWParam(int lo, int hi) {
-  return static_cast<WParam>(static_cast<std::uint32_t>(MakeLParam(lo, hi)));
+    return static_cast<WParam>(static_cast<std::uint32_t>(MakeLParam(lo, hi)));
 }
 // Scroll notifications (WM_HSCROLL) carry the code in the low 16 bits and the
 // thumb position above them, in full: positions are frame counts and pass
 // 65,535, so HiWord would cut them.
 static_assert(sizeof(WParam) >= 6, "a scroll position needs 32 bits above the code");
 constexpr WParam MakeScrollWParam(std::uint32_t code, int position) {
-  return (static_cast<WParam>(static_cast<std::uint32_t>(position)) << 16) | (code & 0xFFFF);
+    return (static_cast<WParam>(static_cast<std::uint32_t>(position)) << 16) | (code & 0xFFFF);
 }
 constexpr int ScrollPosition(WParam w) { return static_cast<int>(static_cast<std::uint32_t>(w >> 16)); }
 constexpr std::uint32_t ScrollCode(WParam w) { return LoWord(w); }
@@ -55,28 +55,28 @@ struct SendWait;
 }
 
 class MessageEvent final : public QEvent {
- public:
-  explicit MessageEvent(const WindowMessage& message, detail::SendWait* wait = nullptr);
-  ~MessageEvent() override;
-  MessageEvent(const MessageEvent&) = delete;
-  MessageEvent& operator=(const MessageEvent&) = delete;
+  public:
+    explicit MessageEvent(const WindowMessage& message, detail::SendWait* wait = nullptr);
+    ~MessageEvent() override;
+    MessageEvent(const MessageEvent&) = delete;
+    MessageEvent& operator=(const MessageEvent&) = delete;
 
-  static QEvent::Type EventType();
-  // The message event behind e, or nullptr when e is another event. A
-  // message taken this way counts as delivered to its receiver.
-  static MessageEvent* From(QEvent* e);
-  // Whether e is a message event, without taking it (event filters).
-  static bool Is(const QEvent* e);
+    static QEvent::Type EventType();
+    // The message event behind e, or nullptr when e is another event. A
+    // message taken this way counts as delivered to its receiver.
+    static MessageEvent* From(QEvent* e);
+    // Whether e is a message event, without taking it (event filters).
+    static bool Is(const QEvent* e);
 
-  const WindowMessage& message() const { return message_; }
-  void setResult(LResult result) { result_ = result; }
-  LResult result() const { return result_; }
+    const WindowMessage& message() const { return message_; }
+    void setResult(LResult result) { result_ = result; }
+    LResult result() const { return result_; }
 
- private:
-  WindowMessage message_;
-  LResult result_ = 0;
-  detail::SendWait* wait_;  // the blocked sender of a message sent across threads
-  bool delivered_ = false;
+  private:
+    WindowMessage message_;
+    LResult result_ = 0;
+    detail::SendWait* wait_;  // the blocked sender of a message sent across threads
+    bool delivered_ = false;
 };
 
 // Handled by the receiver before the call returns, also when the receiver

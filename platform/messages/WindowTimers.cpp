@@ -9,29 +9,27 @@ WindowTimers::WindowTimers(QObject* owner, Handler handler) : owner_(owner), han
 WindowTimers::~WindowTimers() = default;
 
 void WindowTimers::Start(int id, int intervalMs) {
-  auto& timer = timers_[id];
-  if (!timer) {
-    timer = std::make_unique<QTimer>();
-    QObject::connect(timer.get(), &QTimer::timeout, owner_, [this, id] { handler_(id); });
-  }
-  timer->start(intervalMs < 0 ? 0 : intervalMs);
+    auto& timer = timers_[id];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, owner_, [this, id] { handler_(id); });
+    }
+    timer->start(intervalMs < 0 ? 0 : intervalMs);
 }
 
 void WindowTimers::Stop(int id) {
-  if (auto it = timers_.find(id); it != timers_.end()) it->second->stop();
+    if (auto it = timers_.find(id); it != timers_.end()) it->second->stop();
 }
 
 void WindowTimers::StopAll() {
-  for (auto& [id, timer] : timers_) timer->stop();
+    for (auto& [id, timer] : timers_) timer->stop();
 }
 
 bool WindowTimers::IsActive(int id) const {
-  auto it = timers_.find(id);
-  return it != timers_.end() && it->second->isActive();
+    auto it = timers_.find(id);
+    return it != timers_.end() && it->second->isActive();
 }
 
-int WindowTimers::Interval(int id) const {
-  return IsActive(id) ? timers_.at(id)->interval() : -1;
-}
+int WindowTimers::Interval(int id) const { return IsActive(id) ? timers_.at(id)->interval() : -1; }
 
 }  // namespace lkv

@@ -19,7 +19,7 @@ constexpr std::uint32_t kSubdirectoryBit = 0x80000000u;
 
 // Bounds-checked little-endian view of a byte range.
 class Bytes {
-public:
+  public:
     explicit Bytes(std::span<const std::uint8_t> data) : data_(data) {}
 
     std::size_t size() const { return data_.size(); }
@@ -40,7 +40,7 @@ public:
         return data_.subspan(offset, length);
     }
 
-private:
+  private:
     std::span<const std::uint8_t> data_;
 };
 
@@ -62,8 +62,7 @@ std::nullopt_t Fail(std::string* error, const char* why) {
 }
 
 std::optional<Image> ReadHeaders(const Bytes& file, std::string* error) {
-    if (!file.Has(0, 0x40) || *file.U16(0) != 0x5A4D)
-        return Fail(error, "not a PE module (no MZ header)");
+    if (!file.Has(0, 0x40) || *file.U16(0) != 0x5A4D) return Fail(error, "not a PE module (no MZ header)");
     const std::uint32_t pe = *file.U32(0x3C);
     if (!file.Has(pe, 24) || *file.U32(pe) != 0x00004550u) return Fail(error, "not a PE module (no PE header)");
     const std::uint16_t sectionCount = *file.U16(pe + 6);
@@ -73,9 +72,12 @@ std::optional<Image> ReadHeaders(const Bytes& file, std::string* error) {
 
     const std::uint16_t magic = *file.U16(optional);
     std::uint64_t countOffset = 0;
-    if (magic == 0x10B) countOffset = 92;
-    else if (magic == 0x20B) countOffset = 108;
-    else return Fail(error, "unknown optional header kind");
+    if (magic == 0x10B)
+        countOffset = 92;
+    else if (magic == 0x20B)
+        countOffset = 108;
+    else
+        return Fail(error, "unknown optional header kind");
     const std::uint64_t directories = countOffset + 4;
     Image image;
     // The resource directory is the third data directory.
@@ -135,7 +137,7 @@ struct DirectoryEntry {
 };
 
 class TreeReader {
-public:
+  public:
     TreeReader(const Bytes& file, const Image& image, Bytes tree) : file_(file), image_(image), tree_(tree) {}
 
     void Walk(std::vector<ResourceEntry>& out) {
@@ -156,7 +158,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<DirectoryEntry> Directory(std::uint32_t offset) {
         std::vector<DirectoryEntry> entries;
         const auto named = tree_.U16(offset + 12);
@@ -170,8 +172,10 @@ private:
             const auto target = tree_.U32(at + 4);
             if (!key || !target) break;
             std::optional<ResourceName> name;
-            if (*key & kSubdirectoryBit) name = NameAt(*key & ~kSubdirectoryBit);
-            else if (*key <= 0xFFFF) name = ResourceName(static_cast<std::uint16_t>(*key));
+            if (*key & kSubdirectoryBit)
+                name = NameAt(*key & ~kSubdirectoryBit);
+            else if (*key <= 0xFFFF)
+                name = ResourceName(static_cast<std::uint16_t>(*key));
             if (!name) continue;
             entries.push_back({std::move(*name), *target});
         }
@@ -182,7 +186,8 @@ private:
         const auto length = tree_.U16(offset);
         if (!length || !tree_.Has(offset + 2ull, *length * 2ull)) return std::nullopt;
         std::u16string text(*length, u'\0');
-        for (std::uint16_t i = 0; i < *length; ++i) text[i] = static_cast<char16_t>(*tree_.U16(offset + 2ull + i * 2ull));
+        for (std::uint16_t i = 0; i < *length; ++i)
+            text[i] = static_cast<char16_t>(*tree_.U16(offset + 2ull + i * 2ull));
         return ResourceName(std::move(text));
     }
 
@@ -226,7 +231,8 @@ std::vector<std::pair<ids::StringId, std::string>> DecodeStringBlock(std::uint16
         if (!length || !bytes.Has(offset + 2, *length * 2ull)) break;
         if (*length > 0) {
             std::u16string text(*length, u'\0');
-            for (std::uint16_t k = 0; k < *length; ++k) text[k] = static_cast<char16_t>(*bytes.U16(offset + 2 + k * 2ull));
+            for (std::uint16_t k = 0; k < *length; ++k)
+                text[k] = static_cast<char16_t>(*bytes.U16(offset + 2 + k * 2ull));
             strings.emplace_back((ids::StringId(block) - 1) * 16 + i, Utf16ToUtf8(text));
         }
         offset += 2ull + *length * 2ull;
@@ -291,8 +297,7 @@ std::optional<std::span<const std::uint8_t>> ResourceModule::Find(const Resource
 
 // Strings live in blocks of sixteen: block n + 1 holds ids 16n to 16n + 15,
 // each a 16-bit length followed by that many UTF-16 units.
-std::optional<std::u16string> ResourceModule::StringInBlock(ids::StringId id, LanguageId language,
-                                                            bool exact) const {
+std::optional<std::u16string> ResourceModule::StringInBlock(ids::StringId id, LanguageId language, bool exact) const {
     if (id > 0xFFFF) return std::nullopt;
     const ResourceName type(kRtString);
     const ResourceName block(static_cast<std::uint16_t>((id >> 4) + 1));

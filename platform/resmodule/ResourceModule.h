@@ -40,7 +40,7 @@ std::vector<std::pair<ids::StringId, std::string>> DecodeStringBlock(std::uint16
                                                                      std::span<const std::uint8_t> data);
 
 class ResourceModule {
-public:
+  public:
     // Larger files are refused rather than read into memory.
     static constexpr std::uintmax_t kMaxFileSize = 256u << 20;
 
@@ -70,7 +70,7 @@ public:
     // Every resource, in the module's order (type, name, language).
     const std::vector<ResourceEntry>& Entries() const { return entries_; }
 
-private:
+  private:
     explicit ResourceModule(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
     bool Index(std::string* error);
     std::optional<std::u16string> StringInBlock(ids::StringId id, LanguageId language, bool exact) const;

@@ -28,7 +28,8 @@ QImage ProgramIcon(int id) {
 QImage ProgramBitmap(int id, int* bitCount) {
     if (id != kBitmapMapPlaceholder) return {};
     const QByteArray file = Read(QStringLiteral(":/lkv/app/bitmap329.bmp"));
-    if (bitCount && file.size() > 29) *bitCount = static_cast<unsigned char>(file[28]) | (static_cast<unsigned char>(file[29]) << 8);
+    if (bitCount && file.size() > 29)
+        *bitCount = static_cast<unsigned char>(file[28]) | (static_cast<unsigned char>(file[29]) << 8);
     return QImage::fromData(file, "BMP");
 }
 

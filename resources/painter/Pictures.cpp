@@ -334,9 +334,9 @@ void AddMainWindow(std::vector<Picture>& out) {
     const struct {
         int first;
         Glyph glyph;
-    } round[] = {{317, Glyph::Previous}, {320, Glyph::Play},    {323, Glyph::Stop},     {326, Glyph::StepFrame},
-                 {329, Glyph::Next},     {332, Glyph::Camera},  {335, Glyph::Pause},    {338, Glyph::MapPin},
-                 {341, Glyph::Defog},    {434, Glyph::Wave},    {544, Glyph::Report},   {547, Glyph::ZoomMap}};
+    } round[] = {{317, Glyph::Previous}, {320, Glyph::Play},   {323, Glyph::Stop},   {326, Glyph::StepFrame},
+                 {329, Glyph::Next},     {332, Glyph::Camera}, {335, Glyph::Pause},  {338, Glyph::MapPin},
+                 {341, Glyph::Defog},    {434, Glyph::Wave},   {544, Glyph::Report}, {547, Glyph::ZoomMap}};
     for (const auto& r : round) {
         const Glyph g = r.glyph;
         AddTrio(out, {r.first, [g](State s, Lang) { return RoundButton(40, g, s); }});
@@ -370,7 +370,8 @@ void AddMainWindow(std::vector<Picture>& out) {
     Add(out, 351, [](Lang) { return SliderFill(4, 18, kBar); });
     Add(out, 352, [](Lang) { return InsetBox(120, 48, kBar); });
     Add(out, 354, [](Lang) { return InsetBox(48, 22, kBar); });
-    Add(out, 404, [](Lang lang) { return Label(48, 22, Tr(lang, "km/h", "km/時"), lang, kBar, 13, kTextDim); }, true);
+    Add(
+        out, 404, [](Lang lang) { return Label(48, 22, Tr(lang, "km/h", "km/時"), lang, kBar, 13, kTextDim); }, true);
     Add(out, 353, [](Lang) { return Label(48, 22, QStringLiteral("mph"), Lang::English, kBar, 13, kTextDim); });
 
     const struct {
@@ -516,7 +517,8 @@ void AddPanels(std::vector<Picture>& out) {
 void AddImageWindow(std::vector<Picture>& out) {
     AddTrio(out, {405, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Save", "保存"), s, l, true); }, true});
     AddTrio(out, {408, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Print", "印刷"), s, l, false); }, true});
-    AddTrio(out, {411, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Close", "閉じる"), s, l, false); }, true});
+    AddTrio(out,
+            {411, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Close", "閉じる"), s, l, false); }, true});
     AddTrio(out, {388, [](State s, Lang) { return RoundButton(32, Glyph::ZoomIn, s, kPanel); }});
     AddTrio(out, {391, [](State s, Lang) { return RoundButton(32, Glyph::ZoomOut, s, kPanel); }});
     AddTrio(out, {394, [](State s, Lang) { return RoundButton(32, Glyph::Original, s, kPanel); }});
@@ -527,8 +529,8 @@ void AddImageWindow(std::vector<Picture>& out) {
     Add(out, 401, [](Lang) { return SliderThumb(12, 16, State::Normal, kPanel); });
     Add(out, 402, [](Lang) { return SliderFill(4, 16, kPanel); });
     Add(out, 403, [](Lang) { return Label(120, 22, QStringLiteral("DEFOG"), Lang::English, kPanel, 12, kTextDim); });
-    AddTrio(out, {494, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Report", "レポート"), s, l, false); },
-                  true});
+    AddTrio(out,
+            {494, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Report", "レポート"), s, l, false); }, true});
 }
 
 // Dialog face with a title strip and a body.
@@ -548,20 +550,28 @@ void AddDialogs(std::vector<Picture>& out) {
         p.fillRect(1, 0, 398, 1, kHairline);
         return c;
     });
-    Add(out, 480, [](Lang l) { return TitleStrip(400, 40, Tr(l, "Set a password", "パスワードの設定"), l, Glyph::Lock); },
+    Add(
+        out, 480,
+        [](Lang l) { return TitleStrip(400, 40, Tr(l, "Set a password", "パスワードの設定"), l, Glyph::Lock); }, true);
+    Add(
+        out, 481,
+        [](Lang l) { return TitleStrip(400, 40, Tr(l, "Enter your password", "パスワードの入力"), l, Glyph::Lock); },
         true);
-    Add(out, 481, [](Lang l) { return TitleStrip(400, 40, Tr(l, "Enter your password", "パスワードの入力"), l, Glyph::Lock); },
+    Add(
+        out, 482,
+        [](Lang l) { return TitleStrip(400, 40, Tr(l, "Change password", "パスワードの変更"), l, Glyph::Lock); }, true);
+    Add(
+        out, 483,
+        [](Lang) {
+            QImage c = Solid(400, 12, kPanel);
+            QPainter p(&c);
+            p.fillRect(0, 11, 400, 1, kEdge);
+            p.fillRect(140, 5, 120, 2, kAccentDark);
+            return c;
+        },
         true);
-    Add(out, 482, [](Lang l) { return TitleStrip(400, 40, Tr(l, "Change password", "パスワードの変更"), l, Glyph::Lock); },
-        true);
-    Add(out, 483, [](Lang) {
-        QImage c = Solid(400, 12, kPanel);
-        QPainter p(&c);
-        p.fillRect(0, 11, 400, 1, kEdge);
-        p.fillRect(140, 5, 120, 2, kAccentDark);
-        return c;
-    }, true);
-    Add(out, 484, [](Lang) { return Solid(360, 56, kPanel); }, true);
+    Add(
+        out, 484, [](Lang) { return Solid(360, 56, kPanel); }, true);
     AddTrio(out, {485, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "OK", "OK"), s, l, true); }, true});
     AddTrio(out, {488, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Cancel", "キャンセル"), s, l, false); },
                   true});
@@ -575,54 +585,67 @@ void AddDialogs(std::vector<Picture>& out) {
         QPainter p(&c);
         p.setRenderHint(QPainter::Antialiasing);
         DrawGlyph(p, Glyph::Camera, QRectF(180, 50, 40, 40), kAccent);
-        DrawText(p, QRectF(226, 50, 200, 40), QStringLiteral("LKV-20 Player"), UiFont(Lang::English, 22, true), Qt::white,
-                 Qt::AlignVCenter | Qt::AlignLeft);
+        DrawText(p, QRectF(226, 50, 200, 40), QStringLiteral("LKV-20 Player"), UiFont(Lang::English, 22, true),
+                 Qt::white, Qt::AlignVCenter | Qt::AlignLeft);
         p.fillRect(QRectF(40, 150, 440, 1), kHairline);
         return c;
     });
-    Add(out, 497, [](Lang l) {
-        return TitleStrip(520, 36, Tr(l, "About LKV-20 Player", "LKV-20 Player について"), l, Glyph::Info);
-    }, true);
+    Add(
+        out, 497,
+        [](Lang l) {
+            return TitleStrip(520, 36, Tr(l, "About LKV-20 Player", "LKV-20 Player について"), l, Glyph::Info);
+        },
+        true);
 
     // Camera settings.
-    Add(out, 498, [](Lang l) {
-        QImage c = DialogFace(520, 420);
-        QPainter p(&c);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.drawImage(0, 0, TitleStrip(520, 40, Tr(l, "Camera settings", "カメラ設定"), l, Glyph::Gear));
-        const QFont label = UiFont(l, 13, true);
-        const QFont value = UiFont(l, 12, false);
-        struct Row {
-            int y;
-            const char* en;
-            const char* ja;
-        } rows[] = {{60, "Impact sensitivity", "衝撃検知の感度"}, {100, "Parking mode", "駐車監視"},
-                    {140, "Clip length", "録画の長さ"},          {180, "Speaker volume", "スピーカー音量"},
-                    {220, "Audio recording", "音声録音"},        {262, "", ""}};
-        for (const Row& r : rows)
-            if (*r.en) DrawText(p, QRectF(24, r.y, 170, 22), Tr(l, r.en, r.ja), label, kText, Qt::AlignVCenter | Qt::AlignLeft);
-        auto option = [&](int x, int y, const QString& text) {
-            DrawText(p, QRectF(x + 26, y, 90, 20), text, value, kTextDim.lighter(125), Qt::AlignVCenter | Qt::AlignLeft);
-        };
-        option(200, 102, Tr(l, "Off", "オフ"));
-        option(321, 102, Tr(l, "On", "オン"));
-        option(200, 142, Tr(l, "1 min", "1分"));
-        option(321, 142, Tr(l, "2 min", "2分"));
-        option(442, 142, Tr(l, "3 min", "3分"));
-        option(200, 222, Tr(l, "Off", "オフ"));
-        option(321, 222, Tr(l, "On", "オン"));
-        DrawText(p, QRectF(50, 262, 300, 20), Tr(l, "Set the camera clock", "カメラの時計を合わせる"), label, kText,
-                 Qt::AlignVCenter | Qt::AlignLeft);
-        Groove(p, 200, 60, 160, 20);
-        Groove(p, 200, 180, 160, 20);
-        p.fillRect(QRectF(24, 340, 472, 1), kHairline);
-        return c;
-    }, true);
-    AddTrio(out, {499, [](State s, Lang l) { return TextButton(110, 34, Tr(l, "Defaults", "初期値"), s, l, false); }, true});
+    Add(
+        out, 498,
+        [](Lang l) {
+            QImage c = DialogFace(520, 420);
+            QPainter p(&c);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.drawImage(0, 0, TitleStrip(520, 40, Tr(l, "Camera settings", "カメラ設定"), l, Glyph::Gear));
+            const QFont label = UiFont(l, 13, true);
+            const QFont value = UiFont(l, 12, false);
+            struct Row {
+                int y;
+                const char* en;
+                const char* ja;
+            } rows[] = {{60, "Impact sensitivity", "衝撃検知の感度"}, {100, "Parking mode", "駐車監視"},
+                        {140, "Clip length", "録画の長さ"},           {180, "Speaker volume", "スピーカー音量"},
+                        {220, "Audio recording", "音声録音"},         {262, "", ""}};
+            for (const Row& r : rows)
+                if (*r.en)
+                    DrawText(p, QRectF(24, r.y, 170, 22), Tr(l, r.en, r.ja), label, kText,
+                             Qt::AlignVCenter | Qt::AlignLeft);
+            auto option = [&](int x, int y, const QString& text) {
+                DrawText(p, QRectF(x + 26, y, 90, 20), text, value, kTextDim.lighter(125),
+                         Qt::AlignVCenter | Qt::AlignLeft);
+            };
+            option(200, 102, Tr(l, "Off", "オフ"));
+            option(321, 102, Tr(l, "On", "オン"));
+            option(200, 142, Tr(l, "1 min", "1分"));
+            option(321, 142, Tr(l, "2 min", "2分"));
+            option(442, 142, Tr(l, "3 min", "3分"));
+            option(200, 222, Tr(l, "Off", "オフ"));
+            option(321, 222, Tr(l, "On", "オン"));
+            DrawText(p, QRectF(50, 262, 300, 20), Tr(l, "Set the camera clock", "カメラの時計を合わせる"), label, kText,
+                     Qt::AlignVCenter | Qt::AlignLeft);
+            Groove(p, 200, 60, 160, 20);
+            Groove(p, 200, 180, 160, 20);
+            p.fillRect(QRectF(24, 340, 472, 1), kHairline);
+            return c;
+        },
+        true);
+    AddTrio(out,
+            {499, [](State s, Lang l) { return TextButton(110, 34, Tr(l, "Defaults", "初期値"), s, l, false); }, true});
     AddTrio(out, {502, [](State s, Lang l) { return TextButton(110, 34, Tr(l, "Save", "保存"), s, l, true); }, true});
-    AddTrio(out, {505, [](State s, Lang l) { return TextButton(110, 34, Tr(l, "Cancel", "キャンセル"), s, l, false); }, true});
-    Add(out, 508, [](Lang) { return FlatButton(24, 24, Glyph::Close, State::Normal, true, kBar); }, true);
-    Add(out, 509, [](Lang) { return FlatButton(24, 24, Glyph::Close, State::Press, true, kBar); }, true);
+    AddTrio(out, {505, [](State s, Lang l) { return TextButton(110, 34, Tr(l, "Cancel", "キャンセル"), s, l, false); },
+                  true});
+    Add(
+        out, 508, [](Lang) { return FlatButton(24, 24, Glyph::Close, State::Normal, true, kBar); }, true);
+    Add(
+        out, 509, [](Lang) { return FlatButton(24, 24, Glyph::Close, State::Press, true, kBar); }, true);
     auto box = [](bool checked) {
         QImage c = Canvas(20, 20);
         QPainter p(&c);
@@ -691,14 +714,21 @@ void AddDialogs(std::vector<Picture>& out) {
         p.fillRect(QRectF(20, 136, 360, 1), kHairline);
         return c;
     });
-    Add(out, 510, [](Lang l) {
-        return Label(360, 30, Tr(l, "Choose the memory card to format", "フォーマットするメモリーカードを選択"), l,
-                     kPanel, 14, kText, Qt::AlignVCenter | Qt::AlignLeft);
-    }, true);
-    Add(out, 511, [](Lang l) {
-        return Label(360, 30, Tr(l, "Formatting… do not remove the card", "フォーマット中… カードを抜かないでください"), l,
-                     kPanel, 14, kAccent, Qt::AlignVCenter | Qt::AlignLeft);
-    }, true);
+    Add(
+        out, 510,
+        [](Lang l) {
+            return Label(360, 30, Tr(l, "Choose the memory card to format", "フォーマットするメモリーカードを選択"), l,
+                         kPanel, 14, kText, Qt::AlignVCenter | Qt::AlignLeft);
+        },
+        true);
+    Add(
+        out, 511,
+        [](Lang l) {
+            return Label(360, 30,
+                         Tr(l, "Formatting… do not remove the card", "フォーマット中… カードを抜かないでください"), l,
+                         kPanel, 14, kAccent, Qt::AlignVCenter | Qt::AlignLeft);
+        },
+        true);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ std::vector<Picture> SkinPictures();
 // The Japanese copy's number, or 0 when the picture has none.
 int JapaneseNumber(int number);
 
-QImage MapIntroPicture();       // PNG 240 of the module
-QImage ProgramIcon();           // icon 128 of the program
-QImage MapPlaceholderPicture(); // bitmap 329 of the program, 250 x 157
+QImage MapIntroPicture();        // PNG 240 of the module
+QImage ProgramIcon();            // icon 128 of the program
+QImage MapPlaceholderPicture();  // bitmap 329 of the program, 250 x 157
 
 }  // namespace lkv::skinpaint

@@ -34,8 +34,8 @@ QImage Flatten(const QImage& argb, const QColor& matte) {
             }
             // Premultiplied: the colour already carries its alpha.
             auto mix = [a](int fg, int bg) { return qMin(255, fg + bg * (255 - a) / 255); };
-            QRgb c = qRgb(mix(qRed(in[x]), matte.red()), mix(qGreen(in[x]), matte.green()),
-                          mix(qBlue(in[x]), matte.blue()));
+            QRgb c =
+                qRgb(mix(qRed(in[x]), matte.red()), mix(qGreen(in[x]), matte.green()), mix(qBlue(in[x]), matte.blue()));
             if (c == key) c = qRgb(254, 0, 254);  // never key by accident
             line[x] = c;
         }

@@ -15,9 +15,9 @@ namespace lkv::skinpaint {
 
 namespace theme {
 inline const QColor kKey(255, 0, 255);
-inline const QColor kWindow(18, 21, 26);      // deepest background
-inline const QColor kPanel(30, 34, 41);       // dialog and panel faces
-inline const QColor kBar(38, 43, 51);         // title and control bars
+inline const QColor kWindow(18, 21, 26);  // deepest background
+inline const QColor kPanel(30, 34, 41);   // dialog and panel faces
+inline const QColor kBar(38, 43, 51);     // title and control bars
 inline const QColor kBarTop(48, 54, 64);
 inline const QColor kEdge(10, 12, 15);
 inline const QColor kHairline(62, 70, 82);

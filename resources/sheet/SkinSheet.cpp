@@ -19,19 +19,19 @@ const QColor kSheetBackground(90, 95, 102);
 
 QString Name(LanguageId language) {
     switch (language) {
-    case kLangJapanese: return QStringLiteral("Japanese");
-    case kLangKorean: return QStringLiteral("Korean");
-    case kLangRussian: return QStringLiteral("Russian");
-    default: return QStringLiteral("English");
+        case kLangJapanese: return QStringLiteral("Japanese");
+        case kLangKorean: return QStringLiteral("Korean");
+        case kLangRussian: return QStringLiteral("Russian");
+        default: return QStringLiteral("English");
     }
 }
 
 QLocale LocaleOf(LanguageId language) {
     switch (language) {
-    case kLangJapanese: return QLocale(QLocale::Japanese, QLocale::Japan);
-    case kLangKorean: return QLocale(QLocale::Korean, QLocale::SouthKorea);
-    case kLangRussian: return QLocale(QLocale::Russian, QLocale::Russia);
-    default: return QLocale(QLocale::English, QLocale::UnitedStates);
+        case kLangJapanese: return QLocale(QLocale::Japanese, QLocale::Japan);
+        case kLangKorean: return QLocale(QLocale::Korean, QLocale::SouthKorea);
+        case kLangRussian: return QLocale(QLocale::Russian, QLocale::Russia);
+        default: return QLocale(QLocale::English, QLocale::UnitedStates);
     }
 }
 
@@ -40,13 +40,14 @@ void Tile(QPainter& p, const QRect& area, const SkinPicture& picture) {
     p.save();
     p.setClipRect(area, Qt::IntersectClip);
     for (int y = area.top(); y < area.top() + area.height(); y += picture.height())
-        for (int x = area.left(); x < area.left() + area.width(); x += picture.width()) p.drawImage(x, y, picture.keyed());
+        for (int x = area.left(); x < area.left() + area.width(); x += picture.width())
+            p.drawImage(x, y, picture.keyed());
     p.restore();
 }
 
 // One window drawn from the store: rectangles in the window's own space.
 class Page {
-public:
+  public:
     Page(const ResStorage& store, const ResourceModule& module, LanguageId language, SkinId frame, const QString& title)
         : store_(store), module_(module), language_(language), frame_(store.GetRect(frame).toQRect()) {
         image_ = QImage(frame_.width() + 2 * kMargin, frame_.height() + 2 * kMargin + kCaption, QImage::Format_RGB32);
@@ -62,7 +63,9 @@ public:
     }
 
     QRect Rect(SkinId id) const { return store_.GetRect(id).toQRect(); }
-    std::vector<SkinPicture> Images(SkinId id) const { return store_.GetImages(id).value_or(std::vector<SkinPicture>{}); }
+    std::vector<SkinPicture> Images(SkinId id) const {
+        return store_.GetImages(id).value_or(std::vector<SkinPicture>{});
+    }
     SkinPicture Image(SkinId id, std::size_t slot) const {
         const auto images = Images(id);
         return slot < images.size() ? images[slot] : SkinPicture();
@@ -128,7 +131,8 @@ public:
             if (width == 0) continue;
             Tile(painter_, QRect(x, r.top(), width, headerHeight), img[1]);
             Tile(painter_, QRect(x, r.top(), img[0].width(), headerHeight), img[0]);
-            if (img[2]) Tile(painter_, QRect(x + width - img[2].width(), r.top(), img[2].width(), headerHeight), img[2]);
+            if (img[2])
+                Tile(painter_, QRect(x + width - img[2].width(), r.top(), img[2].width(), headerHeight), img[2]);
             painter_.setPen(QColor(222, 222, 222));
             painter_.drawText(QRect(x, r.top(), width, headerHeight), Qt::AlignCenter, text);
             x += width;
@@ -161,7 +165,8 @@ public:
         const auto img = Images(pictures);
         if (img.size() != 7 || !img[0]) return Missing(r, pictures);
         const int right = img[2] ? img[2].width() : 0;
-        Tile(painter_, QRect(r.left() + img[0].width(), r.top(), r.width() - img[0].width() - right, r.height()), img[1]);
+        Tile(painter_, QRect(r.left() + img[0].width(), r.top(), r.width() - img[0].width() - right, r.height()),
+             img[1]);
         Tile(painter_, QRect(r.left(), r.top(), img[0].width(), r.height()), img[0]);
         if (img[2]) Tile(painter_, QRect(r.left() + r.width() - right, r.top(), right, r.height()), img[2]);
         painter_.setPen(ToQColor(store_.GetComboColor(0, ComboPair::Normal)));
@@ -200,7 +205,7 @@ public:
         return image_;
     }
 
-private:
+  private:
     QFont Font(double pixels, bool bold) const {
         QFont font(language_ == kLangJapanese ? QStringLiteral("Noto Sans CJK JP")
                    : language_ == kLangKorean ? QStringLiteral("Noto Sans CJK KR")
@@ -232,7 +237,8 @@ QImage MainWindow(const ResStorage& s, const ResourceModule& m, LanguageId l) {
     Page p(s, m, l, 0x10000001, QStringLiteral("Main window"));
     p.Fill(p.Rect(0x10000002), Qt::black);
     p.Placeholder(0x10000002, QStringLiteral("video 0x10000002 (4:3)"));
-    for (SkinId id : {0x10000020u, 0x10000040u, 0x10000030u, 0x10000031u, 0x10000010u, 0x10000050u, 0x1000005cu}) p.Static(id);
+    for (SkinId id : {0x10000020u, 0x10000040u, 0x10000030u, 0x10000031u, 0x10000010u, 0x10000050u, 0x1000005cu})
+        p.Static(id);
     for (SkinId id = 0x10000011; id <= 0x10000017; ++id) p.Button(id);
     for (SkinId id : {0x10000051u, 0x10000052u, 0x10000053u, 0x10000054u, 0x10000055u, 0x10000056u, 0x10000058u,
                       0x1000005au, 0x10000069u, 0x1000006au, 0x1000005bu, 0x10000064u, 0x10000065u, 0x10000068u})
@@ -250,11 +256,10 @@ QImage MainWindow(const ResStorage& s, const ResourceModule& m, LanguageId l) {
 QImage ControlPanel(const ResStorage& s, const ResourceModule& m, LanguageId l) {
     Page p(s, m, l, 0x10000120, QStringLiteral("Full-screen control panel"));
     p.Static(0x10000120);
-    const std::pair<SkinId, SkinId> buttons[] = {{0x10000121, 0x10000051}, {0x10000122, 0x10000052},
-                                                 {0x10000124, 0x10000053}, {0x10000125, 0x10000054},
-                                                 {0x10000126, 0x10000055}, {0x10000127, 0x10000056},
-                                                 {0x10000135, 0x10000069}, {0x10000130, 0x10000064},
-                                                 {0x10000131, 0x10000065}, {0x10000134, 0x10000068}};
+    const std::pair<SkinId, SkinId> buttons[] = {
+        {0x10000121, 0x10000051}, {0x10000122, 0x10000052}, {0x10000124, 0x10000053}, {0x10000125, 0x10000054},
+        {0x10000126, 0x10000055}, {0x10000127, 0x10000056}, {0x10000135, 0x10000069}, {0x10000130, 0x10000064},
+        {0x10000131, 0x10000065}, {0x10000134, 0x10000068}};
     for (const auto& [at, pictures] : buttons) p.Button(pictures, p.Rect(at));
     p.Slider(0x1000012b, 0x1000005f, 0.6);
     p.Slider(0x10000129, 0x1000005d, 0.5);
@@ -272,7 +277,8 @@ QImage SensorPanel(const ResStorage& s, const ResourceModule& m, LanguageId l) {
     Page p(s, m, l, 0x10000100, QStringLiteral("G-sensor panel"));
     p.Static(0x10000100);
     const QRect graph = p.Rect(0x10000101);
-    if (const SkinPicture bg = p.Image(0x10000101, 0)) p.Picture(QRect(graph.topLeft(), bg.opaque().size()), bg.opaque());
+    if (const SkinPicture bg = p.Image(0x10000101, 0))
+        p.Picture(QRect(graph.topLeft(), bg.opaque().size()), bg.opaque());
     p.Placeholder(0x10000102, QStringLiteral("plot"), p.Rect(0x10000102).translated(graph.topLeft()));
     const QColor axes[] = {QColor(0, 255, 0), QColor(255, 0, 0), QColor(0, 0, 255)};
     for (int i = 0; i < 3; ++i) p.Text(p.Rect(0x10000103 + i), QStringLiteral("0.000"), 12, axes[i]);
@@ -329,11 +335,13 @@ QImage Settings(const ResStorage& s, const ResourceModule& m, LanguageId l) {
         int count, checked;
     } groups[] = {{0x10000233, 2, 0}, {0x10000234, 3, 0}, {0x10000237, 2, 1}};
     for (const auto& g : groups)
-        for (int i = 0; i < g.count; ++i) p.Button(0x10000242, p.Rect(g.group).translated(121 * i, 0), i == g.checked ? 2 : 0);
+        for (int i = 0; i < g.count; ++i)
+            p.Button(0x10000242, p.Rect(g.group).translated(121 * i, 0), i == g.checked ? 2 : 0);
     p.Button(0x10000222);
     const QRect date = p.Rect(0x10000220);
     p.Placeholder(0x10000220, QStringLiteral("date"), date);
-    p.Placeholder(0x10000220, QStringLiteral("time"), QRect(date.left() + 200, date.top(), date.width() - 50, date.height()));
+    p.Placeholder(0x10000220, QStringLiteral("time"),
+                  QRect(date.left() + 200, date.top(), date.width() - 50, date.height()));
     for (SkinId id = 0x10000211; id <= 0x10000214; ++id) p.Button(id);
     return p.Finish();
 }
@@ -390,8 +398,9 @@ QImage Overview(const ResourceModule& module, LanguageId language) {
     caption.setPixelSize(13);
     caption.setBold(true);
     p.setFont(caption);
-    p.drawText(QRect(8, 0, sheet.width(), kCaption), Qt::AlignVCenter,
-               QStringLiteral("All pictures — %1 (%2); magenta shows as the sheet's grey").arg(Name(language)).arg(language));
+    p.drawText(
+        QRect(8, 0, sheet.width(), kCaption), Qt::AlignVCenter,
+        QStringLiteral("All pictures — %1 (%2); magenta shows as the sheet's grey").arg(Name(language)).arg(language));
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setPixelSize(9);
     p.setFont(small);
@@ -451,8 +460,9 @@ bool WriteSkinSheets(const ResourceModule& module, const std::filesystem::path& 
             const bool encoded = opened && page.image.save(&file, "PNG");
             if (!encoded || !file.commit()) {
                 if (error)
-                    *error = "cannot write " + path.string() + ": " +
-                             (encoded || !opened ? file.errorString().toStdString() : std::string("PNG encoding failed"));
+                    *error =
+                        "cannot write " + path.string() + ": " +
+                        (encoded || !opened ? file.errorString().toStdString() : std::string("PNG encoding failed"));
                 return false;
             }
         }

@@ -11,39 +11,39 @@
 namespace lkv {
 
 class CButtonEx : public CBaseWnd {
- Q_OBJECT
+    Q_OBJECT
 
- public:
-  enum State { kNormal = 1, kHover = 2, kPressed = 3, kDisabled = 4 };
+  public:
+    enum State { kNormal = 1, kHover = 2, kPressed = 3, kDisabled = 4 };
 
-  explicit CButtonEx(QWidget* parent = nullptr);
+    explicit CButtonEx(QWidget* parent = nullptr);
 
-  // hover, press, disable and mask may be null; an empty source rectangle
-  // means the whole normal picture.
-  void SetImages(const SkinPicture& normal, const SkinPicture& hover, const SkinPicture& press,
-                 const SkinPicture& disable, const SkinPicture& mask, const Rect& source = {});
-  void SetChecked(bool value);
-  bool checked() const { return checked_; }
-  // The picture the next paint shows.
-  State CurrentState() const;
-  const Rect& sourceRect() const { return sourceRect_; }
+    // hover, press, disable and mask may be null; an empty source rectangle
+    // means the whole normal picture.
+    void SetImages(const SkinPicture& normal, const SkinPicture& hover, const SkinPicture& press,
+                   const SkinPicture& disable, const SkinPicture& mask, const Rect& source = {});
+    void SetChecked(bool value);
+    bool checked() const { return checked_; }
+    // The picture the next paint shows.
+    State CurrentState() const;
+    const Rect& sourceRect() const { return sourceRect_; }
 
-  void Redraw() override;
+    void Redraw() override;
 
- protected:
-  void Draw(QPainter& dc) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
+  protected:
+    void Draw(QPainter& dc) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
- private:
-  void ApplyImages();
-  void ApplyShape();
+  private:
+    void ApplyImages();
+    void ApplyShape();
 
-  enum Slot { kNormalPic, kHoverPic, kPressPic, kDisablePic, kMaskPic };
-  std::array<SkinPicture, 5> given_;
-  std::array<SkinPicture, 5> pictures_;
-  Rect sourceRect_;
-  bool checked_ = false;
+    enum Slot { kNormalPic, kHoverPic, kPressPic, kDisablePic, kMaskPic };
+    std::array<SkinPicture, 5> given_;
+    std::array<SkinPicture, 5> pictures_;
+    Rect sourceRect_;
+    bool checked_ = false;
 };
 
 }  // namespace lkv

@@ -17,45 +17,45 @@ class CSkinComboBox;
 
 // The combo box's drop-down list: fills, frames and lays out its items.
 class CSkinListBox : public QListView {
- Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit CSkinListBox(CSkinComboBox* combo);
+  public:
+    explicit CSkinListBox(CSkinComboBox* combo);
 
- protected:
-  void paintEvent(QPaintEvent* e) override;
+  protected:
+    void paintEvent(QPaintEvent* e) override;
 
- private:
-  CSkinComboBox* combo_;
+  private:
+    CSkinComboBox* combo_;
 };
 
 class CSkinComboBox : public QComboBox {
- Q_OBJECT
+    Q_OBJECT
 
- public:
-  enum Slot { kComboLeft, kComboCenter, kComboRight, kListTop, kListLeft, kListRight, kListBottom, kSlotCount };
+  public:
+    enum Slot { kComboLeft, kComboCenter, kComboRight, kListTop, kListLeft, kListRight, kListBottom, kSlotCount };
 
-  explicit CSkinComboBox(QWidget* parent = nullptr);
+    explicit CSkinComboBox(QWidget* parent = nullptr);
 
-  void SetImages(std::span<const SkinPicture> images);
-  const SkinPicture& image(Slot slot) const { return images_[slot]; }
+    void SetImages(std::span<const SkinPicture> images);
+    const SkinPicture& image(Slot slot) const { return images_[slot]; }
 
-  QColor highlightBackground, highlightText, normalBackground, normalText;
+    QColor highlightBackground, highlightText, normalBackground, normalText;
 
-  // x at which item texts start in the open list (left picture width + 5).
-  int TextX() const;
-  CSkinListBox* dropDown() const { return list_; }
+    // x at which item texts start in the open list (left picture width + 5).
+    int TextX() const;
+    CSkinListBox* dropDown() const { return list_; }
 
-  void showPopup() override;
+    void showPopup() override;
 
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
- private:
-  std::array<SkinPicture, kSlotCount> images_;
-  CSkinListBox* list_;
+  private:
+    std::array<SkinPicture, kSlotCount> images_;
+    CSkinListBox* list_;
 };
 
 }  // namespace lkv

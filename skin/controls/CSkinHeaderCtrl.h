@@ -11,20 +11,20 @@ namespace lkv {
 inline const QColor kHeaderText(195, 195, 195);
 
 class CSkinHeaderCtrl : public QHeaderView {
- Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit CSkinHeaderCtrl(QWidget* parent = nullptr);
+  public:
+    explicit CSkinHeaderCtrl(QWidget* parent = nullptr);
 
-  void SetImages(const SkinPicture& start, const SkinPicture& span, const SkinPicture& end);
+    void SetImages(const SkinPicture& start, const SkinPicture& span, const SkinPicture& end);
 
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
- private:
-  SkinPicture start_, span_, end_;
+  private:
+    SkinPicture start_, span_, end_;
 };
 
 }  // namespace lkv

@@ -20,54 +20,54 @@ namespace {
 
 // Playing row in its own colours; the style draws selection from the palette.
 class RowColours : public QStyledItemDelegate {
- public:
-  explicit RowColours(CSkinListCtrl* list) : QStyledItemDelegate(list), list_(list) {}
+  public:
+    explicit RowColours(CSkinListCtrl* list) : QStyledItemDelegate(list), list_(list) {}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem opt = option;
-    opt.state &= ~QStyle::State_HasFocus;
-    if (!(opt.state & QStyle::State_Selected) && index.row() == list_->PlayingRow()) {
-      painter->fillRect(opt.rect, kPlayingBackground);
-      opt.palette.setColor(QPalette::Text, kPlayingText);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        opt.state &= ~QStyle::State_HasFocus;
+        if (!(opt.state & QStyle::State_Selected) && index.row() == list_->PlayingRow()) {
+            painter->fillRect(opt.rect, kPlayingBackground);
+            opt.palette.setColor(QPalette::Text, kPlayingText);
+        }
+        QStyledItemDelegate::paint(painter, opt, index);
     }
-    QStyledItemDelegate::paint(painter, opt, index);
-  }
 
- private:
-  CSkinListCtrl* list_;
+  private:
+    CSkinListCtrl* list_;
 };
 
 }  // namespace
 
 CSkinListCtrl::CSkinListCtrl(QWidget* parent) : QTreeWidget(parent), header_(new CSkinHeaderCtrl(this)) {
-  setHeader(header_);
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setAllColumnsShowFocus(true);
-  setSelectionMode(QAbstractItemView::ExtendedSelection);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  // The skinned bars replace the system's; no system bar ever shows.
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setFrameShape(QFrame::NoFrame);
-  setItemDelegate(new RowColours(this));
-  setAcceptDrops(true);
+    setHeader(header_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The skinned bars replace the system's; no system bar ever shows.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setItemDelegate(new RowColours(this));
+    setAcceptDrops(true);
 
-  QPalette pal = palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    pal.setColor(group, QPalette::Base, kListBackground);
-    pal.setColor(group, QPalette::Window, kListBackground);
-    pal.setColor(group, QPalette::Highlight, kSelectedBackground);
-    pal.setColor(group, QPalette::HighlightedText, kSelectedText);
-  }
-  setPalette(pal);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateBarThumbs(); });
-  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { UpdateBarThumbs(); });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateBarThumbs(); });
-  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { UpdateBarThumbs(); });
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, kListBackground);
+        pal.setColor(group, QPalette::Window, kListBackground);
+        pal.setColor(group, QPalette::Highlight, kSelectedBackground);
+        pal.setColor(group, QPalette::HighlightedText, kSelectedText);
+    }
+    setPalette(pal);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateBarThumbs(); });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { UpdateBarThumbs(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateBarThumbs(); });
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { UpdateBarThumbs(); });
 }
 
 CSkinListCtrl::~CSkinListCtrl() = default;
@@ -76,43 +76,43 @@ CSkinVerticleScrollbar* CSkinListCtrl::verticalBar() const { return vbar_.data()
 CSkinHorizontalScrollbar* CSkinListCtrl::horizontalBar() const { return hbar_.data(); }
 
 void CSkinListCtrl::SetSkin(QObject* ownerView, std::function<int()> playingRow) {
-  ownerView_ = ownerView;
-  playingRow_ = std::move(playingRow);
-  QWidget* host = parentWidget();
-  if (!vbar_) {
-    vbar_ = new CSkinVerticleScrollbar(host);
-    vbar_->setGeometry(0, 0, 0, 0);
-  }
-  if (!hbar_) {
-    hbar_ = new CSkinHorizontalScrollbar(host);
-    hbar_->setGeometry(0, 0, 0, 0);
-  }
-  vbar_->SetList(this);
-  hbar_->SetList(this);
-  vbar_->setVisible(isVisible() || !isHidden());
-  hbar_->setVisible(isVisible() || !isHidden());
+    ownerView_ = ownerView;
+    playingRow_ = std::move(playingRow);
+    QWidget* host = parentWidget();
+    if (!vbar_) {
+        vbar_ = new CSkinVerticleScrollbar(host);
+        vbar_->setGeometry(0, 0, 0, 0);
+    }
+    if (!hbar_) {
+        hbar_ = new CSkinHorizontalScrollbar(host);
+        hbar_->setGeometry(0, 0, 0, 0);
+    }
+    vbar_->SetList(this);
+    hbar_->SetList(this);
+    vbar_->setVisible(isVisible() || !isHidden());
+    hbar_->setVisible(isVisible() || !isHidden());
 }
 
 void CSkinListCtrl::SetImages(std::span<const SkinPicture> images) {
-  images_ = {};
-  for (std::size_t i = 0; i < images.size() && i < kImageCount; ++i) images_[i] = images[i];
-  header_->SetImages(images_[0], images_[1], images_[2]);
-  if (hbar_) hbar_->SetImages(images_[3], images_[4], images_[5], images_[6]);
-  if (vbar_) vbar_->SetImages(images_[7], images_[8], images_[9], images_[10], images_[11], images_[12]);
-  LayoutScrollBars();
+    images_ = {};
+    for (std::size_t i = 0; i < images.size() && i < kImageCount; ++i) images_[i] = images[i];
+    header_->SetImages(images_[0], images_[1], images_[2]);
+    if (hbar_) hbar_->SetImages(images_[3], images_[4], images_[5], images_[6]);
+    if (vbar_) vbar_->SetImages(images_[7], images_[8], images_[9], images_[10], images_[11], images_[12]);
+    LayoutScrollBars();
 }
 
 void CSkinListCtrl::LayoutScrollBars() {
-  if (!vbar_ || !hbar_) return;
-  const int barWidth = vbar_->topCapWidth();
-  const int barHeight = hbar_->leftArrowHeight();
-  const QRect g = geometry();
-  resize(std::max(0, g.width() - barWidth), std::max(0, g.height() - barHeight));
-  const QRect r = geometry();
-  const int right = r.x() + r.width(), bottom = r.y() + r.height();
-  vbar_->setGeometry(right, r.y(), barWidth, bottom + barHeight - r.y());
-  hbar_->setGeometry(r.x(), bottom, r.width() + 1, barHeight);
-  UpdateBarThumbs();
+    if (!vbar_ || !hbar_) return;
+    const int barWidth = vbar_->topCapWidth();
+    const int barHeight = hbar_->leftArrowHeight();
+    const QRect g = geometry();
+    resize(std::max(0, g.width() - barWidth), std::max(0, g.height() - barHeight));
+    const QRect r = geometry();
+    const int right = r.x() + r.width(), bottom = r.y() + r.height();
+    vbar_->setGeometry(right, r.y(), barWidth, bottom + barHeight - r.y());
+    hbar_->setGeometry(r.x(), bottom, r.width() + 1, barHeight);
+    UpdateBarThumbs();
 }
 
 int CSkinListCtrl::VerticalPos() const { return verticalScrollBar()->value(); }
@@ -122,13 +122,13 @@ int CSkinListCtrl::HorizontalLimit() const { return horizontalScrollBar()->maxim
 
 namespace {
 void Scroll(QScrollBar* bar, unsigned code) {
-  switch (code) {
-    case msg::SB_LINEUP: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case msg::SB_LINEDOWN: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-    case msg::SB_PAGEUP: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-    case msg::SB_PAGEDOWN: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-    default: break;
-  }
+    switch (code) {
+        case msg::SB_LINEUP: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case msg::SB_LINEDOWN: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case msg::SB_PAGEUP: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case msg::SB_PAGEDOWN: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+        default: break;
+    }
 }
 }  // namespace
 
@@ -136,68 +136,68 @@ void CSkinListCtrl::ScrollVertical(unsigned code) { Scroll(verticalScrollBar(), 
 void CSkinListCtrl::ScrollHorizontal(unsigned code) { Scroll(horizontalScrollBar(), code); }
 
 int CSkinListCtrl::RowHeight() const {
-  if (topLevelItemCount() == 0) return 0;
-  return rowHeight(model()->index(0, 0));
+    if (topLevelItemCount() == 0) return 0;
+    return rowHeight(model()->index(0, 0));
 }
 
 void CSkinListCtrl::ScrollBy(int dx, int dy) {
-  if (dx != 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
-  const int row = RowHeight();
-  if (dy != 0 && row > 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + dy / row);
+    if (dx != 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+    const int row = RowHeight();
+    if (dy != 0 && row > 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + dy / row);
 }
 
 void CSkinListCtrl::UpdateBarThumbs() {
-  if (vbar_) vbar_->UpdateThumb();
-  if (hbar_) hbar_->UpdateThumb();
+    if (vbar_) vbar_->UpdateThumb();
+    if (hbar_) hbar_->UpdateThumb();
 }
 
 void CSkinListCtrl::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_A && (e->modifiers() & Qt::ControlModifier)) {
-    setUpdatesEnabled(false);
-    selectAll();
-    setUpdatesEnabled(true);
-  }
-  QTreeWidget::keyPressEvent(e);
+    if (e->key() == Qt::Key_A && (e->modifiers() & Qt::ControlModifier)) {
+        setUpdatesEnabled(false);
+        selectAll();
+        setUpdatesEnabled(true);
+    }
+    QTreeWidget::keyPressEvent(e);
 }
 
 void CSkinListCtrl::wheelEvent(QWheelEvent* e) {
-  // Each notch also moves the focused row, as the arrow keys do.
-  const int dy = e->angleDelta().y();
-  if (dy != 0) {
-    QKeyEvent key(QEvent::KeyPress, dy < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
-    QApplication::sendEvent(this, &key);
-  }
-  QTreeWidget::wheelEvent(e);
+    // Each notch also moves the focused row, as the arrow keys do.
+    const int dy = e->angleDelta().y();
+    if (dy != 0) {
+        QKeyEvent key(QEvent::KeyPress, dy < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(this, &key);
+    }
+    QTreeWidget::wheelEvent(e);
 }
 
 void CSkinListCtrl::paintEvent(QPaintEvent* e) {
-  UpdateBarThumbs();
-  QTreeWidget::paintEvent(e);
+    UpdateBarThumbs();
+    QTreeWidget::paintEvent(e);
 }
 
 void CSkinListCtrl::showEvent(QShowEvent* e) {
-  if (vbar_) vbar_->show();
-  if (hbar_) hbar_->show();
-  QTreeWidget::showEvent(e);
+    if (vbar_) vbar_->show();
+    if (hbar_) hbar_->show();
+    QTreeWidget::showEvent(e);
 }
 
 void CSkinListCtrl::hideEvent(QHideEvent* e) {
-  if (vbar_) vbar_->hide();
-  if (hbar_) hbar_->hide();
-  QTreeWidget::hideEvent(e);
+    if (vbar_) vbar_->hide();
+    if (hbar_) hbar_->hide();
+    QTreeWidget::hideEvent(e);
 }
 
 void CSkinListCtrl::dragEnterEvent(QDragEnterEvent* e) {
-  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
 }
 
 void CSkinListCtrl::dragMoveEvent(QDragMoveEvent* e) {
-  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
 }
 
 void CSkinListCtrl::dropEvent(QDropEvent* e) {
-  ForwardDroppedUrls(e->mimeData()->urls());
-  e->acceptProposedAction();
+    ForwardDroppedUrls(e->mimeData()->urls());
+    e->acceptProposedAction();
 }
 
 }  // namespace lkv

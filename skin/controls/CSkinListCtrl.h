@@ -25,56 +25,56 @@ inline const QColor kPlayingText(0, 0, 0);
 inline const QColor kPlayingBackground(153, 217, 234);
 
 class CSkinListCtrl : public QTreeWidget {
- Q_OBJECT
+    Q_OBJECT
 
- public:
-  // Slots of the list item, in layout order.
-  static constexpr std::size_t kImageCount = 13;
+  public:
+    // Slots of the list item, in layout order.
+    static constexpr std::size_t kImageCount = 13;
 
-  explicit CSkinListCtrl(QWidget* parent = nullptr);
-  ~CSkinListCtrl() override;
+    explicit CSkinListCtrl(QWidget* parent = nullptr);
+    ~CSkinListCtrl() override;
 
-  // playingRow answers the owner view's current index (-1 for none).
-  void SetSkin(QObject* ownerView, std::function<int()> playingRow);
-  void SetImages(std::span<const SkinPicture> images);
-  void LayoutScrollBars();
+    // playingRow answers the owner view's current index (-1 for none).
+    void SetSkin(QObject* ownerView, std::function<int()> playingRow);
+    void SetImages(std::span<const SkinPicture> images);
+    void LayoutScrollBars();
 
-  CSkinHeaderCtrl* skinHeader() const { return header_; }
-  CSkinVerticleScrollbar* verticalBar() const;
-  CSkinHorizontalScrollbar* horizontalBar() const;
-  QObject* ownerView() const { return ownerView_.data(); }
-  int PlayingRow() const { return playingRow_ ? playingRow_() : -1; }
+    CSkinHeaderCtrl* skinHeader() const { return header_; }
+    CSkinVerticleScrollbar* verticalBar() const;
+    CSkinHorizontalScrollbar* horizontalBar() const;
+    QObject* ownerView() const { return ownerView_.data(); }
+    int PlayingRow() const { return playingRow_ ? playingRow_() : -1; }
 
-  // Scroll position and limit the bars read (rows vertically, pixels across).
-  int VerticalPos() const;
-  int VerticalLimit() const;
-  int HorizontalPos() const;
-  int HorizontalLimit() const;
-  // Ordinary scroll requests: lines and pages, and a scroll by pixels.
-  void ScrollVertical(unsigned code);
-  void ScrollHorizontal(unsigned code);
-  void ScrollBy(int dx, int dy);
-  int RowHeight() const;
+    // Scroll position and limit the bars read (rows vertically, pixels across).
+    int VerticalPos() const;
+    int VerticalLimit() const;
+    int HorizontalPos() const;
+    int HorizontalLimit() const;
+    // Ordinary scroll requests: lines and pages, and a scroll by pixels.
+    void ScrollVertical(unsigned code);
+    void ScrollHorizontal(unsigned code);
+    void ScrollBy(int dx, int dy);
+    int RowHeight() const;
 
-  void UpdateBarThumbs();
+    void UpdateBarThumbs();
 
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void wheelEvent(QWheelEvent* e) override;
-  void paintEvent(QPaintEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-  void hideEvent(QHideEvent* e) override;
-  void dragEnterEvent(QDragEnterEvent* e) override;
-  void dragMoveEvent(QDragMoveEvent* e) override;
-  void dropEvent(QDropEvent* e) override;
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
- private:
-  CSkinHeaderCtrl* header_;
-  QPointer<CSkinVerticleScrollbar> vbar_;
-  QPointer<CSkinHorizontalScrollbar> hbar_;
-  QPointer<QObject> ownerView_;
-  std::function<int()> playingRow_;
-  std::array<SkinPicture, kImageCount> images_;
+  private:
+    CSkinHeaderCtrl* header_;
+    QPointer<CSkinVerticleScrollbar> vbar_;
+    QPointer<CSkinHorizontalScrollbar> hbar_;
+    QPointer<QObject> ownerView_;
+    std::function<int()> playingRow_;
+    std::array<SkinPicture, kImageCount> images_;
 };
 
 }  // namespace lkv

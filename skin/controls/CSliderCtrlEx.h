@@ -10,65 +10,65 @@
 namespace lkv {
 
 struct Insets {
-  int left = 0, top = 0, right = 0, bottom = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // Slider arithmetic, free of any window.
 struct SliderGeometry {
-  Rect client;
-  int thumbWidth = 0;   // of the normal thumb picture
-  int thumbHeight = 0;
-  Insets thumbInsets;
-  Insets trackInsets;
-  int rangeMin = 0;
-  int rangeMax = 100;
+    Rect client;
+    int thumbWidth = 0;  // of the normal thumb picture
+    int thumbHeight = 0;
+    Insets thumbInsets;
+    Insets trackInsets;
+    int rangeMin = 0;
+    int rangeMax = 100;
 
-  int Half() const;
-  int TravelStart() const;
-  int TravelLength() const;
-  // An empty range or no travel keeps the thumb at the travel's start.
-  Rect ThumbRect(int position) const;
-  // Not clamped; an empty range or no travel gives rangeMin.
-  int PositionFromX(int x) const;
+    int Half() const;
+    int TravelStart() const;
+    int TravelLength() const;
+    // An empty range or no travel keeps the thumb at the travel's start.
+    Rect ThumbRect(int position) const;
+    // Not clamped; an empty range or no travel gives rangeMin.
+    int PositionFromX(int x) const;
 };
 
 class CSliderCtrlEx : public CBaseWnd {
- Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit CSliderCtrlEx(QWidget* parent = nullptr);
+  public:
+    explicit CSliderCtrlEx(QWidget* parent = nullptr);
 
-  // thumb_normal, thumb_hover, thumb_press, thumb_disable, blank.
-  void SetImages(const SkinPicture& thumbNormal, const SkinPicture& thumbHover, const SkinPicture& thumbPress,
-                 const SkinPicture& thumbDisable, const SkinPicture& blank);
-  void SetRangeMax(int n);
-  void SetPos(int p);
-  int GetPos() const { return position_; }
-  int rangeMin() const { return rangeMin_; }
-  int rangeMax() const { return rangeMax_; }
-  bool thumbHover() const { return thumbHover_; }
+    // thumb_normal, thumb_hover, thumb_press, thumb_disable, blank.
+    void SetImages(const SkinPicture& thumbNormal, const SkinPicture& thumbHover, const SkinPicture& thumbPress,
+                   const SkinPicture& thumbDisable, const SkinPicture& blank);
+    void SetRangeMax(int n);
+    void SetPos(int p);
+    int GetPos() const { return position_; }
+    int rangeMin() const { return rangeMin_; }
+    int rangeMax() const { return rangeMax_; }
+    bool thumbHover() const { return thumbHover_; }
 
-  Insets thumbInsets;
-  Insets trackInsets;
+    Insets thumbInsets;
+    Insets trackInsets;
 
-  SliderGeometry Geometry() const;
+    SliderGeometry Geometry() const;
 
- protected:
-  void Draw(QPainter& dc) override;
-  void OnLeave() override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
+  protected:
+    void Draw(QPainter& dc) override;
+    void OnLeave() override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
- private:
-  int Clamp(int p) const;
-  void Notify(unsigned code);
+  private:
+    int Clamp(int p) const;
+    void Notify(unsigned code);
 
-  std::array<SkinPicture, 5> pictures_;
-  int rangeMin_ = 0;
-  int rangeMax_ = 100;
-  int position_ = 0;
-  bool thumbHover_ = false;
+    std::array<SkinPicture, 5> pictures_;
+    int rangeMin_ = 0;
+    int rangeMax_ = 100;
+    int position_ = 0;
+    bool thumbHover_ = false;
 };
 
 }  // namespace lkv

@@ -17,9 +17,9 @@ namespace lkv {
 
 // A frame target that adjusts where a drag moves it (the docked panels snap).
 class FrameMoveFilter {
- public:
-  virtual ~FrameMoveFilter() = default;
-  virtual QPoint AdjustFrameMove(const QRect& proposed) = 0;
+  public:
+    virtual ~FrameMoveFilter() = default;
+    virtual QPoint AdjustFrameMove(const QRect& proposed) = 0;
 };
 
 // Text drawing flags of the static (the system's DT_* values).
@@ -31,42 +31,42 @@ QColor DefaultStaticTextColor();
 QColor ColorFromHls(int hue, int luminance, int saturation);
 
 class CStaticEx : public CBaseWnd {
- Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit CStaticEx(QWidget* parent = nullptr);
+  public:
+    explicit CStaticEx(QWidget* parent = nullptr);
 
-  void SetImages(const SkinPicture& first, const SkinPicture& middle = {}, const SkinPicture& end = {});
+    void SetImages(const SkinPicture& first, const SkinPicture& middle = {}, const SkinPicture& end = {});
 
-  QString fontFace = QStringLiteral("Arial");
-  int fontSize = 100;  // tenths of a point
-  QColor textColor;
-  unsigned textFormat = kTextCenter | kTextVCenter | kTextSingleLine;
+    QString fontFace = QStringLiteral("Arial");
+    int fontSize = 100;  // tenths of a point
+    QColor textColor;
+    unsigned textFormat = kTextCenter | kTextVCenter | kTextSingleLine;
 
-  void SetText(const QString& text);
-  const QString& text() const { return text_; }
+    void SetText(const QString& text);
+    const QString& text() const { return text_; }
 
-  // Frame setup: the creator sets SKS_FRAME too when the mask is non-zero.
-  void SetFrame(unsigned mask, QWidget* target);
-  unsigned frameMask() const { return frameMask_; }
-  QWidget* frameTarget() const { return frameTarget_.data(); }
+    // Frame setup: the creator sets SKS_FRAME too when the mask is non-zero.
+    void SetFrame(unsigned mask, QWidget* target);
+    unsigned frameMask() const { return frameMask_; }
+    QWidget* frameTarget() const { return frameTarget_.data(); }
 
- protected:
-  void Draw(QPainter& dc) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
+  protected:
+    void Draw(QPainter& dc) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
- private:
-  void UpdateCursor(int hit);
+  private:
+    void UpdateCursor(int hit);
 
-  std::array<SkinPicture, 3> pictures_;
-  QString text_;
-  unsigned frameMask_ = 0;
-  QPointer<QWidget> frameTarget_;
-  QPoint pressPoint_;
-  int pressHit_ = kHitNowhere;
-  QRect targetAtPress_;
+    std::array<SkinPicture, 3> pictures_;
+    QString text_;
+    unsigned frameMask_ = 0;
+    QPointer<QWidget> frameTarget_;
+    QPoint pressPoint_;
+    int pressHit_ = kHitNowhere;
+    QRect targetAtPress_;
 };
 
 }  // namespace lkv

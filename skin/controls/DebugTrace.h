@@ -7,15 +7,14 @@
 namespace lkv {
 
 struct TraceSource {
-  const char* file;
-  int line;
-  int level;
+    const char* file;
+    int line;
+    int level;
 };
 
 inline constexpr int kSkinTraceLevel = 4096;
 
 // Formats like printf and hands the line to the debug channel. Returns it.
-std::string DebugTrace(const TraceSource& source, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+std::string DebugTrace(const TraceSource& source, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 }  // namespace lkv

@@ -8,16 +8,16 @@ inline constexpr unsigned kFrameLeft = 1, kFrameRight = 2, kFrameTop = 4, kFrame
 
 // The system's hit-test codes.
 enum HitCode : int {
-  kHitNowhere = 0,
-  kHitClient = 1,
-  kHitLeft = 10,
-  kHitRight = 11,
-  kHitTop = 12,
-  kHitTopLeft = 13,
-  kHitTopRight = 14,
-  kHitBottom = 15,
-  kHitBottomLeft = 16,
-  kHitBottomRight = 17,
+    kHitNowhere = 0,
+    kHitClient = 1,
+    kHitLeft = 10,
+    kHitRight = 11,
+    kHitTop = 12,
+    kHitTopLeft = 13,
+    kHitTopRight = 14,
+    kHitBottom = 15,
+    kHitBottomLeft = 16,
+    kHitBottomRight = 17,
 };
 
 // (x, y) in the static's client coordinates, client size w x h.

@@ -13,11 +13,11 @@
 namespace lkv {
 
 struct SkinControlSpec {
-  SkinId id = 0;
-  Rect origin;                     // empty for top-level pieces
-  int controlId = 0;
-  QObject* notifyTarget = nullptr;  // the window that handles the commands
-  std::uint32_t styleBits = 0;      // added to the control's own
+    SkinId id = 0;
+    Rect origin;  // empty for top-level pieces
+    int controlId = 0;
+    QObject* notifyTarget = nullptr;  // the window that handles the commands
+    std::uint32_t styleBits = 0;      // added to the control's own
 };
 
 // Children of parent; Qt's parent ownership frees them.

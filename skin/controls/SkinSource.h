@@ -12,13 +12,13 @@
 namespace lkv {
 
 class SkinSource {
- public:
-  virtual ~SkinSource() = default;
-  // The element's rectangle with origin's top-left corner as (0, 0); empty
-  // for an unknown id.
-  virtual Rect GetRect(SkinId id, const Rect& origin) const = 0;
-  // The element's pictures in slot order; empty for an unknown id.
-  virtual std::vector<SkinPicture> GetImages(SkinId id) const = 0;
+  public:
+    virtual ~SkinSource() = default;
+    // The element's rectangle with origin's top-left corner as (0, 0); empty
+    // for an unknown id.
+    virtual Rect GetRect(SkinId id, const Rect& origin) const = 0;
+    // The element's pictures in slot order; empty for an unknown id.
+    virtual std::vector<SkinPicture> GetImages(SkinId id) const = 0;
 };
 
 }  // namespace lkv

@@ -6,10 +6,10 @@ namespace lkv {
 
 LanguageId LanguageForLocale(const QLocale& locale) {
     switch (locale.language()) {
-    case QLocale::Japanese: return kLangJapanese;
-    case QLocale::Korean: return kLangKorean;
-    case QLocale::Russian: return kLangRussian;
-    default: return kLangEnglish;  // en-US itself, other English and every other language
+        case QLocale::Japanese: return kLangJapanese;
+        case QLocale::Korean: return kLangKorean;
+        case QLocale::Russian: return kLangRussian;
+        default: return kLangEnglish;  // en-US itself, other English and every other language
     }
 }
 

@@ -194,20 +194,29 @@ Rect ResStorage::GetRect(SkinId id, const Rect& origin) const {
 }
 
 std::optional<std::vector<SkinPicture>> ResStorage::GetImages(SkinId id) const {
-    if (const auto* r = FindIn(buttons_, id)) return std::vector<SkinPicture>{r->normal, r->hover, r->press, r->disable, r->mask};
+    if (const auto* r = FindIn(buttons_, id))
+        return std::vector<SkinPicture>{r->normal, r->hover, r->press, r->disable, r->mask};
     if (const auto* r = FindIn(statics_, id)) return std::vector<SkinPicture>{r->start, r->middle, r->end};
     if (const auto* r = FindIn(sliders_, id))
         return std::vector<SkinPicture>{r->thumb_normal, r->thumb_hover, r->thumb_press, r->thumb_disable, r->blank};
     if (const auto* r = FindIn(lists_, id))
-        return std::vector<SkinPicture>{r->col_hdr_start,           r->col_hdr_span,          r->col_hdr_end,
-                                      r->hor_scrollbar_left_arrow, r->hor_scrollbar_right_arrow,
-                                      r->hor_scrollbar_thumb,     r->hor_scrollbar_span,    r->ver_scrollbar_top,
-                                      r->ver_scrollbar_bottom,    r->ver_scrollbar_up_arrow, r->ver_scrollbar_down_arrow,
-                                      r->ver_scrollbar_span,      r->ver_scrollbar_thumb};
+        return std::vector<SkinPicture>{r->col_hdr_start,
+                                        r->col_hdr_span,
+                                        r->col_hdr_end,
+                                        r->hor_scrollbar_left_arrow,
+                                        r->hor_scrollbar_right_arrow,
+                                        r->hor_scrollbar_thumb,
+                                        r->hor_scrollbar_span,
+                                        r->ver_scrollbar_top,
+                                        r->ver_scrollbar_bottom,
+                                        r->ver_scrollbar_up_arrow,
+                                        r->ver_scrollbar_down_arrow,
+                                        r->ver_scrollbar_span,
+                                        r->ver_scrollbar_thumb};
     if (const auto* r = FindIn(dummies_, id)) return std::vector<SkinPicture>{r->bg};
     if (const auto* r = FindIn(combos_, id))
         return std::vector<SkinPicture>{r->combo_left, r->combo_center, r->combo_right, r->list_top,
-                                      r->list_left,  r->list_right,   r->list_bottom};
+                                        r->list_left,  r->list_right,   r->list_bottom};
     return std::nullopt;
 }
 

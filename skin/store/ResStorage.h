@@ -31,7 +31,7 @@ inline constexpr SkinId kComboSkinId = 0x10000215;   // the card list's drive bo
 enum class ComboPair { Highlight, Normal };
 
 class ResStorage {
-public:
+  public:
     // The module is borrowed and must outlive the store; null loads nothing.
     explicit ResStorage(const ResourceModule* module);
     ResStorage(const ResStorage&) = delete;
@@ -76,7 +76,7 @@ public:
     const std::map<SkinId, SkinDummy>& Dummies() const { return dummies_; }
     const std::map<SkinId, SkinCombo>& Combos() const { return combos_; }
 
-private:
+  private:
     const ResourceModule* module_;
     LanguageId language_ = kLangEnglish;
     std::map<SkinId, SkinButton> buttons_;

@@ -22,9 +22,8 @@ TEST(ShippedSkinStore, MainLayoutRectanglesMatchTheTestTable) {
     ASSERT_TRUE(store.SelectLanguage(noMarker.path().toStdString(), QLocale(QStringLiteral("en_US"))));
     ASSERT_TRUE(store.LoadLayout(kLayoutSecond));
 
-    const MainSkinRects fromStore = ReadMainSkinRects([&](SkinId id, SkinId parent) {
-        return store.GetRect(id, parent ? store.GetRect(parent) : Rect());
-    });
+    const MainSkinRects fromStore = ReadMainSkinRects(
+        [&](SkinId id, SkinId parent) { return store.GetRect(id, parent ? store.GetRect(parent) : Rect()); });
     const MainSkinRects table = test::ShippedSkin();
     const std::pair<const char*, Rect MainSkinRects::*> fields[] = {
         {"main window", &MainSkinRects::mainWindow},

@@ -20,7 +20,7 @@ QApplication& App();
 
 // First base of a fixture whose members are widgets.
 struct WithApp {
-  WithApp() { App(); }
+    WithApp() { App(); }
 };
 
 // w x h picture of one colour, with the listed pixels set to magenta.
@@ -44,13 +44,13 @@ template <typename Done>
 bool PumpUntil(Done done, int limitMs = 3000);
 
 class MessageRecorder : public QWidget {
- public:
-  std::vector<WindowMessage> messages;
-  std::vector<std::string> texts;  // lParam read as text for 10015
-  std::vector<WindowMessage> Of(msg::MessageId number) const;
+  public:
+    std::vector<WindowMessage> messages;
+    std::vector<std::string> texts;  // lParam read as text for 10015
+    std::vector<WindowMessage> Of(msg::MessageId number) const;
 
- protected:
-  bool event(QEvent* e) override;
+  protected:
+    bool event(QEvent* e) override;
 };
 
 }  // namespace lkv::test
@@ -61,12 +61,12 @@ class MessageRecorder : public QWidget {
 namespace lkv::test {
 template <typename Done>
 bool PumpUntil(Done done, int limitMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
 }
 }  // namespace lkv::test

@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
         WriteBytes(probe / ("camera" + std::to_string(n++) + ".mp4"), file);
     }
     WriteBytes(probe / "marker.mp4", Concat({U32BE(2), BytesOf("mdat"), Zeros(8)}));
-    WriteBytes(probe / "layout.mov",
-               Concat({FtypBox("qt  "), Box("moov", Zeros(16)), LargeBox("mdat", Zeros(1100))}));
+    WriteBytes(probe / "layout.mov", Concat({FtypBox("qt  "), Box("moov", Zeros(16)), LargeBox("mdat", Zeros(1100))}));
 
     n = 0;
     for (const std::string& s : side.gpsSentences) {

@@ -12,7 +12,7 @@ TEST(Coordinate, SignComesFromTheHemisphere) {
         const char* text;
         double value;
     } cases[] = {
-        {0, 435200, 'W', "-0.435200", -0.4352},   // west London: degrees 0 carry no sign
+        {0, 435200, 'W', "-0.435200", -0.4352},  // west London: degrees 0 carry no sign
         {0, 861234, 'S', "-0.861234", -0.861234},
         {-33, 861234, 'S', "-33.861234", -33.861234},
         {-127, 33333, 'W', "-127.033333", -127.033333},
@@ -46,18 +46,24 @@ TEST(Coordinate, RangeAtAndPastEachLimit) {
         std::int32_t degrees, micro, limit;
         bool inRange;
     } cases[] = {
-        {90, 0, kLatitudeLimit, true},          {-90, 0, kLatitudeLimit, true},
-        {89, 999999, kLatitudeLimit, true},     {90, 1, kLatitudeLimit, false},
-        {91, 0, kLatitudeLimit, false},         {-90, 1, kLatitudeLimit, false},
-        {99, 166666, kLatitudeLimit, false},    // "9910.0000"
+        {90, 0, kLatitudeLimit, true},
+        {-90, 0, kLatitudeLimit, true},
+        {89, 999999, kLatitudeLimit, true},
+        {90, 1, kLatitudeLimit, false},
+        {91, 0, kLatitudeLimit, false},
+        {-90, 1, kLatitudeLimit, false},
+        {99, 166666, kLatitudeLimit, false},         // "9910.0000"
         {21474836, 1666666, kLatitudeLimit, false},  // digits past the 32-bit range
-        {180, 0, kLongitudeLimit, true},        {-180, 0, kLongitudeLimit, true},
-        {179, 999999, kLongitudeLimit, true},   {180, 1, kLongitudeLimit, false},
-        {181, 0, kLongitudeLimit, false},       {99, 166666, kLongitudeLimit, true},
-        {37, 999999, kLatitudeLimit, true},     // 59.99994 minutes
-        {37, 1000000, kLatitudeLimit, false},   // 60 minutes
-        {37, 1250000, kLatitudeLimit, false},   // 75 minutes, which "%06d" would show as 37.125
-        {0, -83333, kLatitudeLimit, false},     // a '-' among the minute digits
+        {180, 0, kLongitudeLimit, true},
+        {-180, 0, kLongitudeLimit, true},
+        {179, 999999, kLongitudeLimit, true},
+        {180, 1, kLongitudeLimit, false},
+        {181, 0, kLongitudeLimit, false},
+        {99, 166666, kLongitudeLimit, true},
+        {37, 999999, kLatitudeLimit, true},    // 59.99994 minutes
+        {37, 1000000, kLatitudeLimit, false},  // 60 minutes
+        {37, 1250000, kLatitudeLimit, false},  // 75 minutes, which "%06d" would show as 37.125
+        {0, -83333, kLatitudeLimit, false},    // a '-' among the minute digits
         {0, 0, kLatitudeLimit, true},
     };
     for (const Case& c : cases)

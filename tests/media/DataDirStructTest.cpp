@@ -18,20 +18,20 @@ using namespace lkv::test;
 using ::testing::ElementsAre;
 
 class FakeStrings final : public StringSource {
-public:
+  public:
     std::string LoadText(ids::StringId id, LanguageId language) const override {
         return std::to_string(id) + "@" + std::to_string(language);
     }
 };
 
 class RecordedMessages final : public UserMessages {
-public:
+  public:
     void ShowMessage(const std::string& text) override { shown.push_back(text); }
     std::vector<std::string> shown;
 };
 
 class Rows final : public RecordingRowSink {
-public:
+  public:
     void AppendRow(const RecordingRow& row) override { rows.push_back(row); }
     void RemoveAllRows() override { rows.clear(); }
     std::vector<std::string> Names() const {
@@ -43,7 +43,7 @@ public:
 };
 
 class Catalogue : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path Camera(const std::string& name, const std::filesystem::path& folder = {}) {
         const auto dir = folder.empty() ? dir_.path() : folder;
         std::filesystem::create_directories(dir);
@@ -71,25 +71,27 @@ TEST_F(Catalogue, NameRules) {
         bool accepted;
     } cases[] = {
         {"R160525_133000fn.mp4", true},
-        {"R160525_133000fn.mp41", false},   // 21 characters
-        {"R161231_133000fn.mp4", true},     // month 12, day 31: the limits themselves
-        {"R161325_133000fn.mp4", false},    // month 13
-        {"R160032_133000fn.mp4", false},    // day 32
-        {"R160525_235959fn.mp4", true},     // 23:59:59
-        {"R160525_243000fn.mp4", false},    // hour 24
-        {"R160525_136000fn.mp4", false},    // minute 60
-        {"R160525_133060fn.mp4", false},    // second 60
-        {"R991231_235959fn.mp4", true},     // every field at its limit at once
-        {"R160000_000000fn.mp4", true},     // month and day 00 pass
-        {"Ra60525_133000fn.mp4", false},    // year not digits
-        {"R160525_1330a0fn.mp4", false},    // minute not digits
+        {"R160525_133000fn.mp41", false},  // 21 characters
+        {"R161231_133000fn.mp4", true},    // month 12, day 31: the limits themselves
+        {"R161325_133000fn.mp4", false},   // month 13
+        {"R160032_133000fn.mp4", false},   // day 32
+        {"R160525_235959fn.mp4", true},    // 23:59:59
+        {"R160525_243000fn.mp4", false},   // hour 24
+        {"R160525_136000fn.mp4", false},   // minute 60
+        {"R160525_133060fn.mp4", false},   // second 60
+        {"R991231_235959fn.mp4", true},    // every field at its limit at once
+        {"R160000_000000fn.mp4", true},    // month and day 00 pass
+        {"Ra60525_133000fn.mp4", false},   // year not digits
+        {"R160525_1330a0fn.mp4", false},   // minute not digits
         // The seconds' characters need not be digits: "0f" reads as second 54,
         // which lets "fn" sit right before an extension at position 15.
-        {"R160525_13300fn.mp4x", true},     // extension at position 15
-        {"R160525_133000.mp4fn", false},    // extension at position 14, all else fine
-        {"R160525_133000.movfn", false},    // the same rule for ".mov"
-        {"R160525_133000fnxmp4", false},    // no extension
-        {"\xC3\xA9" "160525_133000fn.mp4", true},  // 20 characters, 21 bytes
+        {"R160525_13300fn.mp4x", true},   // extension at position 15
+        {"R160525_133000.mp4fn", false},  // extension at position 14, all else fine
+        {"R160525_133000.movfn", false},  // the same rule for ".mov"
+        {"R160525_133000fnxmp4", false},  // no extension
+        {"\xC3\xA9"
+         "160525_133000fn.mp4",
+         true},  // 20 characters, 21 bytes
     };
     for (const Case& c : cases) {
         Camera(c.name);
@@ -154,11 +156,20 @@ TEST_F(Catalogue, FillListOrders) {
         bool ascending, grouped;
         std::vector<std::string> names;
     } cases[] = {
-        {kKindMaskAll, true, false, {"r160525_100000fn.mp4", "r160525_110000fe.mp4", "r160525_120000fn.mp4", "r160525_130000fe.mp4"}},
+        {kKindMaskAll,
+         true,
+         false,
+         {"r160525_100000fn.mp4", "r160525_110000fe.mp4", "r160525_120000fn.mp4", "r160525_130000fe.mp4"}},
         {KindEvent, false, false, {"r160525_130000fe.mp4", "r160525_110000fe.mp4"}},
         {KindNormal, true, false, {"r160525_100000fn.mp4", "r160525_120000fn.mp4"}},
-        {KindNormal, true, true, {"r160525_110000fe.mp4", "r160525_130000fe.mp4", "r160525_100000fn.mp4", "r160525_120000fn.mp4"}},
-        {kKindMaskAll, false, true, {"r160525_100000fn.mp4", "r160525_120000fn.mp4", "r160525_110000fe.mp4", "r160525_130000fe.mp4"}},
+        {KindNormal,
+         true,
+         true,
+         {"r160525_110000fe.mp4", "r160525_130000fe.mp4", "r160525_100000fn.mp4", "r160525_120000fn.mp4"}},
+        {kKindMaskAll,
+         false,
+         true,
+         {"r160525_100000fn.mp4", "r160525_120000fn.mp4", "r160525_110000fe.mp4", "r160525_130000fe.mp4"}},
     };
     for (const Case& c : cases) {
         Rows rows;
@@ -179,7 +190,8 @@ TEST_F(Catalogue, OpenFolderScansEventAndNormalWithoutRegardToCase) {
     catalogue_.AddFile(Camera("R170101_000000fn.mp4", dir_ / "elsewhere"), list_);
     catalogue_.OpenFolder(dir_.path(), list_);
     std::vector<std::string> names = list_.Names();
-    EXPECT_EQ(names, (std::vector<std::string>{"r160525_100000fn.mp4", "r160525_110000fe.mp4", "r160525_120000fn.mp4"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"r160525_100000fn.mp4", "r160525_110000fe.mp4", "r160525_120000fn.mp4"}));
     EXPECT_EQ(catalogue_.Entries().size(), 3u) << "opening a folder empties the catalogue first";
     EXPECT_EQ(catalogue_.GetPath("r160525_110000fe.mp4"), dir_ / "EVENT" / "R160525_110000fe.mp4");
 

@@ -46,8 +46,10 @@ TEST(GraftedRecording, ReadableByTheReaderAndStillDecodable) {
         EXPECT_EQ(m.gsensorCount, 3) << int(placement);
         EXPECT_EQ(m.speedCount, 2) << int(placement);
         // Every frame and the sound still decode from the moved media data.
-        const std::string frames = Output("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
-                                       "stream=nb_read_frames -of csv=p=0 '" + path.string() + "'");
+        const std::string frames = Output(
+            "ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+            "stream=nb_read_frames -of csv=p=0 '" +
+            path.string() + "'");
         EXPECT_EQ(frames, "20\n") << int(placement);
         const std::string errors =
             Output("ffmpeg -v error -i '" + path.string() + "' -map 0:v:0 -map 0:a:0 -f null - 2>&1");

@@ -66,21 +66,22 @@ TEST_P(ParseGpsFields, DecodesByPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sentences, ParseGpsFields,
-    ::testing::Values(
-        FieldCase{"SouthWestNegateDegreesOnly", "GPRMC,1,A,3734.5678,s,12702.0000,w,1.0,,", -37, 576130, -127, 33333,
-                  'S', 'W', 1.0, 1},
-        FieldCase{"EmptyLatitudeKeepsLaterFields", "GPRMC,1,A,,N,12702.0000,E,2.5,,", 0, 0, 127, 33333, 'N', 'E', 2.5, 1},
-        FieldCase{"OtherTalkerIsNotRmc", "GNRMC,1,A,3734.5678,N,12702.0000,E,3.0,,", 37, 576130, 127, 33333, 'N', 'E',
-                  3.0, 0},
-        FieldCase{"ThreeDigitLatitude", "GPRMC,1,A,373.5678,N,00000.0000,E,0,,", 3, 594633, 0, 0, 'N', 'E', 0, 1},
-        FieldCase{"ExtraDecimalsCutOff", "GPRMC,1,A,3734.567891,N,12702.5,E,0,,", 37, 576131, 127, 41666, 'N', 'E', 0,
-                  1},
-        FieldCase{"SubDegreeWestKeepsZeroDegrees", "GPRMC,1,A,5130.0000,N,00026.1120,W,0.5,,", 51, 500000, 0, 435200,
-                  'N', 'W', 0.5, 1},
-        FieldCase{"GarbageFieldsDecodeAsFarAsDigitsGo", "GPRMC,1,A,3x34.5,N,abc,E,1e1,,", 0, 575000, 0, 0, 'N', 'E',
-                  10, 1},
-        // The checksum belongs to the last field, so it reaches the minutes' digits.
-        FieldCase{"LatitudeIsTheLastField", "GPRMC,1,A,3734.5678", 37, 57613, 0, 0, 0, 0, 0, 1}),
+    ::testing::Values(FieldCase{"SouthWestNegateDegreesOnly", "GPRMC,1,A,3734.5678,s,12702.0000,w,1.0,,", -37, 576130,
+                                -127, 33333, 'S', 'W', 1.0, 1},
+                      FieldCase{"EmptyLatitudeKeepsLaterFields", "GPRMC,1,A,,N,12702.0000,E,2.5,,", 0, 0, 127, 33333,
+                                'N', 'E', 2.5, 1},
+                      FieldCase{"OtherTalkerIsNotRmc", "GNRMC,1,A,3734.5678,N,12702.0000,E,3.0,,", 37, 576130, 127,
+                                33333, 'N', 'E', 3.0, 0},
+                      FieldCase{"ThreeDigitLatitude", "GPRMC,1,A,373.5678,N,00000.0000,E,0,,", 3, 594633, 0, 0, 'N',
+                                'E', 0, 1},
+                      FieldCase{"ExtraDecimalsCutOff", "GPRMC,1,A,3734.567891,N,12702.5,E,0,,", 37, 576131, 127, 41666,
+                                'N', 'E', 0, 1},
+                      FieldCase{"SubDegreeWestKeepsZeroDegrees", "GPRMC,1,A,5130.0000,N,00026.1120,W,0.5,,", 51, 500000,
+                                0, 435200, 'N', 'W', 0.5, 1},
+                      FieldCase{"GarbageFieldsDecodeAsFarAsDigitsGo", "GPRMC,1,A,3x34.5,N,abc,E,1e1,,", 0, 575000, 0, 0,
+                                'N', 'E', 10, 1},
+                      // The checksum belongs to the last field, so it reaches the minutes' digits.
+                      FieldCase{"LatitudeIsTheLastField", "GPRMC,1,A,3734.5678", 37, 57613, 0, 0, 0, 0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseGpsSentence, ChecksumMismatchHoldsAValidPreviousFix) {

@@ -26,10 +26,14 @@ RecordingMetadata Read(const Bytes& file, bool expectOk = true) {
 
 SideData DriveWithLateFix() {
     SideData side;
-    side.gpsSentences = {Fix('V', 0, 0), Fix('V', 0, 0), Fix('A', 35.5, 139.75), Fix('A', 35.5001, 139.7501),
-                         Fix('A', 35.5002, 139.7502), Fix('A', 35.5003, 139.7503)};
-    side.gsensor = {{0.1f, -0.2f, 0.98f}, {-1.5f, 0.25f, 1.0f}, {0, 0, 0}, {2.5f, -3.25f, 0.5f},
-                    {0.01f, 0.02f, 0.03f}, {-0.5f, 0.5f, -0.5f}};
+    side.gpsSentences = {Fix('V', 0, 0),
+                         Fix('V', 0, 0),
+                         Fix('A', 35.5, 139.75),
+                         Fix('A', 35.5001, 139.7501),
+                         Fix('A', 35.5002, 139.7502),
+                         Fix('A', 35.5003, 139.7503)};
+    side.gsensor = {{0.1f, -0.2f, 0.98f}, {-1.5f, 0.25f, 1.0f},  {0, 0, 0},
+                    {2.5f, -3.25f, 0.5f}, {0.01f, 0.02f, 0.03f}, {-0.5f, 0.5f, -0.5f}};
     side.speeds = {-1, 30, 31, 32};
     return side;
 }
@@ -68,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(Placements, SidePlacements,
                          ::testing::Values(SidePlacement::TopLevel, SidePlacement::InUdat, SidePlacement::SideTrack),
                          [](const auto& info) {
                              switch (info.param) {
-                             case SidePlacement::TopLevel: return "TopLevel";
-                             case SidePlacement::InUdat: return "InUdat";
-                             default: return "SideTrack";
+                                 case SidePlacement::TopLevel: return "TopLevel";
+                                 case SidePlacement::InUdat: return "InUdat";
+                                 default: return "SideTrack";
                              }
                          });
 
@@ -245,7 +249,8 @@ TEST(ReadRecordingMetadata, SizeTableWithoutOffsetsLeavesEarlierArraysConsistent
 
 TEST(ReadRecordingMetadata, SideTrackSizeTableBeyondTheFile) {
     // stsz announces a table far larger than the file holds.
-    const Bytes stsz = Concat({U32BE(20 + 4 * 1000000), BytesOf("stsz"), U32BE(0), U32BE(0), U32BE(1000000), Zeros(40)});
+    const Bytes stsz =
+        Concat({U32BE(20 + 4 * 1000000), BytesOf("stsz"), U32BE(0), U32BE(0), U32BE(1000000), Zeros(40)});
     const Bytes file = Concat({FtypBox(), U32BE(8 + 8 + 8 + 12 + 8 + stsz.size()), BytesOf("moov"),
                                Box("trak", {Box("mdia", {HdlrBox("sdsm")})}), stsz});
     const RecordingMetadata m = Read(file);
@@ -257,7 +262,8 @@ TEST(ReadRecordingMetadata, HandlerKinds) {
     // A sound track's sample table does not count as video frames; a QuickTime
     // media handler ("mhlr") names the video track as well as an MP4 one does.
     const Bytes sound = Box("trak", {Box("mdia", {HdlrBox("soun"), Box("minf", {Box("stbl", {StszCountOnly(99)})})})});
-    const Bytes video = Box("trak", {Box("mdia", {HdlrBox("vide", true), Box("minf", {Box("stbl", {StszCountOnly(42)})})})});
+    const Bytes video =
+        Box("trak", {Box("mdia", {HdlrBox("vide", true), Box("minf", {Box("stbl", {StszCountOnly(42)})})})});
     const Bytes dataHandler = Box("hdlr", Concat({U32BE(0), BytesOf("dhlr"), BytesOf("vide"), Zeros(13)}));
     const Bytes ignored = Box("trak", {Box("mdia", {dataHandler, Box("minf", {Box("stbl", {StszCountOnly(7)})})})});
     EXPECT_EQ(Read(Concat({FtypBox(), Box("moov", {sound, video})})).videoFrameCount, 42);

@@ -16,14 +16,12 @@ using addressdb::AddressDbError;
 using addressdb::AddressDbLayout;
 using addressdb::AddressDbWriter;
 
-std::string Contents(const fs::path& file)
-{
+std::string Contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::string Query(const fs::path& file, const char* sql)
-{
+std::string Query(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
     std::string result;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -40,8 +38,7 @@ std::string Query(const fs::path& file, const char* sql)
     return result;
 }
 
-TEST(AddressDbWriter, UnfinishedWriteLeavesTheOldFile)
-{
+TEST(AddressDbWriter, UnfinishedWriteLeavesTheOldFile) {
     test::TempDir dir;
     const auto file = dir / "BRENMAR_ADDR.db";
     test::WriteAddressDb(file, {test::Place(1, 2, "a", "b", "c")});
@@ -54,15 +51,13 @@ TEST(AddressDbWriter, UnfinishedWriteLeavesTheOldFile)
     EXPECT_FALSE(fs::exists(dir / "BRENMAR_ADDR.db.partial"));
 }
 
-TEST(AddressDbWriter, UnwritableTargetRaises)
-{
+TEST(AddressDbWriter, UnwritableTargetRaises) {
     test::TempDir dir;
     EXPECT_THROW(AddressDbWriter(dir / "no" / "folder" / "x.db"), AddressDbError);
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-TEST(AddressDbWriter, BothLayoutsHoldTheSameRows)
-{
+TEST(AddressDbWriter, BothLayoutsHoldTheSameRows) {
     test::TempDir dir;
     for (const AddressDbLayout layout : {AddressDbLayout::Table, AddressDbLayout::RTreeView}) {
         const auto file = dir / (layout == AddressDbLayout::Table ? "table.db" : "rtree.db");
@@ -72,9 +67,10 @@ TEST(AddressDbWriter, BothLayoutsHoldTheSameRows)
         writer.AddSource("licence", "test");
         writer.Finish();
         EXPECT_THROW(writer.Add(test::Place(0, 0, "x", "y", "z")), AddressDbError);
-        EXPECT_EQ(Query(file, "SELECT DO_NAME || '|' || SI_NAME || '|' || DONG_NAME || '|' || "
-                              "IFNULL(BUNJI, 'NULL') || '|' || IFNULL(HO, 'NULL') || '|' || WGS84_X || '|' || WGS84_Y "
-                              "FROM ADDR_2TH ORDER BY ADDR_ID"),
+        EXPECT_EQ(Query(file,
+                        "SELECT DO_NAME || '|' || SI_NAME || '|' || DONG_NAME || '|' || "
+                        "IFNULL(BUNJI, 'NULL') || '|' || IFNULL(HO, 'NULL') || '|' || WGS84_X || '|' || WGS84_Y "
+                        "FROM ADDR_2TH ORDER BY ADDR_ID"),
                   "東京都|大田区||NULL|NULL|35.5|139.25;NSW|Sydney|CBD|12|3|-33.875|151.125;")
             << file;
         EXPECT_EQ(Query(file, "SELECT VALUE FROM ADDR_SOURCE"), "test;");

@@ -15,9 +15,8 @@ namespace {
 using test::Place;
 
 class PlacefindInterface : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         SetDBDisConnect();
         test::WriteAddressDb(good_, {Place(35.0, 139.0, "東京都", "千代田区", "丸の内")});
         test::WriteAddressDb(other_, {Place(35.0, 139.0, "大阪府", "大阪市", "北区")});
@@ -32,8 +31,7 @@ protected:
     std::filesystem::path other_ = dir_ / "other.db";
 };
 
-TEST_F(PlacefindInterface, ConnectAskDisconnect)
-{
+TEST_F(PlacefindInterface, ConnectAskDisconnect) {
     EXPECT_EQ(GetDBConnectStatus(), 0);
     ASSERT_EQ(Connect(good_), 1);
     EXPECT_EQ(GetDBConnectStatus(), 1);
@@ -44,8 +42,7 @@ TEST_F(PlacefindInterface, ConnectAskDisconnect)
     EXPECT_EQ(Lookup(), u"");
 }
 
-TEST_F(PlacefindInterface, DisconnectReleasesTheFileAfterALookup)
-{
+TEST_F(PlacefindInterface, DisconnectReleasesTheFileAfterALookup) {
     ASSERT_EQ(Connect(good_), 1);
     EXPECT_FALSE(Lookup().empty());
     EXPECT_GE(test::OpenDescriptorsOn(good_), 1);
@@ -54,8 +51,7 @@ TEST_F(PlacefindInterface, DisconnectReleasesTheFileAfterALookup)
     EXPECT_EQ(test::OpenDescriptorsOn(good_), 0);
 }
 
-TEST_F(PlacefindInterface, ConnectingAgainSwitchesToTheNewFile)
-{
+TEST_F(PlacefindInterface, ConnectingAgainSwitchesToTheNewFile) {
     ASSERT_EQ(Connect(good_), 1);
     EXPECT_EQ(Lookup(), u"東京都 千代田区 丸の内付近");
     ASSERT_EQ(Connect(other_), 1);
@@ -66,8 +62,7 @@ TEST_F(PlacefindInterface, ConnectingAgainSwitchesToTheNewFile)
     EXPECT_EQ(test::OpenDescriptorsOn(other_), 0);
 }
 
-TEST_F(PlacefindInterface, MissingPathOrFolderDisconnects)
-{
+TEST_F(PlacefindInterface, MissingPathOrFolderDisconnects) {
     std::filesystem::create_directory(dir_ / "folder.db");
     const std::filesystem::path cases[] = {dir_ / "missing.db", dir_ / "folder.db", dir_ / "no" / "such" / "x.db"};
     for (const auto& path : cases) {
@@ -82,8 +77,7 @@ TEST_F(PlacefindInterface, MissingPathOrFolderDisconnects)
     EXPECT_EQ(GetDBConnectStatus(), 0);
 }
 
-TEST_F(PlacefindInterface, FileThatDoesNotOpenKeepsTheState)
-{
+TEST_F(PlacefindInterface, FileThatDoesNotOpenKeepsTheState) {
     const auto text = dir_ / "notes.db";
     std::ofstream(text) << "Not a database, but long enough to be read as if it had a header of one.\n";
 
@@ -96,19 +90,21 @@ TEST_F(PlacefindInterface, FileThatDoesNotOpenKeepsTheState)
     EXPECT_EQ(Lookup(), u"東京都 千代田区 丸の内付近");
 }
 
-TEST_F(PlacefindInterface, DatabaseWithoutTheTableOrAColumnAnswersNothing)
-{
+TEST_F(PlacefindInterface, DatabaseWithoutTheTableOrAColumnAnswersNothing) {
     const struct {
         const char* name;
         const char* sql;
     } cases[] = {
         {"empty.db", "CREATE TABLE OTHER (A);"},
-        {"no-table.db", "CREATE TABLE ADDR_1ST (DO_NAME, SI_NAME, DONG_NAME, BUNJI, HO, WGS84_X, WGS84_Y);"
-                        "INSERT INTO ADDR_1ST VALUES ('a','b','c','1','2',35.0,139.0);"},
-        {"no-dong.db", "CREATE TABLE ADDR_2TH (DO_NAME, SI_NAME, BUNJI, HO, WGS84_X, WGS84_Y);"
-                       "INSERT INTO ADDR_2TH VALUES ('a','b','1','2',35.0,139.0);"},
-        {"no-y.db", "CREATE TABLE ADDR_2TH (DO_NAME, SI_NAME, DONG_NAME, BUNJI, HO, WGS84_X);"
-                    "INSERT INTO ADDR_2TH VALUES ('a','b','c','1','2',35.0);"},
+        {"no-table.db",
+         "CREATE TABLE ADDR_1ST (DO_NAME, SI_NAME, DONG_NAME, BUNJI, HO, WGS84_X, WGS84_Y);"
+         "INSERT INTO ADDR_1ST VALUES ('a','b','c','1','2',35.0,139.0);"},
+        {"no-dong.db",
+         "CREATE TABLE ADDR_2TH (DO_NAME, SI_NAME, BUNJI, HO, WGS84_X, WGS84_Y);"
+         "INSERT INTO ADDR_2TH VALUES ('a','b','1','2',35.0,139.0);"},
+        {"no-y.db",
+         "CREATE TABLE ADDR_2TH (DO_NAME, SI_NAME, DONG_NAME, BUNJI, HO, WGS84_X);"
+         "INSERT INTO ADDR_2TH VALUES ('a','b','c','1','2',35.0);"},
     };
     for (const auto& c : cases) {
         const auto file = dir_ / c.name;
@@ -124,15 +120,13 @@ TEST_F(PlacefindInterface, DatabaseWithoutTheTableOrAColumnAnswersNothing)
     EXPECT_EQ(Lookup(), u"");
 }
 
-TEST_F(PlacefindInterface, DisconnectWhileDisconnectedDoesNothing)
-{
+TEST_F(PlacefindInterface, DisconnectWhileDisconnectedDoesNothing) {
     SetDBDisConnect();
     SetDBDisConnect();
     EXPECT_EQ(GetDBConnectStatus(), 0);
 }
 
-TEST_F(PlacefindInterface, AnswerBufferIsReused)
-{
+TEST_F(PlacefindInterface, AnswerBufferIsReused) {
     const char16_t* unconnected = GetAddrFromCoord(35.0f, 139.0f, 1);
     ASSERT_NE(unconnected, nullptr);
     EXPECT_EQ(unconnected[0], u'\0');
@@ -149,15 +143,14 @@ TEST_F(PlacefindInterface, AnswerBufferIsReused)
     EXPECT_EQ(first[0], u'\0');
 }
 
-TEST_F(PlacefindInterface, LongAddressesAreCut)
-{
+TEST_F(PlacefindInterface, LongAddressesAreCut) {
     const std::string pair = "\U0001F697";  // two UTF-16 units
     const auto file = dir_ / "long.db";
     test::WriteAddressDb(file, {
-        Place(10.0, 10.0, std::string(600, 'a'), "b", "c"),
-        // "d x…x ez" is 508 units; the second pair would take units 510 and 511
-        Place(20.0, 20.0, "d", std::string(503, 'x'), "ez" + pair + pair, std::nullopt),
-    });
+                                   Place(10.0, 10.0, std::string(600, 'a'), "b", "c"),
+                                   // "d x…x ez" is 508 units; the second pair would take units 510 and 511
+                                   Place(20.0, 20.0, "d", std::string(503, 'x'), "ez" + pair + pair, std::nullopt),
+                               });
     ASSERT_EQ(Connect(file), 1);
     const std::u16string longShort = GetAddrFromCoord(10.0f, 10.0f, 1);
     EXPECT_EQ(longShort, std::u16string(511, u'a'));
@@ -166,8 +159,7 @@ TEST_F(PlacefindInterface, LongAddressesAreCut)
     EXPECT_EQ(straddling, u"d " + std::u16string(503, u'x') + u" ez\U0001F697");
 }
 
-TEST_F(PlacefindInterface, DecimalCommaLocaleStillFindsAddresses)
-{
+TEST_F(PlacefindInterface, DecimalCommaLocaleStillFindsAddresses) {
     ASSERT_EQ(Connect(good_), 1);
     test::CommaLocale german;
     ASSERT_TRUE(german.active());

@@ -17,27 +17,21 @@ namespace fs = std::filesystem;
 
 // One loaded copy of the library, reached through its exports.
 class LoadedPlacefind {
-public:
-    explicit LoadedPlacefind(const fs::path& file)
-        : handle_(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL), &dlclose)
-    {
-        if (!handle_)
-            throw std::runtime_error(dlerror());
+  public:
+    explicit LoadedPlacefind(const fs::path& file) : handle_(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL), &dlclose) {
+        if (!handle_) throw std::runtime_error(dlerror());
         connect = Symbol<unsigned char (*)(const char16_t*)>("SetDBConnect");
         connectBeside = Symbol<unsigned char (*)()>("SetDBConnectA");
         disconnect = Symbol<void (*)()>("SetDBDisConnect");
         status = Symbol<unsigned char (*)()>("GetDBConnectStatus");
         address = Symbol<const char16_t* (*)(float, float, int)>("GetAddrFromCoord");
     }
-    ~LoadedPlacefind()
-    {
-        if (disconnect)
-            disconnect();
+    ~LoadedPlacefind() {
+        if (disconnect) disconnect();
     }
 
     template <typename F>
-    F Symbol(const char* name) const
-    {
+    F Symbol(const char* name) const {
         return reinterpret_cast<F>(dlsym(handle_.get(), name));
     }
 
@@ -47,14 +41,13 @@ public:
     unsigned char (*status)() = nullptr;
     const char16_t* (*address)(float, float, int) = nullptr;
 
-private:
+  private:
     std::unique_ptr<void, int (*)(void*)> handle_;
 };
 
 const fs::path kBuiltLibrary = PLACEFIND_LIBRARY;
 
-TEST(PlacefindLibrary, ExportsTheFiveFunctions)
-{
+TEST(PlacefindLibrary, ExportsTheFiveFunctions) {
     LoadedPlacefind library(kBuiltLibrary);
     EXPECT_NE(library.connect, nullptr);
     EXPECT_NE(library.connectBeside, nullptr);
@@ -67,27 +60,22 @@ TEST(PlacefindLibrary, ExportsTheFiveFunctions)
 }
 
 class PlacefindBesideLibrary : public ::testing::Test {
-protected:
+  protected:
     // A copy of the library in a folder of its own, so that the database beside it is ours.
-    PlacefindBesideLibrary()
-    {
-        fs::copy_file(kBuiltLibrary, dir_ / "libPlacefind.so");
-    }
+    PlacefindBesideLibrary() { fs::copy_file(kBuiltLibrary, dir_ / "libPlacefind.so"); }
     fs::path DatabaseFolder() const { return dir_ / "Address_DB"; }
 
     test::TempDir dir_;
 };
 
-TEST_F(PlacefindBesideLibrary, MissingDatabase)
-{
+TEST_F(PlacefindBesideLibrary, MissingDatabase) {
     LoadedPlacefind library(dir_ / "libPlacefind.so");
     EXPECT_EQ(library.connectBeside(), 0);
     EXPECT_EQ(library.status(), 0);
     EXPECT_FALSE(fs::exists(DatabaseFolder() / "BRENMAR_ADDR.db"));
 }
 
-TEST_F(PlacefindBesideLibrary, FolderInPlaceOfTheDatabaseDoesNotOpen)
-{
+TEST_F(PlacefindBesideLibrary, FolderInPlaceOfTheDatabaseDoesNotOpen) {
     fs::create_directories(DatabaseFolder() / "BRENMAR_ADDR.db");
     LoadedPlacefind library(dir_ / "libPlacefind.so");
     EXPECT_EQ(library.connectBeside(), 0);
@@ -95,10 +83,10 @@ TEST_F(PlacefindBesideLibrary, FolderInPlaceOfTheDatabaseDoesNotOpen)
     EXPECT_EQ(std::u16string(library.address(35.0f, 139.0f, 1)), u"");
 }
 
-TEST_F(PlacefindBesideLibrary, OpensTheDatabaseBesideIt)
-{
+TEST_F(PlacefindBesideLibrary, OpensTheDatabaseBesideIt) {
     fs::create_directories(DatabaseFolder());
-    test::WriteAddressDb(DatabaseFolder() / "BRENMAR_ADDR.db", {test::Place(35.0, 139.0, "神奈川県", "相模原市", "緑区")});
+    test::WriteAddressDb(DatabaseFolder() / "BRENMAR_ADDR.db",
+                         {test::Place(35.0, 139.0, "神奈川県", "相模原市", "緑区")});
     LoadedPlacefind library(dir_ / "libPlacefind.so");
     ASSERT_EQ(library.connectBeside(), 1);
     EXPECT_EQ(library.status(), 1);
@@ -108,18 +96,17 @@ TEST_F(PlacefindBesideLibrary, OpensTheDatabaseBesideIt)
 }
 
 // The database the build ships beside the library.
-TEST(PlacefindShippedDatabase, AnswersJapanesePlaces)
-{
+TEST(PlacefindShippedDatabase, AnswersJapanesePlaces) {
     LoadedPlacefind library(kBuiltLibrary);
     ASSERT_EQ(library.connectBeside(), 1);
     const struct {
         float lat, lon;
         const char16_t* shortForm;
     } cases[] = {
-        {35.4427f, 139.3693f, u"神奈川県 厚木市 付近"},   // the city itself
-        {35.43f, 139.35f, u"神奈川県 厚木市 付近"},       // two kilometres off
+        {35.4427f, 139.3693f, u"神奈川県 厚木市 付近"},  // the city itself
+        {35.43f, 139.35f, u"神奈川県 厚木市 付近"},      // two kilometres off
         {34.6552f, 135.0069f, u"兵庫県 明石市 付近"},
-        {30.0f, 150.0f, u""},                             // the open Pacific
+        {30.0f, 150.0f, u""},  // the open Pacific
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::u16string(library.address(c.lat, c.lon, 1)), c.shortForm) << c.lat << ", " << c.lon;
@@ -127,8 +114,7 @@ TEST(PlacefindShippedDatabase, AnswersJapanesePlaces)
     EXPECT_EQ(std::u16string(library.address(35.4427f, 139.3693f, 0)), u"");
 }
 
-TEST(PlacefindShippedDatabase, LayoutAndIndex)
-{
+TEST(PlacefindShippedDatabase, LayoutAndIndex) {
     const fs::path file = kBuiltLibrary.parent_path() / "Address_DB" / "BRENMAR_ADDR.db";
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -148,11 +134,13 @@ TEST(PlacefindShippedDatabase, LayoutAndIndex)
     };
     EXPECT_GT(std::stoi(text("SELECT COUNT(*) FROM ADDR_2TH")), 20000);
     EXPECT_GT(std::stoi(text("SELECT COUNT(*) FROM ADDR_2TH WHERE COUNTRY_CODE = 'JP' AND DO_NAME LIKE '%県'")), 500);
-    EXPECT_EQ(text("SELECT COUNT(*) FROM ADDR_2TH WHERE DO_NAME IS NULL OR SI_NAME IS NULL OR DONG_NAME IS NULL"), "0\n");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM ADDR_2TH WHERE DO_NAME IS NULL OR SI_NAME IS NULL OR DONG_NAME IS NULL"),
+              "0\n");
     EXPECT_EQ(text("SELECT VALUE FROM ADDR_SOURCE WHERE KEY = 'licence'").rfind("CC BY 4.0", 0), 0u);
-    const std::string plan = text("EXPLAIN QUERY PLAN SELECT DO_NAME FROM ADDR_2TH "
-                                  "WHERE WGS84_X BETWEEN 35.0-0.004 AND 35.0+0.004 AND WGS84_Y BETWEEN 139.0-0.004 "
-                                  "AND 139.0+0.004 ORDER BY ABS(WGS84_X-35.0) + ABS(WGS84_Y-139.0) LIMIT 0, 1");
+    const std::string plan = text(
+        "EXPLAIN QUERY PLAN SELECT DO_NAME FROM ADDR_2TH "
+        "WHERE WGS84_X BETWEEN 35.0-0.004 AND 35.0+0.004 AND WGS84_Y BETWEEN 139.0-0.004 "
+        "AND 139.0+0.004 ORDER BY ABS(WGS84_X-35.0) + ABS(WGS84_Y-139.0) LIMIT 0, 1");
     EXPECT_NE(plan.find("USING INDEX ADDR_2TH_POSITION"), std::string::npos) << plan;
 }
 

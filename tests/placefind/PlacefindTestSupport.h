@@ -30,14 +30,14 @@ int OpenDescriptorsOn(const std::filesystem::path& file);
 // Switches the whole process to a German locale ("0,5") for the scope; the
 // locale is compiled once into a temporary folder. Fails the test when it cannot.
 class CommaLocale {
-public:
+  public:
     CommaLocale();
     ~CommaLocale();
     CommaLocale(const CommaLocale&) = delete;
     CommaLocale& operator=(const CommaLocale&) = delete;
     bool active() const { return active_; }
 
-private:
+  private:
     bool active_ = false;
 };
 

@@ -23,8 +23,7 @@ struct Point {
 };
 
 // The coordinate as the statement writes it ("%f" of the widened float) and SQLite reads it.
-double AsWritten(float value)
-{
+double AsWritten(float value) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
     return std::strtod(text, nullptr);
@@ -34,8 +33,7 @@ double AsWritten(float value)
 // Points are sorted by latitude; only those within the widest square's band
 // can be in any square, and every one of them is looked at.
 std::vector<std::size_t> BruteForce(const std::vector<Point>& byLatitude, const std::vector<std::size_t>& ids,
-                                    float lat, float lon)
-{
+                                    float lat, float lon) {
     const double x = AsWritten(lat), y = AsWritten(lon);
     const auto first = std::lower_bound(byLatitude.begin(), byLatitude.end(), x - 0.11,
                                         [](const Point& p, double value) { return p.lat < value; });
@@ -47,8 +45,7 @@ std::vector<std::size_t> BruteForce(const std::vector<Point>& byLatitude, const 
         double best = INFINITY;
         std::vector<std::size_t> nearest;
         for (auto p = first; p != last; ++p) {
-            if (p->lat < x0 || p->lat > x1 || p->lon < y0 || p->lon > y1)
-                continue;
+            if (p->lat < x0 || p->lat > x1 || p->lon < y0 || p->lon > y1) continue;
             const std::size_t id = ids[static_cast<std::size_t>(p - byLatitude.begin())];
             const double d = std::fabs(p->lat - x) + std::fabs(p->lon - y);
             if (d < best - 1e-12) {
@@ -58,22 +55,19 @@ std::vector<std::size_t> BruteForce(const std::vector<Point>& byLatitude, const 
                 nearest.push_back(id);
             }
         }
-        if (!nearest.empty())
-            return nearest;
+        if (!nearest.empty()) return nearest;
     }
     return {};
 }
 
-std::u16string Name(std::size_t index)
-{
+std::u16string Name(std::size_t index) {
     const std::string text = "P" + std::to_string(index) + " S D";
     return std::u16string(text.begin(), text.end()) + u"付近";
 }
 
 class PlacefindReference : public ::testing::TestWithParam<addressdb::AddressDbLayout> {};
 
-TEST_P(PlacefindReference, MatchesBruteForceOn100000Points)
-{
+TEST_P(PlacefindReference, MatchesBruteForceOn100000Points) {
     std::mt19937_64 random(20261222);
     // A dense field across both zero lines, and a sparse one where the wide squares matter.
     // Coordinates are floats' values, which both layouts store exactly.
@@ -97,12 +91,10 @@ TEST_P(PlacefindReference, MatchesBruteForceOn100000Points)
     ASSERT_EQ(SetDBConnect(test::U16(file).c_str()), 1);
 
     std::vector<std::size_t> ids(points.size());
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        ids[i] = i;
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = i;
     std::sort(ids.begin(), ids.end(), [&](std::size_t a, std::size_t b) { return points[a].lat < points[b].lat; });
     std::vector<Point> byLatitude;
-    for (const std::size_t id : ids)
-        byLatitude.push_back(points[id]);
+    for (const std::size_t id : ids) byLatitude.push_back(points[id]);
 
     std::uniform_real_distribution<float> askDenseLat(-3.2f, 3.2f), askDenseLon(-5.2f, 5.2f), askSparse(9.8f, 20.2f);
     int found = 0, empty = 0, mismatches = 0;
@@ -113,8 +105,7 @@ TEST_P(PlacefindReference, MatchesBruteForceOn100000Points)
         const std::u16string answer = GetAddrFromCoord(lat, lon, 1);
         const std::vector<std::size_t> expected = BruteForce(byLatitude, ids, lat, lon);
         bool same = expected.empty() ? answer.empty() : false;
-        for (const std::size_t index : expected)
-            same = same || answer == Name(index);
+        for (const std::size_t index : expected) same = same || answer == Name(index);
         if (!same && ++mismatches <= 5)
             ADD_FAILURE() << "at " << lat << ", " << lon << ": " << expected.size() << " expected rows";
         (answer.empty() ? empty : found)++;

@@ -16,11 +16,10 @@ namespace {
 using test::Place;
 
 class PlacefindSearch : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { SetDBDisConnect(); }
 
-    void Use(std::initializer_list<addressdb::AddressRow> rows)
-    {
+    void Use(std::initializer_list<addressdb::AddressRow> rows) {
         SetDBDisConnect();
         const auto file = dir_ / ("search" + std::to_string(++files_) + ".db");
         test::WriteAddressDb(file, rows);
@@ -36,15 +35,14 @@ constexpr float kLon = 127.25f;
 
 // One point at an offset from the position: found up to 0.1 degrees on both
 // axes, and not beyond.
-TEST_F(PlacefindSearch, AnswersUpToTheWidestSquare)
-{
+TEST_F(PlacefindSearch, AnswersUpToTheWidestSquare) {
     const struct {
         double dLat, dLon;
         bool found;
     } cases[] = {
-        {0.0, 0.0, true},       {0.003, -0.003, true}, {0.006, 0.0, true},   {0.03, 0.03, true},
-        {-0.07, 0.0, true},     {0.0, 0.0999, true},   {0.0999, -0.0999, true},
-        {0.1002, 0.0, false},   {0.0, -0.1002, false}, {0.2, 0.2, false},    {5.0, 5.0, false},
+        {0.0, 0.0, true},      {0.003, -0.003, true}, {0.006, 0.0, true},      {0.03, 0.03, true},
+        {-0.07, 0.0, true},    {0.0, 0.0999, true},   {0.0999, -0.0999, true}, {0.1002, 0.0, false},
+        {0.0, -0.1002, false}, {0.2, 0.2, false},     {5.0, 5.0, false},
     };
     for (const auto& c : cases) {
         const double lat = static_cast<double>(kLat) + c.dLat;
@@ -57,11 +55,10 @@ TEST_F(PlacefindSearch, AnswersUpToTheWidestSquare)
 
 // The first square that holds any row answers, even when a nearer row lies
 // outside it on one axis.
-TEST_F(PlacefindSearch, EachSquareBoundsBothAxes)
-{
+TEST_F(PlacefindSearch, EachSquareBoundsBothAxes) {
     const struct {
-        double nearLat, nearLon;   // the nearer row, outside the first square on one axis
-        double innerLat, innerLon; // a farther row inside it
+        double nearLat, nearLon;    // the nearer row, outside the first square on one axis
+        double innerLat, innerLon;  // a farther row inside it
     } cases[] = {
         {0.0, 0.0045, 0.0039, 0.0039},
         {-0.0045, 0.0, -0.0039, -0.0039},
@@ -82,15 +79,15 @@ TEST_F(PlacefindSearch, EachSquareBoundsBothAxes)
 
 // A NULL lot or sub-lot makes the whole full form NULL: that attempt is empty
 // and the search widens, but the same nearest row answers every wider square.
-TEST_F(PlacefindSearch, MissingLotOrSubLotEmptiesTheFullForm)
-{
+TEST_F(PlacefindSearch, MissingLotOrSubLotEmptiesTheFullForm) {
     const double lat = static_cast<double>(kLat);
     const double lon = static_cast<double>(kLon);
     const struct {
         std::optional<std::string> bunji, ho;
     } cases[] = {{std::nullopt, "2"}, {"1", std::nullopt}, {std::nullopt, std::nullopt}};
     for (const auto& c : cases) {
-        Use({Place(lat + 0.001, lon, "near", "x", "y", c.bunji, c.ho), Place(lat + 0.05, lon, "far", "x", "y", "7", "8")});
+        Use({Place(lat + 0.001, lon, "near", "x", "y", c.bunji, c.ho),
+             Place(lat + 0.05, lon, "far", "x", "y", "7", "8")});
         EXPECT_EQ(std::u16string(GetAddrFromCoord(kLat, kLon, 0)), u"");
         EXPECT_EQ(std::u16string(GetAddrFromCoord(kLat, kLon, 1)), u"near x y付近");
         // From where the complete row is nearer, the full form answers.
@@ -100,8 +97,7 @@ TEST_F(PlacefindSearch, MissingLotOrSubLotEmptiesTheFullForm)
 
 // In the short form a NULL name still gets the suffix, which is not empty
 // text: the search stops there.
-TEST_F(PlacefindSearch, ShortFormOfANullNameIsTheSuffixAlone)
-{
+TEST_F(PlacefindSearch, ShortFormOfANullNameIsTheSuffixAlone) {
     const double lat = static_cast<double>(kLat);
     const double lon = static_cast<double>(kLon);
     addressdb::AddressRow noDong = Place(lat + 0.001, lon, "near", "x", "y");
@@ -111,11 +107,10 @@ TEST_F(PlacefindSearch, ShortFormOfANullNameIsTheSuffixAlone)
     EXPECT_EQ(std::u16string(GetAddrFromCoord(kLat + 0.05f, kLon, 1)), u"far x y付近");
 }
 
-TEST_F(PlacefindSearch, NegativeCoordinates)
-{
+TEST_F(PlacefindSearch, NegativeCoordinates) {
     Use({Place(-33.45, -70.66, "Región Metropolitana", "Santiago", "Centro", "120", "3"),
-         Place(-33.5, 151.2, "New South Wales", "Sydney", "CBD"), Place(40.7, -74.0, "New York", "New York", "Manhattan"),
-         Place(-0.0005, -0.0005, "Null Island", "x", "y")});
+         Place(-33.5, 151.2, "New South Wales", "Sydney", "CBD"),
+         Place(40.7, -74.0, "New York", "New York", "Manhattan"), Place(-0.0005, -0.0005, "Null Island", "x", "y")});
     EXPECT_EQ(std::u16string(GetAddrFromCoord(-33.46f, -70.65f, 0)), u"Región Metropolitana Santiago Centro 120-3");
     EXPECT_EQ(std::u16string(GetAddrFromCoord(-33.55f, 151.25f, 1)), u"New South Wales Sydney CBD付近");
     EXPECT_EQ(std::u16string(GetAddrFromCoord(40.75f, -74.05f, 1)), u"New York New York Manhattan付近");
@@ -125,8 +120,7 @@ TEST_F(PlacefindSearch, NegativeCoordinates)
 
 // The square is built from the float's own value, not the decimal the caller
 // had in mind: 37.1234567 travels as 37.123455.
-TEST_F(PlacefindSearch, SquaresFollowThe32BitPosition)
-{
+TEST_F(PlacefindSearch, SquaresFollowThe32BitPosition) {
     const float lat = 37.1234567f;
     char printed[32];
     std::snprintf(printed, sizeof printed, "%f", static_cast<double>(lat));

@@ -13,20 +13,15 @@
 namespace lkv {
 namespace {
 
-std::string Narrow(const std::u16string& text)
-{
-    return std::string(text.begin(), text.end());
-}
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-std::string PrintfFixed(double value, const char* format)
-{
+std::string PrintfFixed(double value, const char* format) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-TEST(AddressStatement, ShortFormReadsAsGiven)
-{
+TEST(AddressStatement, ShortFormReadsAsGiven) {
     EXPECT_EQ(Narrow(AddressStatement(37.5f, 127.25f, 0.004, true)),
               "SELECT DO_NAME || ' ' || SI_NAME || ' ' || DONG_NAME AS ADDRESS FROM ADDR_2TH "
               "WHERE WGS84_X BETWEEN 37.500000-0.0040 AND 37.500000+0.0040 "
@@ -34,8 +29,7 @@ TEST(AddressStatement, ShortFormReadsAsGiven)
               "ORDER BY ABS(WGS84_X-37.500000) + ABS(WGS84_Y-127.250000) LIMIT 0, 1 ");
 }
 
-TEST(AddressStatement, FullFormJoinsLotAndSubLot)
-{
+TEST(AddressStatement, FullFormJoinsLotAndSubLot) {
     const std::string text = Narrow(AddressStatement(-33.5f, -70.25f, 0.1, false));
     EXPECT_EQ(text,
               "SELECT DO_NAME || ' ' || SI_NAME || ' ' || DONG_NAME || ' ' || BUNJI || '-' || HO AS ADDRESS "
@@ -49,8 +43,7 @@ TEST(AddressStatement, FullFormJoinsLotAndSubLot)
 }
 
 // Each coordinate is the float's own value printed with six decimals.
-TEST(AddressStatement, CoordinatesArePrintedFromTheFloat)
-{
+TEST(AddressStatement, CoordinatesArePrintedFromTheFloat) {
     const float cases[] = {37.566536f, 37.1234567f, -0.000001f, 179.999999f, -89.9999f, 0.0f, 1e-7f};
     for (const float value : cases) {
         const std::string expected = PrintfFixed(static_cast<double>(value), "%f");
@@ -63,15 +56,13 @@ TEST(AddressStatement, CoordinatesArePrintedFromTheFloat)
     EXPECT_EQ(PrintfFixed(static_cast<double>(37.1234567f), "%f"), "37.123455");
 }
 
-TEST(AddressStatement, HalfWidthsHaveFourDecimals)
-{
+TEST(AddressStatement, HalfWidthsHaveFourDecimals) {
     const std::string expected[] = {"0.0040", "0.0080", "0.0160", "0.0320", "0.0640", "0.1000"};
     for (std::size_t i = 0; i < kSearchHalfWidths.size(); ++i)
         EXPECT_EQ(FixedText(kSearchHalfWidths[i], 4), expected[i]);
 }
 
-TEST(AddressStatement, DecimalCommaLocaleDoesNotReachTheText)
-{
+TEST(AddressStatement, DecimalCommaLocaleDoesNotReachTheText) {
     const std::string inC = Narrow(AddressStatement(35.681236f, 139.767125f, 0.032, false));
     test::CommaLocale german;
     ASSERT_TRUE(german.active());
@@ -79,8 +70,7 @@ TEST(AddressStatement, DecimalCommaLocaleDoesNotReachTheText)
     EXPECT_EQ(Narrow(AddressStatement(35.681236f, 139.767125f, 0.032, false)), inC);
 }
 
-TEST(CopyAddressText, CutsAtACharacterBoundary)
-{
+TEST(CopyAddressText, CutsAtACharacterBoundary) {
     const std::u16string pair = u"\U0001F697";  // one character, two units
     struct Case {
         std::u16string text;
@@ -92,8 +82,8 @@ TEST(CopyAddressText, CutsAtACharacterBoundary)
         {std::u16string(511, u'a'), 511},
         {std::u16string(512, u'a'), 511},
         {std::u16string(2000, u'a'), 511},
-        {std::u16string(510, u'a') + pair, 510},       // the pair would straddle the end
-        {std::u16string(509, u'a') + pair + u"b", 511}, // the pair fits whole
+        {std::u16string(510, u'a') + pair, 510},         // the pair would straddle the end
+        {std::u16string(509, u'a') + pair + u"b", 511},  // the pair fits whole
     };
     for (const Case& c : cases) {
         AddressBuffer buffer;
@@ -105,8 +95,7 @@ TEST(CopyAddressText, CutsAtACharacterBoundary)
     }
 }
 
-TEST(CppSQLite3Exception, MessageNamesTheCode)
-{
+TEST(CppSQLite3Exception, MessageNamesTheCode) {
     struct Case {
         int code;
         const char* detail;
@@ -131,8 +120,7 @@ TEST(CppSQLite3Exception, MessageNamesTheCode)
     }
 }
 
-int ErrorCodeOf(auto&& action)
-{
+int ErrorCodeOf(auto&& action) {
     try {
         action();
     } catch (const CppSQLite3Exception& error) {
@@ -141,8 +129,7 @@ int ErrorCodeOf(auto&& action)
     return -1;
 }
 
-TEST(CppSQLite3DB, QueriesNeedAnOpenHandle)
-{
+TEST(CppSQLite3DB, QueriesNeedAnOpenHandle) {
     CppSQLite3DB db;
     EXPECT_EQ(db.busyTimeout(), 60000);
     try {
@@ -154,8 +141,7 @@ TEST(CppSQLite3DB, QueriesNeedAnOpenHandle)
     }
 }
 
-TEST(CppSQLite3DB, RowsColumnsAndErrors)
-{
+TEST(CppSQLite3DB, RowsColumnsAndErrors) {
     CppSQLite3DB db;
     db.open(u":memory:");
     ASSERT_TRUE(db.isOpen());
@@ -177,8 +163,7 @@ TEST(CppSQLite3DB, RowsColumnsAndErrors)
     EXPECT_EQ(ErrorCodeOf([&] { db.execQuery(u""); }), kCppSQLiteError);
 }
 
-TEST(CppSQLite3Query, AssignmentHandsTheStatementOver)
-{
+TEST(CppSQLite3Query, AssignmentHandsTheStatementOver) {
     CppSQLite3DB db;
     db.open(u":memory:");
     CppSQLite3Query target = db.execQuery(u"SELECT 'old' AS ADDRESS");
@@ -198,8 +183,7 @@ TEST(CppSQLite3Query, AssignmentHandsTheStatementOver)
     EXPECT_FALSE(db.isOpen());
 }
 
-TEST(CppSQLite3DB, OpenRefusesAFileThatIsNoDatabase)
-{
+TEST(CppSQLite3DB, OpenRefusesAFileThatIsNoDatabase) {
     test::TempDir dir;
     const auto file = dir / "text.db";
     std::FILE* out = std::fopen(file.c_str(), "wb");

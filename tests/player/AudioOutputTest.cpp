@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class AudioOutputTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         output_ = MediaDir() / ("sound-" + std::to_string(getpid()) + ".raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -26,7 +26,9 @@ class EngineSurfaceTest : public EngineTest {};
 
 // A raw H.264 stream: pictures, but no container to say how long they last.
 std::filesystem::path ClipWithoutLength() {
-    return Media("no-length.h264", {.width = 160, .height = 120, .seconds = 1, .audio = false, .beeps = false, .extraArgs = {"-f", "h264"}});
+    return Media(
+        "no-length.h264",
+        {.width = 160, .height = 120, .seconds = 1, .audio = false, .beeps = false, .extraArgs = {"-f", "h264"}});
 }
 
 bool AllBlack(const QImage& image) {

@@ -21,8 +21,14 @@ namespace {
 // Index at the front, so the player opens it; the second half of the pictures
 // is cut off.
 std::filesystem::path CutShort() {
-    const auto whole =
-        Media("faststart.mp4", {.width = 320, .height = 240, .seconds = 3, .audioChannels = 2, .beeps = false, .preset = "veryfast", .keyInterval = 30, .extraArgs = {"-movflags", "+faststart"}});
+    const auto whole = Media("faststart.mp4", {.width = 320,
+                                               .height = 240,
+                                               .seconds = 3,
+                                               .audioChannels = 2,
+                                               .beeps = false,
+                                               .preset = "veryfast",
+                                               .keyInterval = 30,
+                                               .extraArgs = {"-movflags", "+faststart"}});
     std::vector<std::uint8_t> bytes = ReadFile(whole);
     bytes.resize(bytes.size() * 2 / 5);
     const auto path = MediaDir() / ("cut-short-" + std::to_string(getpid()) + ".mp4");

@@ -19,9 +19,7 @@ int InspectFrame(Args args);
 namespace lkv::test {
 namespace {
 
-int RunFrame(const std::vector<std::string>& args) {
-    return inspect::InspectFrame(inspect::Args(args));
-}
+int RunFrame(const std::vector<std::string>& args) { return inspect::InspectFrame(inspect::Args(args)); }
 
 TEST(InspectFrame, WritesThePictureAtThePosition) {
     const auto file = ShortClip();
@@ -44,7 +42,7 @@ TEST(InspectFrame, RefusesBadInput) {
         int exit;
     };
     const Case cases[] = {
-        {{file.string(), "99", out.string()}, inspect::kExitBadInput},            // beyond the end
+        {{file.string(), "99", out.string()}, inspect::kExitBadInput},  // beyond the end
         {{(MediaDir() / "no-such.mp4").string(), "1", out.string()}, inspect::kExitBadInput},
         {{SoundOnlyClip().string(), "1", out.string()}, inspect::kExitBadInput},  // no pictures
         {{file.string(), "1", (MediaDir() / "x.unknownext").string()}, inspect::kExitBadInput},

@@ -39,22 +39,26 @@ TEST_F(RobustnessTest, HostileFilesNeitherCrashNorHang) {
         std::filesystem::path file;
     };
     const std::vector<Case> cases = {
-        {"random bytes in mdat", Damaged("mdat.mp4", [](std::vector<std::uint8_t>& b) {
-             const std::size_t mdat = FindBox(b, "mdat");
-             ASSERT_NE(mdat, std::string::npos);
-             std::mt19937 random(7);
-             for (std::size_t i = mdat + 64; i < b.size() && i < mdat + 400000; ++i) b[i] = std::uint8_t(random());
-         })},
-        {"truncated moov", Damaged("moov.mp4", [](std::vector<std::uint8_t>& b) {
-             const std::size_t moov = FindBox(b, "moov");
-             ASSERT_NE(moov, std::string::npos);
-             b.resize(moov + (b.size() - moov) / 2);
-         })},
-        {"huge sample table", Damaged("stsz.mp4", [](std::vector<std::uint8_t>& b) {
-             const std::size_t stsz = FindBox(b, "stsz");
-             ASSERT_NE(stsz, std::string::npos);
-             PutBigEndian32(b, stsz + 16, 0x1F000000u);  // sample count
-         })},
+        {"random bytes in mdat", Damaged("mdat.mp4",
+                                         [](std::vector<std::uint8_t>& b) {
+                                             const std::size_t mdat = FindBox(b, "mdat");
+                                             ASSERT_NE(mdat, std::string::npos);
+                                             std::mt19937 random(7);
+                                             for (std::size_t i = mdat + 64; i < b.size() && i < mdat + 400000; ++i)
+                                                 b[i] = std::uint8_t(random());
+                                         })},
+        {"truncated moov", Damaged("moov.mp4",
+                                   [](std::vector<std::uint8_t>& b) {
+                                       const std::size_t moov = FindBox(b, "moov");
+                                       ASSERT_NE(moov, std::string::npos);
+                                       b.resize(moov + (b.size() - moov) / 2);
+                                   })},
+        {"huge sample table", Damaged("stsz.mp4",
+                                      [](std::vector<std::uint8_t>& b) {
+                                          const std::size_t stsz = FindBox(b, "stsz");
+                                          ASSERT_NE(stsz, std::string::npos);
+                                          PutBigEndian32(b, stsz + 16, 0x1F000000u);  // sample count
+                                      })},
         {"zero length", Damaged("zero.mp4", [](std::vector<std::uint8_t>& b) { b.clear(); })},
         {"sound only", SoundOnlyClip()},
         {"8K picture",

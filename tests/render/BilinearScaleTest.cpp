@@ -53,9 +53,9 @@ double Expected(const std::vector<std::uint8_t>& src, std::ptrdiff_t pitch, cons
 
 const char* PathName(ScalerPath path) {
     switch (path) {
-    case ScalerPath::Best: return "Best";
-    case ScalerPath::Sse2: return "Sse2";
-    case ScalerPath::Portable: return "Portable";
+        case ScalerPath::Best: return "Best";
+        case ScalerPath::Sse2: return "Sse2";
+        case ScalerPath::Portable: return "Portable";
     }
     return "?";
 }
@@ -78,8 +78,8 @@ TEST_P(BilinearScaleSizes, MatchesDirectSamplingAndLeavesPaddingAlone) {
     for (int y = 0; y < s.targetHeight; ++y) {
         for (int x = 0; x < s.targetWidth; ++x)
             for (int c = 0; c < 4; ++c) {
-                const double error =
-                    std::abs(target[std::size_t(targetPitch * y + x * 4 + c)] - Expected(source, sourcePitch, s, x, y, c));
+                const double error = std::abs(target[std::size_t(targetPitch * y + x * 4 + c)] -
+                                              Expected(source, sourcePitch, s, x, y, c));
                 worst = std::max(worst, error);
                 total += error;
             }
@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Scale, BilinearScaleSizes,
                                                               Size{1, 6, 5, 2}, Size{6, 1, 3, 4}, Size{2, 2, 1, 1},
                                                               Size{9, 3, 15, 2})),
                          [](const auto& info) {
-                             return std::string(PathName(std::get<0>(info.param))) + "_" + Name(std::get<1>(info.param));
+                             return std::string(PathName(std::get<0>(info.param))) + "_" +
+                                    Name(std::get<1>(info.param));
                          });
 
 TEST(BilinearScale, SameSizeCopiesAndConstantStaysConstant) {
@@ -123,7 +124,8 @@ TEST(BilinearScale, CloseToQtsSmoothTransform) {
     // Smooth content with some detail: a camera picture rather than noise.
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
-            source.setPixel(x, y, qRgb((x * 255) / 639, (y * 255) / 479, int(127 + 100 * std::sin(x * 0.05 + y * 0.03))));
+            source.setPixel(x, y,
+                            qRgb((x * 255) / 639, (y * 255) / 479, int(127 + 100 * std::sin(x * 0.05 + y * 0.03))));
     QImage viaQt(960, 720, QImage::Format_RGB32);
     {
         QPainter painter(&viaQt);
@@ -137,8 +139,8 @@ TEST(BilinearScale, CloseToQtsSmoothTransform) {
     for (int y = 0; y < 720; ++y)
         for (int x = 0; x < 960; ++x) {
             const QRgb a = viaQt.pixel(x, y), b = ours.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max(
+                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
         }
     EXPECT_LE(worst, 2);
 }

@@ -17,7 +17,7 @@ namespace lkv {
 namespace {
 
 class FrameFileTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static int argc = 1;
@@ -51,7 +51,7 @@ TEST_F(FrameFileTest, FormatFollowsTheExtensionWithoutRegardToCase) {
         bool lossless;
     };
     const Case cases[] = {
-        {"frame.png", "png", true}, {"frame.PNG", "png", true}, {"frame.bmp", "bmp", true},
+        {"frame.png", "png", true},   {"frame.PNG", "png", true},    {"frame.bmp", "bmp", true},
         {"frame.JpG", "jpeg", false}, {"frame.jpeg", "jpeg", false},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,7 @@ constexpr int kW = 640;
 constexpr int kH = 480;
 
 class RendererTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static int argc = 1;
@@ -123,11 +123,9 @@ TEST(TargetRect, StretchFillsElseKeepsTheAspectRatioCentred) {
         QRect expected;
     };
     const Case cases[] = {
-        {{960, 720}, true, {0, 0, 960, 720}},
-        {{1000, 500}, true, {0, 0, 1000, 500}},
-        {{960, 720}, false, {0, 0, 960, 720}},
-        {{1000, 600}, false, {100, 0, 800, 600}},  // pillarbox
-        {{640, 640}, false, {0, 80, 640, 480}},    // letterbox
+        {{960, 720}, true, {0, 0, 960, 720}},   {{1000, 500}, true, {0, 0, 1000, 500}},
+        {{960, 720}, false, {0, 0, 960, 720}},  {{1000, 600}, false, {100, 0, 800, 600}},  // pillarbox
+        {{640, 640}, false, {0, 80, 640, 480}},                                            // letterbox
     };
     for (const Case& c : cases)
         EXPECT_EQ(RasterRenderer::TargetRect(c.client, QSize(kW, kH), c.stretch), c.expected)

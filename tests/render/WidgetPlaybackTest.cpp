@@ -57,7 +57,8 @@ TEST(WidgetPlayback, ScreenshotOfThePlayingWindowMatchesTheDecodedPicture) {
         window.setAttribute(Qt::WA_OpaquePaintEvent);
         window.resize(960, 720);
         window.show();
-        ASSERT_TRUE(SpinUntil([&] { return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed(); }, 5000));
+        ASSERT_TRUE(SpinUntil(
+            [&] { return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed(); }, 5000));
 
         ASSERT_TRUE(InitEngine(&window, nullptr));
         VideoState* player = OpenPlayer(file.parent_path(), file.filename().string());
@@ -66,10 +67,12 @@ TEST(WidgetPlayback, ScreenshotOfThePlayingWindowMatchesTheDecodedPicture) {
         HoldPaused(player);
         const std::int64_t before = GetPlayerStats(player).picturesShown;
         SeekToFraction(player, seconds / GetPlayerStats(player).durationSeconds);
-        ASSERT_TRUE(SpinUntil([&] {
-            const PlayerStats stats = GetPlayerStats(player);
-            return stats.seekSettled && stats.picturesShown > before;
-        }, 10000));
+        ASSERT_TRUE(SpinUntil(
+            [&] {
+                const PlayerStats stats = GetPlayerStats(player);
+                return stats.seekSettled && stats.picturesShown > before;
+            },
+            10000));
         auto* renderer = dynamic_cast<WidgetRenderer*>(EngineRenderer(0).get());
         ASSERT_NE(renderer, nullptr);
         ASSERT_TRUE(SpinUntil([&] { return renderer->PaintCount() > 0; }, 3000));

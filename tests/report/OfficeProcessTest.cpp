@@ -56,7 +56,7 @@ bool LiveMembersReach(int group, int count, std::chrono::milliseconds limit) {
 // The test caller program in a process of its own, with pipes on its
 // standard input and output.
 class Caller {
-public:
+  public:
     Caller(const std::filesystem::path& launcher, const std::filesystem::path& profiles, bool ownGroup) {
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
@@ -101,13 +101,12 @@ public:
     }
     int Wait() {
         int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
         pid_ = -1;
         return status;
     }
 
-private:
+  private:
     // "GROUP PROFILE\n", once the office runs.
     void ReadAnnouncement() {
         std::string line;
@@ -133,7 +132,7 @@ private:
 };
 
 class OfficeProcessTest : public ::testing::Test {
-protected:
+  protected:
     // A launcher script; the office's arguments are ignored.
     std::filesystem::path Launcher(const std::string& body) {
         const std::filesystem::path script = folder_ / "launcher";
@@ -207,8 +206,8 @@ TEST_F(OfficeProcessTest, MissingLauncherFailsAndLeavesNoProfile) {
 TEST_F(OfficeProcessTest, OfficeEndsWithItsCallerHoweverTheCallerEnds) {
     const struct {
         const char* name;
-        int signal;        // 0: the caller finishes the office itself
-        bool wholeGroup;   // the signal goes to the caller's process group
+        int signal;       // 0: the caller finishes the office itself
+        bool wholeGroup;  // the signal goes to the caller's process group
     } cases[] = {
         {"killed", SIGKILL, false},
         {"terminated", SIGTERM, false},
@@ -225,8 +224,10 @@ TEST_F(OfficeProcessTest, OfficeEndsWithItsCallerHoweverTheCallerEnds) {
         ASSERT_TRUE(std::filesystem::is_directory(caller.Profile()));
         ASSERT_TRUE(LiveMembersReach(group, 2, 20s));
 
-        if (c.signal == 0) caller.CloseInput();
-        else kill(c.wholeGroup ? -caller.Pid() : caller.Pid(), c.signal);
+        if (c.signal == 0)
+            caller.CloseInput();
+        else
+            kill(c.wholeGroup ? -caller.Pid() : caller.Pid(), c.signal);
         const int status = caller.Wait();
         EXPECT_TRUE(c.signal == 0 ? WIFEXITED(status) : WIFSIGNALED(status) && WTERMSIG(status) == c.signal);
         if (!GoneWithin(group, 30s)) {
@@ -255,7 +256,9 @@ TEST_F(OfficeProcessTest, StaleProfilesOfEndedOwnersGoAtTheNextLaunch) {
     const std::vector<std::string> kept = {
         "lkv-office-" + std::to_string(getpid()) + "-bbbbbb",  // this process: alive
         "lkv-office-1-cccccc",                                 // init: alive, whoever owns it
-        "other-folder", "lkv-office-x-dddddd", "lkv-office--eeeeee",
+        "other-folder",
+        "lkv-office-x-dddddd",
+        "lkv-office--eeeeee",
     };
     for (const std::string& name : kept) std::filesystem::create_directory(profiles / name);
     std::ofstream(profiles / (dead + "file")) << "not a folder";
@@ -281,8 +284,7 @@ TEST_F(OfficeProcessTest, StopRequestEndsTheGroup) {
         if (early) stop.request_stop();
         OfficeProcess office;
         std::string error;
-        ASSERT_TRUE(office.Launch(Launcher("sleep 300 &\nexec sleep 300"), Profiles(), "pipe", error,
-                                  stop.get_token()))
+        ASSERT_TRUE(office.Launch(Launcher("sleep 300 &\nexec sleep 300"), Profiles(), "pipe", error, stop.get_token()))
             << error;
         const int group = office.Group();
         if (!early) {

@@ -161,7 +161,7 @@ OfficeOptions TestOffice(const std::filesystem::path& profileParent) {
 
 // Several reports share one office; the tests that end an office start their own.
 class OfficeReport : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string why;
         shared_ = LoadSpreadsheetEngine(DefaultEnginePlugin(), why).release();
@@ -254,8 +254,10 @@ TEST_F(OfficeReport, WrittenCellsAndPictureReadBack) {
         EXPECT_EQ(text("AX2"), std::make_pair(std::string("text"), Hex("22")));
         EXPECT_EQ(text("H12"), std::make_pair(std::string("text"), Hex(c.date)));
         EXPECT_EQ(text("W12"), std::make_pair(std::string("text"), Hex(c.time)));
-        if (c.address.empty()) EXPECT_EQ(text("H14").first, "blank") << "the form's own cell";
-        else EXPECT_EQ(text("H14"), std::make_pair(std::string("text"), Hex(c.address)));
+        if (c.address.empty())
+            EXPECT_EQ(text("H14").first, "blank") << "the form's own cell";
+        else
+            EXPECT_EQ(text("H14"), std::make_pair(std::string("text"), Hex(c.address)));
         // col, row, colOff, rowOff (C35 is 2, 34), extent in EMU, pixel size of the picture.
         ASSERT_TRUE(back.pictures.count(c.file));
         const std::vector<std::string>& picture = back.pictures.at(c.file);
@@ -368,10 +370,19 @@ TEST(OfficeColdReport, OfficeThatNeverAnswersIsEndedAtTheStartDeadline) {
     const ReportResult result = WriteAccidentReport(request, context);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
     EXPECT_EQ(result.outcome, ReportOutcome::OfficeFailed);
-    EXPECT_EQ(result.messages, std::vector<std::string>{"Cannot start an instance of LibreOffice Calc for Automation."});
+    EXPECT_EQ(result.messages,
+              std::vector<std::string>{"Cannot start an instance of LibreOffice Calc for Automation."});
     EXPECT_FALSE(std::filesystem::exists(request.target));
-    EXPECT_EQ(ProcessesMentioning(std::string("sleep\0" "3171", 10)), 0) << "the launcher's helper is ended";
-    EXPECT_EQ(ProcessesMentioning(std::string("sleep\0" "3172", 10)), 0) << "the launcher is ended";
+    EXPECT_EQ(ProcessesMentioning(std::string("sleep\0"
+                                              "3171",
+                                              10)),
+              0)
+        << "the launcher's helper is ended";
+    EXPECT_EQ(ProcessesMentioning(std::string("sleep\0"
+                                              "3172",
+                                              10)),
+              0)
+        << "the launcher is ended";
     EXPECT_TRUE(std::filesystem::is_empty(profiles.path()));
 }
 

@@ -96,7 +96,7 @@ bool Within(std::chrono::seconds limit, Condition condition) {
 }
 
 class InspectReportTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The smallest file the side-data reader accepts: an "ftyp" box and nothing else.
         recording_ = folder_ / "N160525-133012fn.mp4";
@@ -121,7 +121,13 @@ protected:
 TEST_F(InspectReportTest, RejectsBadArguments) {
     const std::string rec = recording_.string(), out = (folder_ / "out.xls").string();
     const std::vector<std::vector<std::string>> cases = {
-        {}, {rec}, {rec, "1"}, {rec, "x", out}, {rec, "-1", out}, {rec, "1s", out}, {rec, "1", out, "--picture"},
+        {},
+        {rec},
+        {rec, "1"},
+        {rec, "x", out},
+        {rec, "-1", out},
+        {rec, "1s", out},
+        {rec, "1", out, "--picture"},
         {rec, "1", out, "extra"},
     };
     for (const auto& args : cases) EXPECT_EQ(Run(args), kExitUsage) << ::testing::PrintToString(args);
@@ -166,7 +172,8 @@ TEST_F(InspectReportTest, OfficeEndsWithTheCommandHoweverItEnds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path json = folder_ / (std::string(c.name) + ".json");
-        const pid_t pid = StartInspector({recording_.string(), "0", (folder_ / "out.xls").string()}, scratch.path(), json);
+        const pid_t pid =
+            StartInspector({recording_.string(), "0", (folder_ / "out.xls").string()}, scratch.path(), json);
         ASSERT_GT(pid, 0);
         std::optional<int> early;
         const bool running = Within(300s, [&] {
@@ -179,9 +186,9 @@ TEST_F(InspectReportTest, OfficeEndsWithTheCommandHoweverItEnds) {
         kill(pid, c.signal);
         const std::optional<int> status = WaitFor(pid, 120s);
         if (!status) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
         ASSERT_TRUE(status) << "the command did not end";
         if (!Within(60s, [&] { return ProcessesMentioning(marker).empty(); })) {
             ADD_FAILURE() << "the office outlived the command";

@@ -12,7 +12,7 @@
 namespace lkv::testing {
 
 class RecordingEngine final : public SpreadsheetEngine {
-public:
+  public:
     std::vector<std::string> calls;  // "open <path>", "cell <col> <row> <text>", "picture ...", "save <path>"
     std::string failOn;              // a call whose text starts with this fails
     bool running = true;
@@ -45,7 +45,7 @@ public:
     std::filesystem::path savedTo;
     std::function<bool(const std::filesystem::path&)> Write = [](const std::filesystem::path&) { return true; };
 
-private:
+  private:
     bool Record(const std::string& call, EngineError& error) {
         calls.push_back(call);
         if (!failOn.empty() && call.rfind(failOn, 0) == 0) {
@@ -57,7 +57,7 @@ private:
 };
 
 class ScriptedLookup final : public AddressLookup {
-public:
+  public:
     AddressAnswer answer;
     std::function<void()> onFind;
     std::vector<std::filesystem::path> asked;

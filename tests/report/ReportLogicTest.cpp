@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Characters, not bytes: a wide first character moves nothing.
                       NameCase{"Ä160525-133012fn.mp4", "2016-05-25", "PM  13時30"},
                       // Without a usable name the report takes the current time.
-                      NameCase{"", "2026-03-07", "08:05:09"},
-                      NameCase{"/card/short.mp4", "2026-03-07", "08:05:09"}));
+                      NameCase{"", "2026-03-07", "08:05:09"}, NameCase{"/card/short.mp4", "2026-03-07", "08:05:09"}));
 
 TEST(TodayCells, ComeFirstZeroPadded) {
     const auto cells = DateTimeCells("N160525-133012fn.mp4", kNow);
@@ -75,7 +74,7 @@ TEST(TodayCells, ComeFirstZeroPadded) {
 }
 
 class ReportWriter : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::ofstream(program_.path() / "Report.src") << "form";
         engine_.Write = [](const std::filesystem::path& p) { return static_cast<bool>(std::ofstream(p) << "xls"); };
@@ -151,9 +150,9 @@ TEST_F(ReportWriter, WithoutAValidFixTheAddressCellKeepsTheForm) {
     // Valid sentences whose positions no place has: latitude 99, 75 minutes.
     const GpsTrackPoint offTheGlobe = ValidFix(99, 166666, 'N', 139, 767125, 'E');
     const GpsTrackPoint minutesPast60 = ValidFix(35, 1250000, 'N', 139, 767125, 'E');
-    for (const std::optional<GpsTrackPoint>& fix : {std::optional<GpsTrackPoint>(), std::optional(warning),
-                                                    std::optional(notRmc), std::optional(offTheGlobe),
-                                                    std::optional(minutesPast60)}) {
+    for (const std::optional<GpsTrackPoint>& fix :
+         {std::optional<GpsTrackPoint>(), std::optional(warning), std::optional(notRmc), std::optional(offTheGlobe),
+          std::optional(minutesPast60)}) {
         engine_.calls.clear();
         request_.fix = fix;
         ASSERT_TRUE(Write().Saved());
@@ -187,12 +186,10 @@ TEST_F(ReportWriter, FailedCellEndsTheReportWithItsBox) {
         const char* message;
         std::size_t cellsTried;
     };
-    for (const Case& c : {Case{"cell 8 12", EngineErrorKind::Application, ReportOutcome::CellFailed,
-                               "Value: Error 0: refused", 4},
-                          Case{"cell 43 2", EngineErrorKind::Lost, ReportOutcome::CellFailed,
-                               "Value: Unknown error occured.", 1},
-                          Case{"cell 8 14", EngineErrorKind::Lost, ReportOutcome::AddressFailed,
-                               "Value: Unknown error occured.", 6}}) {
+    for (const Case& c :
+         {Case{"cell 8 12", EngineErrorKind::Application, ReportOutcome::CellFailed, "Value: Error 0: refused", 4},
+          Case{"cell 43 2", EngineErrorKind::Lost, ReportOutcome::CellFailed, "Value: Unknown error occured.", 1},
+          Case{"cell 8 14", EngineErrorKind::Lost, ReportOutcome::AddressFailed, "Value: Unknown error occured.", 6}}) {
         SCOPED_TRACE(c.failOn);
         engine_.calls.clear();
         engine_.failOn = c.failOn;
@@ -264,7 +261,7 @@ TEST(AutomationFailureText, NamesTheMemberAndTheCause) {
 
 // The adapter over the Placefind library's C interface.
 class PlacefindAdapter : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { testing::FakePlacefind() = {}; }
     std::unique_ptr<AddressLookup> lookup_ = MakePlacefindLookup();
 };
@@ -320,8 +317,8 @@ TEST(ReportPictureFile, ReadsThePngSizeAndRejectsOtherFiles) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return folder.path() / name;
     };
-    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0,    0,   2,   0x9E, 0,   0,    1,    0xEF, 8, 2, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<unsigned char> png = {0x89, 'P', 'N',  'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                      0,    2,   0x9E, 0,   0,    1,    0xEF, 8,    2, 0, 0, 0,  0,   0,   0,   0};
     ReportPicture picture;
     std::string why;
     ASSERT_TRUE(ReadPngPicture(write("shot.png", png), picture, why)) << why;

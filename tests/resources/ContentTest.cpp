@@ -20,17 +20,17 @@ namespace {
 constexpr LanguageId kLanguages[] = {kLangEnglish, kLangJapanese, kLangKorean, kLangRussian};
 
 std::vector<ids::StringId> PlanStringIds() {
-    std::vector<ids::StringId> list = {160, 161, 162, 235, 165, 166, 175, 176, 177, 178, 179, 180,
-                                       192, 193, 197, 239, 241, 242, 243, 244, 265, 266, 270, 271,
-                                       272, 198, 201, 202, 205, 213, 215, 216, 217, 218, 219, 220,
-                                       222, 224, 227, 232, 245, 253, 267, 268, 269, 257, 258, 260, 273};
+    std::vector<ids::StringId> list = {160, 161, 162, 235, 165, 166, 175, 176, 177, 178, 179, 180, 192,
+                                       193, 197, 239, 241, 242, 243, 244, 265, 266, 270, 271, 272, 198,
+                                       201, 202, 205, 213, 215, 216, 217, 218, 219, 220, 222, 224, 227,
+                                       232, 245, 253, 267, 268, 269, 257, 258, 260, 273};
     for (ids::StringId id = 181; id <= 190; ++id) list.push_back(id);
     for (ids::StringId v = 0; v < ids::kStrLevelCount; ++v) list.push_back(ids::kStrLevelBase + v);
     return list;
 }
 
 class Module : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { module_ = testing::LoadModule(LKV_RESOURCE_MODULE).release(); }
     static void TearDownTestSuite() {
         delete module_;
@@ -103,7 +103,8 @@ TEST_F(Module, ButtonStatesDifferAndButtonsAreKeyed) {
             if (n) states.push_back(LoadModuleBitmap(*module_, n).opaque());
         }
         for (std::size_t i = 0; i < states.size(); ++i)
-            for (std::size_t j = i + 1; j < states.size(); ++j) EXPECT_NE(states[i], states[j]) << stem << " " << i << j;
+            for (std::size_t j = i + 1; j < states.size(); ++j)
+                EXPECT_NE(states[i], states[j]) << stem << " " << i << j;
     }
 }
 
@@ -129,7 +130,8 @@ TEST_F(Module, LayoutsExistPerLanguageAndNameKnownPictures) {
             for (const auto* item = component->FirstChildElement("item"); item; item = item->NextSiblingElement()) {
                 ++items;
                 const auto* image = item->FirstChildElement("image");
-                for (const auto* slot = image ? image->FirstChildElement() : nullptr; slot; slot = slot->NextSiblingElement()) {
+                for (const auto* slot = image ? image->FirstChildElement() : nullptr; slot;
+                     slot = slot->NextSiblingElement()) {
                     const std::string name = slot->GetText() ? slot->GetText() : "";
                     const std::uint16_t bitmap = LocalisedBitmapNumber(BitmapNumberForName(name), language);
                     EXPECT_NE(bitmap, 0) << name;
@@ -151,41 +153,75 @@ struct Planned {
 // The id plan, window by window.
 const std::vector<Planned> kPlan = {
     // main view
-    {0x10000001, 0x10000003, Kind::Any}, {0x10000010, 0x10000010, Kind::Static}, {0x10000011, 0x10000017, Kind::Button},
-    {0x10000020, 0x10000020, Kind::Static}, {0x10000030, 0x10000031, Kind::Static}, {0x10000040, 0x10000040, Kind::Static},
-    {0x10000050, 0x10000050, Kind::Static}, {0x10000051, 0x10000058, Kind::Button}, {0x1000005a, 0x1000005b, Kind::Button},
-    {0x1000005c, 0x1000005c, Kind::Static}, {0x1000005d, 0x1000005d, Kind::Slider}, {0x1000005f, 0x1000005f, Kind::Slider},
-    {0x1000005e, 0x1000005e, Kind::Any}, {0x10000060, 0x10000063, Kind::Static}, {0x10000064, 0x10000065, Kind::Button},
-    {0x10000068, 0x1000006a, Kind::Button}, {0x10000066, 0x10000066, Kind::Any},
+    {0x10000001, 0x10000003, Kind::Any},
+    {0x10000010, 0x10000010, Kind::Static},
+    {0x10000011, 0x10000017, Kind::Button},
+    {0x10000020, 0x10000020, Kind::Static},
+    {0x10000030, 0x10000031, Kind::Static},
+    {0x10000040, 0x10000040, Kind::Static},
+    {0x10000050, 0x10000050, Kind::Static},
+    {0x10000051, 0x10000058, Kind::Button},
+    {0x1000005a, 0x1000005b, Kind::Button},
+    {0x1000005c, 0x1000005c, Kind::Static},
+    {0x1000005d, 0x1000005d, Kind::Slider},
+    {0x1000005f, 0x1000005f, Kind::Slider},
+    {0x1000005e, 0x1000005e, Kind::Any},
+    {0x10000060, 0x10000063, Kind::Static},
+    {0x10000064, 0x10000065, Kind::Button},
+    {0x10000068, 0x1000006a, Kind::Button},
+    {0x10000066, 0x10000066, Kind::Any},
     // control panel
-    {0x10000120, 0x10000120, Kind::Static}, {0x10000121, 0x10000127, Kind::Any}, {0x10000129, 0x10000132, Kind::Any},
+    {0x10000120, 0x10000120, Kind::Static},
+    {0x10000121, 0x10000127, Kind::Any},
+    {0x10000129, 0x10000132, Kind::Any},
     {0x10000134, 0x10000135, Kind::Any},
     // sensor panel
-    {0x10000100, 0x10000100, Kind::Static}, {0x10000101, 0x10000101, Kind::Dummy}, {0x10000102, 0x10000105, Kind::Any},
+    {0x10000100, 0x10000100, Kind::Static},
+    {0x10000101, 0x10000101, Kind::Dummy},
+    {0x10000102, 0x10000105, Kind::Any},
     {0x10000106, 0x10000106, Kind::Button},
     // map panels
-    {0x10000110, 0x10000111, Kind::Any}, {0x10000112, 0x10000112, Kind::Static}, {0x10000114, 0x10000116, Kind::Static},
-    {0x10000113, 0x10000113, Kind::Button}, {0x10000117, 0x10000118, Kind::Any}, {0x1000011a, 0x1000011a, Kind::Any},
-    {0x10000119, 0x10000119, Kind::Static}, {0x1000011b, 0x1000011d, Kind::Static},
+    {0x10000110, 0x10000111, Kind::Any},
+    {0x10000112, 0x10000112, Kind::Static},
+    {0x10000114, 0x10000116, Kind::Static},
+    {0x10000113, 0x10000113, Kind::Button},
+    {0x10000117, 0x10000118, Kind::Any},
+    {0x1000011a, 0x1000011a, Kind::Any},
+    {0x10000119, 0x10000119, Kind::Static},
+    {0x1000011b, 0x1000011d, Kind::Static},
     // playlist
-    {0x10000140, 0x10000140, Kind::Any}, {0x10000141, 0x10000141, Kind::List}, {0x10000142, 0x10000143, Kind::Static},
+    {0x10000140, 0x10000140, Kind::Any},
+    {0x10000141, 0x10000141, Kind::List},
+    {0x10000142, 0x10000143, Kind::Static},
     {0x10000144, 0x10000146, Kind::Button},
     // information dialog
-    {0x10000201, 0x10000203, Kind::Static}, {0x10000214, 0x10000214, Kind::Button},
+    {0x10000201, 0x10000203, Kind::Static},
+    {0x10000214, 0x10000214, Kind::Button},
     // device settings
-    {0x10000210, 0x10000210, Kind::Static}, {0x10000241, 0x10000241, Kind::Static}, {0x10000211, 0x10000214, Kind::Button},
-    {0x10000222, 0x10000222, Kind::Button}, {0x10000242, 0x10000242, Kind::Button}, {0x10000240, 0x10000240, Kind::Slider},
-    {0x10000219, 0x10000219, Kind::Any}, {0x10000220, 0x10000220, Kind::Any}, {0x10000231, 0x10000237, Kind::Any},
+    {0x10000210, 0x10000210, Kind::Static},
+    {0x10000241, 0x10000241, Kind::Static},
+    {0x10000211, 0x10000214, Kind::Button},
+    {0x10000222, 0x10000222, Kind::Button},
+    {0x10000242, 0x10000242, Kind::Button},
+    {0x10000240, 0x10000240, Kind::Slider},
+    {0x10000219, 0x10000219, Kind::Any},
+    {0x10000220, 0x10000220, Kind::Any},
+    {0x10000231, 0x10000237, Kind::Any},
     // viewing password
-    {0x10000203, 0x10000203, Kind::Static}, {0x10000301, 0x10000305, Kind::Static}, {0x10000308, 0x10000308, Kind::Static},
-    {0x10000309, 0x1000030b, Kind::Button}, {0x10000300, 0x10000300, Kind::Any},
+    {0x10000203, 0x10000203, Kind::Static},
+    {0x10000301, 0x10000305, Kind::Static},
+    {0x10000308, 0x10000308, Kind::Static},
+    {0x10000309, 0x1000030b, Kind::Button},
+    {0x10000300, 0x10000300, Kind::Any},
     // card list
-    {0x10000401, 0x10000403, Kind::Static}, {0x10000215, 0x10000215, Kind::Combo}, {0x10000400, 0x10000400, Kind::Any},
+    {0x10000401, 0x10000403, Kind::Static},
+    {0x10000215, 0x10000215, Kind::Combo},
+    {0x10000400, 0x10000400, Kind::Any},
     {0x10000404, 0x10000406, Kind::Any},
 };
 
 class Skin : public Module {
-protected:
+  protected:
     void SetUp() override {
         Module::SetUp();
         for (LanguageId language : kLanguages) {
@@ -193,8 +229,8 @@ protected:
             auto& store = *stores_.back();
             // The language as SelectLanguage would set it, without the locale.
             store.SelectLanguage(std::filesystem::temp_directory_path() / "lkv-no-such-dir",
-                                 QLocale(language == kLangJapanese ? QLocale::Japanese
-                                         : language == kLangKorean ? QLocale::Korean
+                                 QLocale(language == kLangJapanese  ? QLocale::Japanese
+                                         : language == kLangKorean  ? QLocale::Korean
                                          : language == kLangRussian ? QLocale::Russian
                                                                     : QLocale::English,
                                          language == kLangEnglish ? QLocale::UnitedStates : QLocale::AnyTerritory));
@@ -207,13 +243,13 @@ protected:
 
 bool HasKind(const ResStorage& s, SkinId id, Kind kind) {
     switch (kind) {
-    case Kind::Any: return !s.GetRect(id).toQRect().isEmpty();
-    case Kind::Button: return s.Buttons().count(id) > 0;
-    case Kind::Slider: return s.Sliders().count(id) > 0;
-    case Kind::Static: return s.Statics().count(id) > 0;
-    case Kind::List: return s.Lists().count(id) > 0;
-    case Kind::Dummy: return s.Dummies().count(id) > 0;
-    case Kind::Combo: return s.Combos().count(id) > 0;
+        case Kind::Any: return !s.GetRect(id).toQRect().isEmpty();
+        case Kind::Button: return s.Buttons().count(id) > 0;
+        case Kind::Slider: return s.Sliders().count(id) > 0;
+        case Kind::Static: return s.Statics().count(id) > 0;
+        case Kind::List: return s.Lists().count(id) > 0;
+        case Kind::Dummy: return s.Dummies().count(id) > 0;
+        case Kind::Combo: return s.Combos().count(id) > 0;
     }
     return false;
 }
@@ -279,16 +315,21 @@ TEST_F(Skin, PiecesNestInTheirWindows) {
     }
     // Placed relative to another piece: the plot in the graph, the version
     // text in the information body.
-    EXPECT_TRUE(Inside(s.GetRect(0x10000102).toQRect().translated(s.GetRect(0x10000101).toQRect().topLeft()), s.GetRect(0x10000101).toQRect()));
-    EXPECT_TRUE(Inside(s.GetRect(0x10000203).toQRect().translated(s.GetRect(0x10000202).toQRect().topLeft()), s.GetRect(0x10000202).toQRect()));
+    EXPECT_TRUE(Inside(s.GetRect(0x10000102).toQRect().translated(s.GetRect(0x10000101).toQRect().topLeft()),
+                       s.GetRect(0x10000101).toQRect()));
+    EXPECT_TRUE(Inside(s.GetRect(0x10000203).toQRect().translated(s.GetRect(0x10000202).toQRect().topLeft()),
+                       s.GetRect(0x10000202).toQRect()));
     // The option groups: each next button 121 pixels right; the time picker
     // 200 right of the date picker and 50 narrower.
     for (SkinId group : {0x10000233u, 0x10000234u, 0x10000237u}) {
         const int count = group == 0x10000234u ? 3 : 2;
-        EXPECT_TRUE(Inside(s.GetRect(group).toQRect().translated(121 * (count - 1), 0), s.GetRect(0x10000210).toQRect())) << std::hex << group;
+        EXPECT_TRUE(
+            Inside(s.GetRect(group).toQRect().translated(121 * (count - 1), 0), s.GetRect(0x10000210).toQRect()))
+            << std::hex << group;
     }
     const QRect date = s.GetRect(0x10000220).toQRect();
-    EXPECT_TRUE(Inside(QRect(date.left() + 200, date.top(), date.width() - 50, date.height()), s.GetRect(0x10000210).toQRect()));
+    EXPECT_TRUE(Inside(QRect(date.left() + 200, date.top(), date.width() - 50, date.height()),
+                       s.GetRect(0x10000210).toQRect()));
     EXPECT_LE(date.width(), 200);
 }
 
@@ -325,7 +366,8 @@ TEST_F(Skin, MainWindowFitsTogether) {
     EXPECT_EQ(s.GetRect(0x10000123).toQRect(), s.GetRect(0x10000122).toQRect());
     // The docked panels fit side by side under the window, in the band that
     // maximising leaves.
-    const QRect sensor = s.GetRect(0x10000100).toQRect(), map = s.GetRect(0x10000110).toQRect(), list = s.GetRect(0x10000140).toQRect();
+    const QRect sensor = s.GetRect(0x10000100).toQRect(), map = s.GetRect(0x10000110).toQRect(),
+                list = s.GetRect(0x10000140).toQRect();
     EXPECT_LE(sensor.width() + map.width() + list.width(), main.width());
     for (const QRect& panel : {sensor, map, list}) EXPECT_LE(panel.height(), 178);
 }

@@ -19,14 +19,16 @@ TEST(LanguageForLocale, MapsTheFourLanguagesAndFallsBackToEnglish) {
         {"ru_RU", kLangRussian}, {"ru_UA", kLangRussian}, {"de_DE", kLangEnglish},  {"fr_FR", kLangEnglish},
         {"zh_CN", kLangEnglish}, {"C", kLangEnglish},
     };
-    for (const Case& c : cases) EXPECT_EQ(LanguageForLocale(QLocale(QString::fromLatin1(c.locale))), c.expected) << c.locale;
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageForLocale(QLocale(QString::fromLatin1(c.locale))), c.expected) << c.locale;
 }
 
 class MarkerFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
-                ("lkv-language-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("lkv-language-" + std::to_string(::getpid()) + "-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(root_ / "program");
         std::filesystem::create_directories(root_ / "elsewhere");
     }

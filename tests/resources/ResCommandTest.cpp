@@ -26,10 +26,11 @@ Outcome InspectResWith(std::vector<std::string> args) {
 }
 
 class InspectResCommand : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("lkv-inspect-res-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("lkv-inspect-res-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -41,22 +42,23 @@ TEST_F(InspectResCommand, PrintsStringsBitmapsAndLayouts) {
     ASSERT_EQ(run.status, kExitOk);
     const std::string& out = run.out;
     EXPECT_EQ(out.rfind("{\"strings\": {\"1033\": {\"160\": ", 0), 0u) << out.substr(0, 80);
-    for (const char* expected : {"\"1041\": {\"160\": \"録画ファイル", "\"1049\": {\"160\": \"Выберите",
-                                 "\"bitmaps\": {", "\"299\": [200, 32, 24]", "\"424\": [",
-                                 "\"layouts\": {\"297\": {\"1033\": [", "\"id\": \"10000301\"",
-                                 "\"images\": {\"start\": \"static_password_dlg_bg.bmp\"}", "\"298\": {\"1033\": [",
-                                 "\"1049\": ["})
+    for (const char* expected :
+         {"\"1041\": {\"160\": \"録画ファイル", "\"1049\": {\"160\": \"Выберите", "\"bitmaps\": {",
+          "\"299\": [200, 32, 24]", "\"424\": [", "\"layouts\": {\"297\": {\"1033\": [", "\"id\": \"10000301\"",
+          "\"images\": {\"start\": \"static_password_dlg_bg.bmp\"}", "\"298\": {\"1033\": [", "\"1049\": ["})
         EXPECT_NE(out.find(expected), std::string::npos) << expected;
 }
 
 TEST_F(InspectResCommand, WritesPngsAndSheets) {
-    const Outcome run = InspectResWith({LKV_RESOURCE_MODULE, "--png", (dir_ / "png").string(), "--sheet", (dir_ / "sheet").string()});
+    const Outcome run =
+        InspectResWith({LKV_RESOURCE_MODULE, "--png", (dir_ / "png").string(), "--sheet", (dir_ / "sheet").string()});
     ASSERT_EQ(run.status, kExitOk);
     std::size_t pngs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "png")) pngs += entry.path().extension() == ".png";
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "png"))
+        pngs += entry.path().extension() == ".png";
     EXPECT_EQ(pngs, 199u + 42u);
-    for (const char* page : {"main", "control-panel", "sensor", "map", "big-map", "playlist", "information",
-                             "settings", "password", "card-format", "pictures"})
+    for (const char* page : {"main", "control-panel", "sensor", "map", "big-map", "playlist", "information", "settings",
+                             "password", "card-format", "pictures"})
         for (const char* language : {"1033", "1041", "1042", "1049"}) {
             const auto path = dir_ / "sheet" / (std::string(page) + "-" + language + ".png");
             EXPECT_TRUE(std::filesystem::exists(path)) << path;

@@ -19,13 +19,13 @@ namespace lkv {
 namespace {
 
 class Store : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         module_ = testing::LoadModule(LKV_FIXTURE_MODULE);
         ASSERT_TRUE(module_);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lkv-store-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("lkv-store-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -197,8 +197,7 @@ TEST_F(Store, SliderSlotsKeepTheirOwnPictures) {
     // The controls see the same pictures in the same slots.
     const std::vector<SkinPicture> pictures = StoreSkinSource(store).GetImages(kSlider);
     ASSERT_EQ(pictures.size(), 5u);
-    for (std::size_t slot = 0; slot < 5; ++slot)
-        EXPECT_TRUE(pictures[slot].sameAs((*images)[slot])) << "slot " << slot;
+    for (std::size_t slot = 0; slot < 5; ++slot) EXPECT_TRUE(pictures[slot].sameAs((*images)[slot])) << "slot " << slot;
     EXPECT_EQ(StoreSkinSource(store).GetRect(kSlider, {}), (Rect{0, 0, 100, 10}));
 }
 

@@ -16,7 +16,7 @@ std::vector<std::uint8_t> FixtureBytes() {
 }
 
 class FixtureModule : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         bytes_ = FixtureBytes();
         ASSERT_FALSE(bytes_.empty());
@@ -69,8 +69,9 @@ TEST_F(FixtureModule, FindsLayoutsNamedTypesAndBitmaps) {
     // Only an English copy of 298: exact lookups in other languages fail,
     // the lookup with fallback takes the English one.
     EXPECT_FALSE(module_->FindExact(ResourceName(kRtHtml), ResourceName(std::uint16_t(298)), kLangKorean));
-    EXPECT_NE(AsText(module_->Find(ResourceName(kRtHtml), ResourceName(std::uint16_t(298)), kLangKorean)).find("10000215"),
-              std::string::npos);
+    EXPECT_NE(
+        AsText(module_->Find(ResourceName(kRtHtml), ResourceName(std::uint16_t(298)), kLangKorean)).find("10000215"),
+        std::string::npos);
     // Only a Russian copy of 299: the first copy answers for every language.
     EXPECT_TRUE(module_->Find(ResourceName(kRtHtml), ResourceName(std::uint16_t(299)), kLangEnglish));
     EXPECT_FALSE(module_->Find(ResourceName(kRtHtml), ResourceName(std::uint16_t(296)), kLangEnglish));
@@ -243,7 +244,8 @@ TEST_F(FixtureModule, SelfReferencingTreeStaysBounded) {
             root = damaged[s + 20] | (damaged[s + 21] << 8) | (damaged[s + 22] << 16);
     }
     ASSERT_GT(root, 0u);
-    const std::size_t count = (damaged[root + 12] | (damaged[root + 13] << 8)) + (damaged[root + 14] | (damaged[root + 15] << 8));
+    const std::size_t count =
+        (damaged[root + 12] | (damaged[root + 13] << 8)) + (damaged[root + 14] | (damaged[root + 15] << 8));
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t target = root + 16 + i * 8 + 4;
         damaged[target] = 0;
@@ -261,7 +263,9 @@ TEST(Utf16, ConvertsPairsAndReplacesLoneSurrogates) {
     EXPECT_EQ(Utf16ToUtf8(u"abc"), "abc");
     EXPECT_EQ(Utf16ToUtf8(u"Ж日"), "Ж日");
     EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xD83D), char16_t(0xDE00)}), "😀");
-    EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xD83D), u'a'}), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xD83D), u'a'}),
+              "\xEF\xBF\xBD"
+              "a");
     EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDE00)}), "\xEF\xBF\xBD");
 }
 

@@ -11,15 +11,11 @@ Bytes BytesOf(std::string_view text) {
     return out;
 }
 
-Bytes U32BE(std::uint32_t v) {
-    return {std::byte(v >> 24), std::byte(v >> 16), std::byte(v >> 8), std::byte(v)};
-}
+Bytes U32BE(std::uint32_t v) { return {std::byte(v >> 24), std::byte(v >> 16), std::byte(v >> 8), std::byte(v)}; }
 
 Bytes U64BE(std::uint64_t v) { return Concat({U32BE(std::uint32_t(v >> 32)), U32BE(std::uint32_t(v))}); }
 
-Bytes U32LE(std::uint32_t v) {
-    return {std::byte(v), std::byte(v >> 8), std::byte(v >> 16), std::byte(v >> 24)};
-}
+Bytes U32LE(std::uint32_t v) { return {std::byte(v), std::byte(v >> 8), std::byte(v >> 16), std::byte(v >> 24)}; }
 
 Bytes Zeros(std::size_t count) { return Bytes(count); }
 
@@ -36,9 +32,7 @@ Bytes Box(std::string_view type, const Bytes& payload) {
     return Concat({U32BE(std::uint32_t(payload.size() + 8)), BytesOf(type), payload});
 }
 
-Bytes Box(std::string_view type, std::initializer_list<Bytes> children) {
-    return Box(type, Concat(children));
-}
+Bytes Box(std::string_view type, std::initializer_list<Bytes> children) { return Box(type, Concat(children)); }
 
 Bytes LargeBox(std::string_view type, const Bytes& payload) {
     return Concat({U32BE(1), BytesOf(type), U64BE(payload.size() + 16), payload});

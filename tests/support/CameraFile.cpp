@@ -29,11 +29,11 @@ std::string NmeaAngle(double value, int degreeDigits) {
 
 }  // namespace
 
-std::string RmcSentence(char status, double latitude, double longitude, double speedKnots,
-                        std::string_view talker, int secondOfDay) {
+std::string RmcSentence(char status, double latitude, double longitude, double speedKnots, std::string_view talker,
+                        int secondOfDay) {
     char body[160];
-    std::snprintf(body, sizeof body, "%.2sRMC,%02d%02d%02d.00,%c,%s,%c,%s,%c,%.1f,45.0,250516,,,A",
-                  talker.data(), secondOfDay / 3600 % 24, secondOfDay / 60 % 60, secondOfDay % 60, status,
+    std::snprintf(body, sizeof body, "%.2sRMC,%02d%02d%02d.00,%c,%s,%c,%s,%c,%.1f,45.0,250516,,,A", talker.data(),
+                  secondOfDay / 3600 % 24, secondOfDay / 60 % 60, secondOfDay % 60, status,
                   NmeaAngle(latitude, 2).c_str(), latitude < 0 ? 'S' : 'N', NmeaAngle(longitude, 3).c_str(),
                   longitude < 0 ? 'W' : 'E', speedKnots);
     return NmeaSentence(body);
@@ -154,19 +154,19 @@ Bytes SideTrak(const std::vector<Bytes>& samples, std::uint32_t firstOffset) {
     }
     const std::uint32_t count = std::uint32_t(samples.size());
     const std::uint32_t kTrackId = 100, kTimescale = 1000;
-    const Bytes tkhd = Box("tkhd", Concat({U32BE(3), U32BE(0), U32BE(0), U32BE(kTrackId), U32BE(0), U32BE(0),
-                                           Zeros(60)}));
-    const Bytes mdhd = Box("mdhd", Concat({U32BE(0), U32BE(0), U32BE(0), U32BE(kTimescale), U32BE(count * 1000),
-                                           U32BE(0x55C40000)}));
+    const Bytes tkhd =
+        Box("tkhd", Concat({U32BE(3), U32BE(0), U32BE(0), U32BE(kTrackId), U32BE(0), U32BE(0), Zeros(60)}));
+    const Bytes mdhd =
+        Box("mdhd", Concat({U32BE(0), U32BE(0), U32BE(0), U32BE(kTimescale), U32BE(count * 1000), U32BE(0x55C40000)}));
     const Bytes sampleEntry = Box("sdsm", Concat({Zeros(6), Bytes{std::byte{0}, std::byte{1}}}));
     const Bytes stsd = Box("stsd", Concat({U32BE(0), U32BE(1), sampleEntry}));
     const Bytes stts = Box("stts", Concat({U32BE(0), U32BE(1), U32BE(count), U32BE(1000)}));
     const Bytes stsc = Box("stsc", Concat({U32BE(0), U32BE(1), U32BE(1), U32BE(1), U32BE(1)}));
     const Bytes dinf = Box("dinf", {Box("dref", Concat({U32BE(0), U32BE(1), Box("url ", U32BE(1))}))});
-    return Box("trak", {tkhd,
-                        Box("mdia", {mdhd, HdlrBox("sdsm"),
-                                     Box("minf", {Box("nmhd", Zeros(4)), dinf,
-                                                  Box("stbl", {stsd, stts, stsc, StszBox(sizes), StcoBox(offsets)})})})});
+    return Box("trak",
+               {tkhd, Box("mdia", {mdhd, HdlrBox("sdsm"),
+                                   Box("minf", {Box("nmhd", Zeros(4)), dinf,
+                                                Box("stbl", {stsd, stts, stsc, StszBox(sizes), StcoBox(offsets)})})})});
 }
 
 Bytes SideBoxes(const SideData& side, bool withSentencesAndSensor) {
@@ -179,8 +179,8 @@ Bytes SideBoxes(const SideData& side, bool withSentencesAndSensor) {
 
 // Assembles head | moov(children + side) | tail side boxes | side samples.
 // moovStart is where moov will stand; the side samples follow everything.
-Bytes AssembleFromMoov(const Bytes& head, const Bytes& moovChildren, const Bytes& afterMoov,
-                       const SideData& side, SidePlacement placement) {
+Bytes AssembleFromMoov(const Bytes& head, const Bytes& moovChildren, const Bytes& afterMoov, const SideData& side,
+                       SidePlacement placement) {
     const bool track = placement == SidePlacement::SideTrack;
     Bytes inMoov;
     if (placement == SidePlacement::InUdat) Append(inMoov, Box("udat", SideBoxes(side, true)));
@@ -243,8 +243,7 @@ Bytes CopyForCamera(std::span<const std::byte> data, const TopBox& box, std::int
             std::uint64_t v = 0;
             for (std::size_t k = 0; k < width; ++k) v = (v << 8) | std::uint64_t(copy[16 + i * width + k]);
             v = std::uint64_t(std::int64_t(v) + delta);
-            for (std::size_t k = 0; k < width; ++k)
-                copy[16 + i * width + k] = std::byte(v >> (8 * (width - 1 - k)));
+            for (std::size_t k = 0; k < width; ++k) copy[16 + i * width + k] = std::byte(v >> (8 * (width - 1 - k)));
         }
         return copy;
     }
@@ -279,7 +278,8 @@ Bytes GraftCameraBoxes(std::span<const std::byte> mp4, const SideData& side, con
     Bytes head(mp4.begin() + std::ptrdiff_t(ftyp.offset), mp4.begin() + std::ptrdiff_t(ftyp.offset + ftyp.size));
     if (options.vendorTag) Append(head, VendorTagBox());
     const std::int64_t delta = std::int64_t(head.size()) - std::int64_t(mdat.offset);
-    Append(head, Bytes(mp4.begin() + std::ptrdiff_t(mdat.offset), mp4.begin() + std::ptrdiff_t(mdat.offset + mdat.size)));
+    Append(head,
+           Bytes(mp4.begin() + std::ptrdiff_t(mdat.offset), mp4.begin() + std::ptrdiff_t(mdat.offset + mdat.size)));
 
     const Bytes copied = CopyForCamera(mp4, moov, delta);
     const Bytes moovChildren(copied.begin() + 8, copied.end());

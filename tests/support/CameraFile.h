@@ -7,7 +7,6 @@
 
 #include "media/RecordingMetadata.h"
 
-
 namespace lkv::test {
 
 // "$" + body + "*" + its checksum in upper-case hex.
@@ -54,7 +53,6 @@ Bytes MakeCameraFile(const SideData& side, const CameraFileOptions& options = {}
 
 // The same boxes grafted onto an ordinary MP4 (such as ffmpeg writes): the
 // result still plays, its chunk offsets moved with the media data.
-Bytes GraftCameraBoxes(std::span<const std::byte> mp4, const SideData& side,
-                       const CameraFileOptions& options = {});
+Bytes GraftCameraBoxes(std::span<const std::byte> mp4, const SideData& side, const CameraFileOptions& options = {});
 
 }  // namespace lkv::test

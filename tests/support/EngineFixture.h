@@ -25,19 +25,19 @@ struct PostedMessage {
 };
 
 class RecordingSink : public IMessageSink {
-public:
+  public:
     void PostMessage(msg::MessageId message, std::uintptr_t wParam, std::intptr_t lParam) override;
     bool WaitFor(msg::MessageId message, std::chrono::milliseconds timeout);
     std::vector<PostedMessage> Messages() const;
 
-private:
+  private:
     mutable std::mutex lock_;
     std::condition_variable changed_;
     std::vector<PostedMessage> messages_;
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -35,7 +35,7 @@ const Waypoint kRoute[] = {
 constexpr double kMetresPerDegreeLat = 111'320.0;
 
 class Drive {
-public:
+  public:
     // Moves speedKmh for one second along the route.
     Waypoint Advance(double speedKmh) {
         double metres = speedKmh / 3.6;
@@ -59,7 +59,7 @@ public:
         return {a.lat + (b.lat - a.lat) * along_, a.lon + (b.lon - a.lon) * along_};
     }
 
-private:
+  private:
     std::size_t leg_ = 0;
     double along_ = 0;
 };
@@ -68,10 +68,10 @@ struct Recording {
     const char* folder;  // "" for the root
     const char* name;
     SidePlacement placement;
-    bool speeds;         // the camera's own speed figures
-    int lostFixesFrom;   // first second without a fix, -1 for none
-    int brakingAt;       // second of a hard stop, -1 for none
-    int startFixAt;      // fixes before this second are warnings (receiver warming up)
+    bool speeds;        // the camera's own speed figures
+    int lostFixesFrom;  // first second without a fix, -1 for none
+    int brakingAt;      // second of a hard stop, -1 for none
+    int startFixAt;     // fixes before this second are warnings (receiver warming up)
 };
 
 const Recording kRecordings[] = {

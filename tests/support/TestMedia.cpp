@@ -16,8 +16,8 @@ namespace lkv::test {
 
 std::filesystem::path MediaDir() {
     const char* dir = std::getenv("LKV_TEST_MEDIA_DIR");
-    std::filesystem::path path = dir && *dir ? std::filesystem::path(dir)
-                                             : std::filesystem::temp_directory_path() / "lkv-test-media";
+    std::filesystem::path path =
+        dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "lkv-test-media";
     std::filesystem::create_directories(path);
     return path;
 }
@@ -56,21 +56,13 @@ ClipOptions Clip(int width, int height, double seconds, bool video, bool audio) 
 
 }  // namespace
 
-std::filesystem::path ShortClip() {
-    return Media("short.mp4", Clip(320, 240, 3, true, true));
-}
+std::filesystem::path ShortClip() { return Media("short.mp4", Clip(320, 240, 3, true, true)); }
 
-std::filesystem::path SilentClip() {
-    return Media("silent.mp4", Clip(320, 240, 2, true, false));
-}
+std::filesystem::path SilentClip() { return Media("silent.mp4", Clip(320, 240, 2, true, false)); }
 
-std::filesystem::path SoundOnlyClip() {
-    return Media("sound-only.mp4", Clip(0, 0, 2, false, true));
-}
+std::filesystem::path SoundOnlyClip() { return Media("sound-only.mp4", Clip(0, 0, 2, false, true)); }
 
-std::filesystem::path LongClip() {
-    return Media("long.mp4", Clip(160, 120, 60, true, true));
-}
+std::filesystem::path LongClip() { return Media("long.mp4", Clip(160, 120, 60, true, true)); }
 
 std::vector<std::uint8_t> ReferenceFrame(const std::filesystem::path& file, double seconds, int width, int height) {
     std::ostringstream at;

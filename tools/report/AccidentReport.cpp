@@ -12,11 +12,11 @@ namespace lkv {
 namespace {
 
 class CollectedMessages final : public UserMessages {
-public:
+  public:
     explicit CollectedMessages(std::vector<std::string>& into) : into_(into) {}
     void ShowMessage(const std::string& text) override { into_.push_back(text); }
 
-private:
+  private:
     std::vector<std::string>& into_;
 };
 
@@ -52,15 +52,15 @@ std::filesystem::path AddressDatabasePath(const std::filesystem::path& programFo
 
 const char* ReportOutcomeName(ReportOutcome outcome) {
     switch (outcome) {
-    case ReportOutcome::Saved: return "saved";
-    case ReportOutcome::WrongExtension: return "wrong-extension";
-    case ReportOutcome::TemplateMissing: return "template-missing";
-    case ReportOutcome::OfficeFailed: return "office-failed";
-    case ReportOutcome::OpenFailed: return "open-failed";
-    case ReportOutcome::CellFailed: return "cell-failed";
-    case ReportOutcome::AddressFailed: return "address-failed";
-    case ReportOutcome::TargetInUse: return "target-in-use";
-    case ReportOutcome::SaveFailed: return "save-failed";
+        case ReportOutcome::Saved: return "saved";
+        case ReportOutcome::WrongExtension: return "wrong-extension";
+        case ReportOutcome::TemplateMissing: return "template-missing";
+        case ReportOutcome::OfficeFailed: return "office-failed";
+        case ReportOutcome::OpenFailed: return "open-failed";
+        case ReportOutcome::CellFailed: return "cell-failed";
+        case ReportOutcome::AddressFailed: return "address-failed";
+        case ReportOutcome::TargetInUse: return "target-in-use";
+        case ReportOutcome::SaveFailed: return "save-failed";
     }
     return "unknown";
 }
@@ -94,8 +94,7 @@ ReportResult WriteAccidentReport(const ReportRequest& request, const ReportConte
         const AddressAnswer answer = context.address->Find(AddressDatabasePath(request.programFolder), *request.fix);
         // Nothing near the position keeps the form's own address cell, as
         // without a fix: the user still gets the report.
-        if (answer.connected && !answer.text.empty() &&
-            !sheet.SetCellText(kAddressColumn, kAddressRow, answer.text)) {
+        if (answer.connected && !answer.text.empty() && !sheet.SetCellText(kAddressColumn, kAddressRow, answer.text)) {
             sheet.QuitApplication();
             return finish(ReportOutcome::AddressFailed);
         }

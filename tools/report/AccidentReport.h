@@ -18,12 +18,12 @@
 namespace lkv {
 
 struct ReportRequest {
-    std::filesystem::path target;          // the file the user chose
-    std::string recordingName;             // the open recording's file name; may be empty
-    std::optional<GpsTrackPoint> fix;      // the current fix, when one is known
-    ReportPicture picture;                 // the captured window; may be empty
+    std::filesystem::path target;      // the file the user chose
+    std::string recordingName;         // the open recording's file name; may be empty
+    std::optional<GpsTrackPoint> fix;  // the current fix, when one is known
+    ReportPicture picture;             // the captured window; may be empty
     LocalDateTime now;
-    std::filesystem::path programFolder;   // holds "Report.src" and "Address_DB"
+    std::filesystem::path programFolder;  // holds "Report.src" and "Address_DB"
 };
 
 struct ReportContext {
@@ -35,13 +35,13 @@ struct ReportContext {
 
 enum class ReportOutcome {
     Saved,
-    WrongExtension,    // silent
-    TemplateMissing,   // silent
-    OfficeFailed,      // the office could not be started; a box says so
-    OpenFailed,        // the form did not open
-    CellFailed,        // a date or time cell could not be written
-    AddressFailed,     // the address could not be written
-    TargetInUse,       // an existing file of that name cannot be replaced
+    WrongExtension,   // silent
+    TemplateMissing,  // silent
+    OfficeFailed,     // the office could not be started; a box says so
+    OpenFailed,       // the form did not open
+    CellFailed,       // a date or time cell could not be written
+    AddressFailed,    // the address could not be written
+    TargetInUse,      // an existing file of that name cannot be replaced
     SaveFailed,
 };
 

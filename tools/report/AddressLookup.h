@@ -15,7 +15,7 @@ struct AddressAnswer {
 };
 
 class AddressLookup {
-public:
+  public:
     virtual ~AddressLookup() = default;
     virtual AddressAnswer Find(const std::filesystem::path& database, const GpsTrackPoint& fix) = 0;
 };

@@ -25,7 +25,7 @@ float AsFloat(const std::string& text) {
 }
 
 class PlacefindLookup final : public AddressLookup {
-public:
+  public:
     AddressAnswer Find(const std::filesystem::path& database, const GpsTrackPoint& fix) override {
         AddressAnswer answer;
         const std::u16string path = Utf8ToUtf16(database.string());

@@ -33,14 +33,18 @@ std::vector<ReportCell> DateTimeCells(const std::string& recordingName, const Lo
         {2, 50, Formatted("%02d", now.day)},
     };
     const std::size_t slash = recordingName.find_last_of('/');
-    const std::u32string name = DecodeUtf8(slash == std::string::npos ? recordingName : recordingName.substr(slash + 1));
+    const std::u32string name =
+        DecodeUtf8(slash == std::string::npos ? recordingName : recordingName.substr(slash + 1));
     // Characters 1-6 are the date and 8-11 the time; a shorter name has neither.
     if (name.size() >= 12) {
         const std::u32string_view n(name);
-        cells.push_back({12, 8, "20" + EncodeUtf8(n.substr(1, 2)) + "-" + EncodeUtf8(n.substr(3, 2)) + "-" + EncodeUtf8(n.substr(5, 2))});
+        cells.push_back(
+            {12, 8,
+             "20" + EncodeUtf8(n.substr(1, 2)) + "-" + EncodeUtf8(n.substr(3, 2)) + "-" + EncodeUtf8(n.substr(5, 2))});
         const int hour = DigitValue(n[8]) * 10 + DigitValue(n[9]);
-        cells.push_back({12, 23, std::string(hour > 11 ? "PM" : "AM") + "  " + EncodeUtf8(n.substr(8, 2)) + "\u6642" +
-                                     EncodeUtf8(n.substr(10, 2))});
+        cells.push_back({12, 23,
+                         std::string(hour > 11 ? "PM" : "AM") + "  " + EncodeUtf8(n.substr(8, 2)) + "\u6642" +
+                             EncodeUtf8(n.substr(10, 2))});
     } else {
         cells.push_back({12, 8, Formatted("%04d-%02d-%02d", now.year, now.month, now.day)});
         cells.push_back({12, 23, Formatted("%02d:%02d:%02d", now.hour, now.minute, now.second)});

@@ -47,7 +47,7 @@ struct EngineError {
 };
 
 class SpreadsheetEngine {
-public:
+  public:
     virtual ~SpreadsheetEngine() = default;
 
     // Starts the office headless with a private profile and connects to it.
@@ -59,8 +59,8 @@ public:
     virtual bool SetCellText(int column, int row, const std::string& utf8Text, EngineError& error) = 0;
     // Places the picture with its top-left corner at the cell, at its own size
     // times the scales (a zero scale leaves the size as it is).
-    virtual bool PastePicture(const ReportPicture& picture, int column, int row, double scaleX,
-                              double scaleY, EngineError& error) = 0;
+    virtual bool PastePicture(const ReportPicture& picture, int column, int row, double scaleX, double scaleY,
+                              EngineError& error) = 0;
     // Stores the current workbook with the "MS Excel 97" filter.
     virtual bool SaveWorkbookAs(const std::filesystem::path& path, EngineError& error) = 0;
     // Closes the current workbook; the office keeps running.

@@ -42,8 +42,7 @@ StopOnSignals::~StopOnSignals() {
         [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
         taker_.join();
         // Signals that came during the scope are taken by it, not delivered after.
-        while (TakeOne()) {
-        }
+        while (TakeOne()) {}
     }
     if (signalFd_ >= 0) close(signalFd_);
     if (wakeFd_ >= 0) close(wakeFd_);

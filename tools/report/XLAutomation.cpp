@@ -7,27 +7,26 @@ namespace lkv {
 std::string AutomationFailureText(const char* member, const EngineError& error) {
     char text[1024];
     switch (error.kind) {
-    case EngineErrorKind::None:
-    case EngineErrorKind::NotReady:
-    case EngineErrorKind::OfficeMissing:
-    case EngineErrorKind::StartFailed:
-        return {};
-    case EngineErrorKind::Lost:
-        std::snprintf(text, sizeof text, "%s: Unknown error occured.", member);
-        return text;
-    case EngineErrorKind::Application:
-        // UNO errors carry a description but no number.
-        std::snprintf(text, sizeof text, "%s: Error %d: %s", member, 0,
-                      error.description.empty() ? "<<No Description>>" : error.description.c_str());
-        return text;
+        case EngineErrorKind::None:
+        case EngineErrorKind::NotReady:
+        case EngineErrorKind::OfficeMissing:
+        case EngineErrorKind::StartFailed: return {};
+        case EngineErrorKind::Lost: std::snprintf(text, sizeof text, "%s: Unknown error occured.", member); return text;
+        case EngineErrorKind::Application:
+            // UNO errors carry a description but no number.
+            std::snprintf(text, sizeof text, "%s: Error %d: %s", member, 0,
+                          error.description.empty() ? "<<No Description>>" : error.description.c_str());
+            return text;
     }
     return {};
 }
 
 CXLAutomation::CXLAutomation(const AutomationSetup& setup, UserMessages& messages) : messages_(messages) {
     if (setup.borrowed) {
-        if (setup.borrowed->Running()) engine_ = setup.borrowed;
-        else messages_.ShowMessage(kTextCannotStartOffice);
+        if (setup.borrowed->Running())
+            engine_ = setup.borrowed;
+        else
+            messages_.ShowMessage(kTextCannotStartOffice);
         return;
     }
     std::string why;

@@ -21,7 +21,7 @@ struct AutomationSetup {
 };
 
 class CXLAutomation {
-public:
+  public:
     // Starts the office. A failure shows its box once; every later operation
     // then returns false without one.
     CXLAutomation(const AutomationSetup& setup, UserMessages& messages);
@@ -37,7 +37,7 @@ public:
     bool SaveWorkbookAs(const std::filesystem::path& fileName);
     bool QuitApplication();
 
-private:
+  private:
     void ShowFailure(const char* member, const EngineError& error);
 
     UserMessages& messages_;

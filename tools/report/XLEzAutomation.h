@@ -6,7 +6,7 @@
 namespace lkv {
 
 class CXLEzAutomation {
-public:
+  public:
     CXLEzAutomation(const AutomationSetup& setup, UserMessages& messages) : automation_(setup, messages) {}
 
     bool Started() const { return automation_.Started(); }
@@ -20,7 +20,7 @@ public:
     bool SaveWorkbookAs(const std::filesystem::path& fileName) { return automation_.SaveWorkbookAs(fileName); }
     bool QuitApplication() { return automation_.QuitApplication(); }
 
-private:
+  private:
     CXLAutomation automation_;
 };
 

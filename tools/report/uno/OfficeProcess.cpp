@@ -21,8 +21,8 @@ std::string FileUrl(const std::filesystem::path& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string url = "file://";
     for (unsigned char c : path.string()) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_' || c == '.' || c == '~' || c == '/';
         if (keep) {
             url += static_cast<char>(c);
         } else {
@@ -52,8 +52,7 @@ bool ProcessAlive(pid_t pid) { return pid == getpid() || kill(pid, 0) == 0 || er
 
 void Reap(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 // The office's side of the fork: only async-signal-safe calls until exec.
@@ -99,8 +98,7 @@ void Reap(pid_t pid) {
     close_range(static_cast<unsigned>(pipeFd) + 1, ~0U, 0);
     char word = 0;
     ssize_t got;
-    while ((got = read(pipeFd, &word, 1)) < 0 && errno == EINTR) {
-    }
+    while ((got = read(pipeFd, &word, 1)) < 0 && errno == EINTR) {}
     if (got != 1) kill(-group, SIGKILL);
     _exit(0);
 }
@@ -122,7 +120,8 @@ void RemoveStaleProfiles(const std::filesystem::path& parent) {
 bool OfficeProcess::Launch(const std::filesystem::path& launcher, const std::filesystem::path& profileParent,
                            const std::string& pipeName, std::string& error, std::stop_token stop) {
     std::error_code ec;
-    const std::filesystem::path parent = profileParent.empty() ? std::filesystem::temp_directory_path(ec) : profileParent;
+    const std::filesystem::path parent =
+        profileParent.empty() ? std::filesystem::temp_directory_path(ec) : profileParent;
     if (!ec) RemoveStaleProfiles(parent);
     std::string pattern = (parent / (kProfilePrefix + std::to_string(getpid()) + "-XXXXXX")).string();
     if (ec || !mkdtemp(pattern.data())) {
@@ -185,8 +184,7 @@ bool OfficeProcess::Launch(const std::filesystem::path& launcher, const std::fil
 
     int execError = 0;
     ssize_t got;
-    while ((got = read(execReport[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
-    }
+    while ((got = read(execReport[0], &execError, sizeof execError)) < 0 && errno == EINTR) {}
     close(execReport[0]);
     if (got > 0 || !guarded) {
         KillGroup();
@@ -283,8 +281,7 @@ void OfficeProcess::WatchdogLoop() {
             wake_.wait(lock);
             continue;
         }
-        if (wake_.wait_until(lock, *deadline_) == std::cv_status::timeout && deadline_ &&
-            Clock::now() >= *deadline_) {
+        if (wake_.wait_until(lock, *deadline_) == std::cv_status::timeout && deadline_ && Clock::now() >= *deadline_) {
             deadline_.reset();
             fired_ = true;
             KillGroup();
@@ -312,8 +309,7 @@ void OfficeProcess::Finish(std::chrono::milliseconds grace) {
         Reap(pid_);
         // Members that outlived the leader were killed with the group above;
         // give them a moment to go before their profile is removed.
-        for (int i = 0; i < 50 && kill(-pid_, 0) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 50 && kill(-pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         pid_ = -1;
     }
     StandDownGuard();

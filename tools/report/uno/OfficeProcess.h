@@ -18,7 +18,7 @@
 namespace lkv {
 
 class OfficeProcess {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     OfficeProcess() = default;
@@ -52,7 +52,7 @@ public:
     bool Started() const { return pid_ > 0; }
     const std::filesystem::path& Profile() const { return profile_; }
 
-private:
+  private:
     struct EndOnStop {
         OfficeProcess* office;
         void operator()() const noexcept;

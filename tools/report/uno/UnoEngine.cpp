@@ -55,9 +55,9 @@
 
 namespace css = com::sun::star;
 using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
 using rtl::OString;
 using rtl::OUString;
-using css::uno::UNO_QUERY_THROW;
 
 namespace lkv {
 namespace {
@@ -120,7 +120,7 @@ std::string UniquePipeName() {
 }
 
 class UnoEngine final : public SpreadsheetEngine {
-public:
+  public:
     ~UnoEngine() override {
         EngineError ignored;
         Quit(ignored);
@@ -137,7 +137,7 @@ public:
     bool Running() const override { return desktop_.is() && !process_.Exited(); }
     int ProcessGroup() const override { return process_.Started() ? process_.Group() : -1; }
 
-private:
+  private:
     // Runs one remote operation under the call deadline and turns whatever it
     // throws into an error. A broken connection drops every reference.
     template <typename F>
@@ -173,8 +173,8 @@ bool UnoEngine::Guarded(EngineError& error, F&& body) {
         error = {EngineErrorKind::Application, e.what()};
     }
     process_.Disarm();
-    if (!ok && (error.kind == EngineErrorKind::Lost || process_.WatchdogFired() || process_.Stopped() ||
-                process_.Exited())) {
+    if (!ok &&
+        (error.kind == EngineErrorKind::Lost || process_.WatchdogFired() || process_.Stopped() || process_.Exited())) {
         // A broken bridge does not mend: later calls fail without asking it.
         error.kind = EngineErrorKind::Lost;
         if (process_.WatchdogFired()) error.description = "the office did not answer in time and was ended";
@@ -191,8 +191,7 @@ void UnoEngine::DropReferences() {
         workbook_.clear();
         desktop_.clear();
         remote_.clear();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool UnoEngine::Start(const OfficeOptions& options, EngineError& error) {
@@ -266,8 +265,7 @@ bool UnoEngine::OpenWorkbook(const std::filesystem::path& path, EngineError& err
         if (opened.is()) {
             try {
                 Reference<css::util::XCloseable>(opened, UNO_QUERY_THROW)->close(true);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         return false;
     }
@@ -299,10 +297,11 @@ bool UnoEngine::PastePicture(const ReportPicture& picture, int column, int row, 
         const Reference<css::lang::XMultiComponentFactory> factory = remote_->getServiceManager();
         css::uno::Sequence<sal_Int8> bytes(static_cast<sal_Int32>(picture.encoded.size()));
         std::memcpy(bytes.getArray(), picture.encoded.data(), picture.encoded.size());
-        const Reference<css::io::XInputStream> stream(css::io::SequenceInputStream::createStreamFromSequence(remote_, bytes),
-                                                     UNO_QUERY_THROW);
+        const Reference<css::io::XInputStream> stream(
+            css::io::SequenceInputStream::createStreamFromSequence(remote_, bytes), UNO_QUERY_THROW);
         const Reference<css::graphic::XGraphicProvider> provider = css::graphic::GraphicProvider::create(remote_);
-        const css::uno::Sequence<css::beans::PropertyValue> source = Properties({Property("InputStream", css::uno::Any(stream))});
+        const css::uno::Sequence<css::beans::PropertyValue> source =
+            Properties({Property("InputStream", css::uno::Any(stream))});
         const Reference<css::graphic::XGraphic> graphic = provider->queryGraphic(source);
         if (!graphic.is()) throw css::uno::RuntimeException("the picture cannot be read");
 
@@ -375,7 +374,7 @@ bool UnoEngine::Quit(EngineError& error) {
     }
     DropReferences();
     process_.Finish(options_.callDeadline < std::chrono::milliseconds(10'000) ? options_.callDeadline
-                                                                             : std::chrono::milliseconds(10'000));
+                                                                              : std::chrono::milliseconds(10'000));
     return ok;
 }
 
