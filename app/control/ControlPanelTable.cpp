@@ -1,0 +1,46 @@
+#include "app/control/ControlPanelTable.h"
+
+#include <array>
+
+#include "skin/controls/CStaticEx.h"
+#include "skin/controls/SkinStyle.h"
+
+namespace lkv {
+namespace {
+
+using K = ControlKind;
+constexpr std::uint32_t kButton = SKS_SHAPED | SKS_TRACK_HOVER;
+constexpr std::uint32_t kSlider = SKS_BUFFERED | SKS_PARENT_BKGND;
+constexpr int kBg = 0;  // row of the background every other control sits on
+
+constexpr TextStyle kSpeedFont{"Arial Bold", 190, 141, 236, 255, kTextVCenter | kTextSingleLine, "    ---"};
+constexpr TextStyle kRateFont{"Arial Bold", 80, 141, 236, 255, kTextCenter | kTextVCenter | kTextSingleLine, "1x"};
+
+constexpr std::array kRows{
+    ControlRow{kPanelBackground, K::Static, -1, kControlPanelSkin, 0, SKS_BUFFERED, 0, false},
+    ControlRow{23003, K::Button, kBg, 0x10000121, 181, kButton},
+    ControlRow{23004, K::Button, kBg, 0x10000122, 183, kButton},
+    ControlRow{23005, K::Button, kBg, 0x10000123, 182, kButton},
+    ControlRow{23006, K::Button, kBg, 0x10000124, 184, kButton},
+    ControlRow{23007, K::Button, kBg, 0x10000125, 185, kButton},
+    ControlRow{23008, K::Button, kBg, 0x10000126, 186, kButton},
+    ControlRow{23009, K::Button, kBg, 0x10000127, 187, kButton},
+    ControlRow{23023, K::Button, kBg, 0x10000135, 239, kButton},
+    ControlRow{23018, K::Button, kBg, 0x10000130, 265, kButton},
+    ControlRow{23019, K::Button, kBg, 0x10000131, 266, kButton},
+    ControlRow{23020, K::Button, kBg, 0x10000134, 0, kButton},
+    ControlRow{kPanelVolume, K::Slider, kBg, 0x10000129, 0, kSlider, 0, false},
+    ControlRow{kPanelRate, K::Slider, kBg, 0x1000012a, 0, kSlider, 0, false},
+    ControlRow{kPanelBrightness, K::Slider, kBg, 0x10000132, 0, kSlider, 0, false},
+    ControlRow{kPanelPosition, K::Slider, kBg, 0x1000012b, 0, kSlider, 0, false},
+    ControlRow{kPanelSpeedText, K::Static, kBg, 0x1000012c, 0, SKS_TEXT, 0, false, false, kSpeedFont},
+    ControlRow{kPanelUnit, K::Static, kBg, 0x1000012d, 0, SKS_TEXT, 0, false},
+    ControlRow{kPanelSecondUnit, K::Static, kBg, 0x1000012e, 0, SKS_TEXT, 0, false, true},
+    ControlRow{kPanelRateText, K::Static, kBg, 0x1000012f, 0, SKS_TEXT, 0, false, false, kRateFont},
+};
+
+}  // namespace
+
+std::span<const ControlRow> ControlPanelRows() { return kRows; }
+
+}  // namespace lkv

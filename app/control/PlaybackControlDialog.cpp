@@ -1,0 +1,179 @@
+#include "app/control/PlaybackControlDialog.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+
+#include "app/control/ControlPanelTable.h"
+#include "app/view/MainViewActions.h"
+#include "app/view/ViewTexts.h"
+#include "platform/messages/DebugChannel.h"
+#include "platform/messages/MainViewHandle.h"
+#include "player/Player.h"
+#include "skin/controls/CSliderCtrlEx.h"
+#include "skin/controls/CStaticEx.h"
+#include "skin/store/UiText.h"
+
+namespace lkv {
+
+namespace control_panel {
+
+QRect FullScreenPlacement(QSize panel, const QRect& monitor) {
+    return QRect(monitor.left() + (monitor.width() - panel.width()) / 2,
+                 monitor.top() + monitor.height() - panel.height(), panel.width(), panel.height());
+}
+
+QRect StartPlacement(QSize panel, QSize screen) {
+    return QRect((screen.width() - panel.width()) / 2, screen.height() - panel.height(), panel.width(),
+                 panel.height());
+}
+
+bool HidesAt(int cursorY, const QRect& monitor) {
+    return cursorY - monitor.top() < monitor.height() - kRevealBand;
+}
+
+}  // namespace control_panel
+
+PlaybackControlDialog::PlaybackControlDialog(MainViewActions& owner, QObject* view, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), owner_(owner), view_(view) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setMouseTracking(true);
+    hideTimer_.setInterval(control_panel::kHideMs);
+    connect(&hideTimer_, &QTimer::timeout, this, [this] { HideTick(cursorY ? cursorY() : QCursor::pos().y()); });
+}
+
+void PlaybackControlDialog::Build(const SkinSource* skin, LanguageId language, QSize primaryScreen) {
+    if (!skin) return;
+    const Rect own = skin->GetRect(kControlPanelSkin, Rect());
+    setGeometry(control_panel::StartPlacement(QSize(own.width(), own.height()), primaryScreen));
+    monitor_ = QRect(QPoint(0, 0), primaryScreen);
+    built_ = CreateSkinControls({*skin, this, kControlPanelSkin, this, nullptr, [language](ids::StringId id) { return LoadUiText(id, language); }}, ControlPanelRows());
+    if (auto* volume = qobject_cast<CSliderCtrlEx*>(Control(kPanelVolume))) {
+        volume->SetRangeMax(128);
+        volume->SetPos(64);
+    }
+    if (auto* rate = qobject_cast<CSliderCtrlEx*>(Control(kPanelRate))) {
+        rate->SetRangeMax(10);
+        rate->SetPos(5);
+    }
+    if (auto* brightness = qobject_cast<CSliderCtrlEx*>(Control(kPanelBrightness))) {
+        brightness->SetRangeMax(30);
+        brightness->SetPos(15);
+    }
+    if (auto* position = qobject_cast<CSliderCtrlEx*>(Control(kPanelPosition))) position->SetRangeMax(100);
+}
+
+void PlaybackControlDialog::PlaceForFullScreen(const QRect& monitor) {
+    monitor_ = monitor;
+    setGeometry(control_panel::FullScreenPlacement(size(), monitor));
+    update();
+}
+
+void PlaybackControlDialog::ShowSpeedNumber(int number) {
+    speedNumber_ = number;
+    if (auto* speed = qobject_cast<CStaticEx*>(Control(kPanelSpeedText))) speed->SetText(SpeedText(number));
+}
+
+void PlaybackControlDialog::ShowRateText(const QString& text) {
+    if (auto* rate = qobject_cast<CStaticEx*>(Control(kPanelRateText))) rate->SetText(text);
+}
+
+void PlaybackControlDialog::HideTick(int y) {
+    if (!control_panel::HidesAt(y, monitor_)) return;
+    hideTimer_.stop();
+    hide();
+}
+
+void PlaybackControlDialog::RestartHideTimer() { hideTimer_.start(); }
+
+bool PlaybackControlDialog::event(QEvent* e) {
+    if (MessageEvent* m = MessageEvent::From(e)) {
+        const WindowMessage& message = m->message();
+        if (message.number == msg::WM_COMMAND) OnCommand(LoWord(message.wParam));
+        if (message.number == msg::WM_HSCROLL) OnSlider(message);
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void PlaybackControlDialog::OnCommand(int id) {
+    if (id < 23001 || id > 23024) return;
+    RestartHideTimer();
+    switch (id) {
+        case 23003: owner_.Previous(); break;
+        case 23004: owner_.Play(); break;
+        case 23005: owner_.Pause(); break;
+        case 23006: owner_.Stop(); break;
+        case 23007: owner_.StepFrame(); break;
+        case 23008: owner_.Next(); break;
+        case 23009: owner_.CaptureMenu(); break;
+        case 23018: owner_.ResetVolume(); break;
+        case 23019: owner_.ResetRate(); break;
+        case 23020: owner_.ResetBrightness(); break;
+        case 23023: owner_.AccidentReport(); break;
+        default: break;
+    }
+}
+
+void PlaybackControlDialog::OnSlider(const WindowMessage& message) {
+    const unsigned code = LoWord(message.wParam);
+    const QObject* sender = reinterpret_cast<const QObject*>(message.lParam);
+    const auto reports = [&](int panelId, bool onTrack) {
+        return sender == Control(panelId) && (code == msg::SB_ENDSCROLL || (onTrack && code == msg::SB_THUMBTRACK));
+    };
+    ViewSlider target;
+    if (reports(kPanelPosition, false)) target = kPosition;
+    else if (reports(kPanelVolume, false)) target = kVolume;
+    else if (reports(kPanelRate, true)) target = kRate;
+    else if (reports(kPanelBrightness, true)) target = kBrightness;
+    else return;
+    QObject* viewSlider = viewSliders_[target].data();
+    if (!viewSlider || !view_) return;
+    // The position stays whole past 16 bits: it is a frame count.
+    const WParam wParam = ((message.wParam >> 16) << 16) | code;
+    SendMessage(view_, {msg::WM_HSCROLL, wParam, HandleParam(viewSlider)});
+}
+
+void PlaybackControlDialog::showEvent(QShowEvent* e) {
+    RestartHideTimer();
+    QDialog::showEvent(e);
+}
+
+void PlaybackControlDialog::mouseMoveEvent(QMouseEvent* e) {
+    RestartHideTimer();
+    QDialog::mouseMoveEvent(e);
+}
+
+void PlaybackControlDialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
+        owner_.CloseProgram();
+        return;
+    }
+    // Enter and Escape never close the panel.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(e);
+}
+
+void PlaybackControlDialog::keyReleaseEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return;
+    if (e->key() == Qt::Key_Space) {
+        SendToMainView({msg::WM_VIEW_TOGGLE_PLAY, 0, 0});
+        DebugLine("VK_SPACE!!!!!!!!!!!!!!!!");
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        const std::uint32_t state = FullScreenState().load();
+        if ((state >> 16) == 0 || (state >> 16) == 1) owner_.LeaveFullScreen();
+        DebugLine("VK_ESCAPE!!!!!!!!!!!!!!!!");
+        return;
+    }
+    QDialog::keyReleaseEvent(e);
+}
+
+// A window manager turns Alt+F4 into a close request: it ends the program.
+void PlaybackControlDialog::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (e->spontaneous()) owner_.CloseProgram();
+}
+
+}  // namespace lkv

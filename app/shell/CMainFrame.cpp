@@ -1,0 +1,101 @@
+#include "app/shell/CMainFrame.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QIcon>
+#include <QPixmap>
+#include <QRegion>
+
+#include "app/view/WindowShape.h"
+#include "resources/app/AppResources.h"
+#include "panels/docking/CSlideSon.h"
+#include "platform/messages/DebugChannel.h"
+#include "platform/messages/MainViewHandle.h"
+#include "player/Player.h"
+
+namespace lkv {
+
+CMainFrame::CMainFrame(const ResourceModule* module) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    setWindowIcon(QIcon(QPixmap::fromImage(appres::ProgramIcon(appres::kIconFrame))));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(974, 590);
+    view_ = new CChildView(module, this);
+}
+
+CMainFrame::~CMainFrame() { TearDown(); }
+
+StartupResult CMainFrame::Create(ViewStartup startup) {
+    const StartupResult result = view_->Create(std::move(startup));
+    if (result != StartupResult::Running) return result;
+    SetMainViewHandle(view_);
+    return result;
+}
+
+void CMainFrame::TearDown() {
+    // No engine thread may post to a view that is going away.
+    SetMainViewHandle(nullptr);
+    delete view_.data();
+}
+
+void CMainFrame::UpdateShape() {
+    if (isMaximized() || isFullScreen()) {
+        clearMask();
+        return;
+    }
+    QRegion region;
+    for (const view::Rect& r : view::WindowShapeRects(view::Size{width(), height()}))
+        region += QRect(r.left, r.top, r.width(), r.height());
+    setMask(region);
+}
+
+void CMainFrame::PanelsFollow() {
+    if (!view_) return;
+    const std::uint32_t state = FullScreenState().load();
+    if ((state >> 16) == 0 || (state >> 16) == 1) return;
+    for (QWidget* panel : view_->dockedPanels())
+        if (auto* docked = qobject_cast<CSlideSon*>(panel); docked && docked->isVisible()) docked->Follow();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (view_) view_->setGeometry(rect());
+    UpdateShape();
+    PanelsFollow();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    PanelsFollow();
+}
+
+void CMainFrame::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !view_) return;
+    if (windowState() & Qt::WindowMinimized) {
+        for (QWidget* panel : view_->dockedPanels())
+            if (panel) panel->hide();
+    } else if ((windowState() & Qt::WindowMaximized) && !view_->maximised()) {
+        // The program maximises by its own rule, leaving room for the panels.
+        showNormal();
+        view_->ToggleMaximized();
+    }
+}
+
+void CMainFrame::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        if (SendToMainView({msg::WM_VIEW_TOGGLE_PLAY, 0, 0})) DebugLine("VK_SPACE!!!!!!!!!!!!!!!!");
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
+void CMainFrame::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    if (view_) view_->setFocus();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    TearDown();
+    e->accept();
+}
+
+}  // namespace lkv

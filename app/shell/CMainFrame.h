@@ -1,0 +1,42 @@
+#pragma once
+// The program's only top-level window: frameless from the start, shaped with
+// rounded corners, holding the main view as its single child. It keeps the
+// docked panels attached and turns a Space release into play/pause.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/view/CChildView.h"
+
+namespace lkv {
+
+class CMainFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit CMainFrame(const ResourceModule* module);
+    ~CMainFrame() override;
+
+    // Runs the view's start-up; on success the frame is ready to show and
+    // the main view handle is set.
+    StartupResult Create(ViewStartup startup);
+    CChildView* view() const { return view_; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    void UpdateShape();
+    void PanelsFollow();
+    void TearDown();
+
+    QPointer<CChildView> view_;
+};
+
+}  // namespace lkv

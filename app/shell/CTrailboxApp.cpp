@@ -1,0 +1,107 @@
+#include "app/shell/CTrailboxApp.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/PasswordStep.h"
+#include "platform/instance/SingleInstance.h"
+#include "platform/resmodule/ModuleHandle.h"
+#include "platform/resmodule/ResourceModule.h"
+#include "platform/settings/SettingsStore.h"
+
+namespace lkv {
+namespace {
+
+constexpr int kExitFailure = 1;
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : self.parent_path();
+}
+
+void ShowOkBox(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("LKV-20 Player"), text, QMessageBox::Ok);
+    box.exec();
+}
+
+bool RaiseShownFrame(CMainFrame* frame) {
+    if (!frame || !frame->isVisible()) return false;
+    if (frame->isMinimized()) frame->showNormal();
+    frame->raise();
+    frame->activateWindow();
+    return true;
+}
+
+}  // namespace
+
+void PrepareProcessEnvironment() {
+    // The docked panels are positioned in X11 screen coordinates.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
+int CTrailboxApp::Run(int argc, char** argv) {
+    PrepareProcessEnvironment();
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("LKV-20 Player"));
+    // Numbers shown to the user follow their settings; machine-read texts
+    // are written locale-free wherever they are made.
+    std::setlocale(LC_ALL, "");
+
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize screen = primary ? primary->geometry().size() : QSize(1024, 768);
+    const QRect workArea = primary ? primary->availableGeometry() : QRect(QPoint(0, 0), screen);
+
+    SingleInstance instance;
+    CMainFrame* frameForRaise = nullptr;
+    instance.SetRaiseHandler([&frameForRaise] { return RaiseShownFrame(frameForRaise); });
+    if (instance.Start(app.arguments().mid(1)) == SingleInstance::Outcome::HandedOver) return 0;
+
+    const SettingsStore store;
+
+    std::string error;
+    const auto module = ResourceModule::Open(ExecutableFolder() / "TrailboxRes.dll", &error);
+    if (!module) {
+        ShowOkBox(QStringLiteral("Load TrailboxRes.dll fail!!"));
+        return kExitFailure;
+    }
+    SetProcessResourceModule(&*module);
+
+    int code = 0;
+    {
+        CMainFrame frame(&*module);
+        ViewStartup startup;
+        startup.askPassword = [&store, workArea](ResStorage& skin) { return AskViewingPassword(skin, store, workArea); };
+        startup.showMessage = ShowOkBox;
+        // The engine thread may still run and hold engine state: no destructor may run.
+        startup.abandonProcess = [] { std::_Exit(kExitFailure); };
+        startup.screen = screen;
+        startup.workArea = workArea;
+        switch (frame.Create(std::move(startup))) {
+            case StartupResult::Cancelled: code = 0; break;
+            case StartupResult::Failed: code = kExitFailure; break;
+            case StartupResult::Running:
+                frame.show();
+                frameForRaise = &frame;
+                code = app.exec();
+                frameForRaise = nullptr;
+                break;
+        }
+    }
+    SetProcessResourceModule(nullptr);
+    return code;
+}
+
+}  // namespace lkv

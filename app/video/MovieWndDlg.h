@@ -1,0 +1,46 @@
+#pragma once
+// The window the engine presents a slot's pictures in. It paints only while
+// the engine does not (black), turns a double click into the full-screen
+// switch, shows the control panel at the bottom of a full-screen picture and
+// leaves full screen on Escape.
+
+#include <QWidget>
+
+#include <cstdint>
+
+namespace lkv {
+
+class VideoWindowOwner;
+
+// Rules of the video window, kept apart from the widget.
+namespace video {
+// fullScreenState's high 16 bits: the slot shown full screen, 0xFFFF none.
+inline int FullScreenSlot(std::uint32_t state) { return int(state >> 16); }
+bool MaySwitchFullScreen(int slot, bool hasPlayer, bool playerVisible, int fullScreenFlag);
+bool RevealsControlPanel(std::uint32_t fullScreenState, int slot, int clientY, int monitorHeight);
+}  // namespace video
+
+class MovieWndDlg : public QWidget {
+    Q_OBJECT
+public:
+    explicit MovieWndDlg(QWidget* parent = nullptr);
+
+    void SetOwner(VideoWindowOwner* owner, int slot);
+    int slot() const { return slot_; }
+    int fullScreenFlag() const { return fullScreenFlag_; }
+    void SetFullScreenFlag(int flag) { fullScreenFlag_ = flag; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    VideoWindowOwner* owner_ = nullptr;
+    int slot_ = -1;
+    int fullScreenFlag_ = 0;
+};
+
+}  // namespace lkv

@@ -1,0 +1,164 @@
+#pragma once
+// The main view: the single child of the main frame and the owner of
+// everything the user sees. Creation runs the start-up sequence (engine
+// thread, language, viewing password, second layout, panels, controls);
+// destruction closes the player and shuts the engine down first.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "app/video/VideoWindowOwner.h"
+#include "app/view/MainViewActions.h"
+#include "player/Player.h"
+#include "skin/controls/SkinControlTable.h"
+#include "skin/store/ResStorage.h"
+
+namespace lkv {
+
+class EngineStart;
+class MapBGDlg;
+class MapBGDlg2;
+class MovieWndDlg;
+class PlaybackControlDialog;
+class PlaylistDlg;
+class SensorDlg;
+class SkinSource;
+
+// What the start-up needs from outside; tests replace any of it.
+struct ViewStartup {
+    RendererFactory rendererFactory;                 // empty: widget renderers
+    std::function<bool(ResStorage&)> askPassword;    // true when confirmed
+    std::function<void(const QString&)> showMessage;  // an OK box
+    // Ends the process after the engine thread failed to finish in time; it
+    // may still hold engine state, so no destructor may run.
+    std::function<void()> abandonProcess;
+    std::chrono::milliseconds engineWait{10000};
+    QSize screen;                                    // primary screen, logical pixels
+    QRect workArea;                                  // of the primary screen
+};
+
+enum class StartupResult { Running, Cancelled, Failed };
+
+class CChildView : public QWidget, public MainViewActions, public VideoWindowOwner {
+    Q_OBJECT
+public:
+    CChildView(const ResourceModule* module, QWidget* frame);
+    ~CChildView() override;
+
+    StartupResult Create(ViewStartup startup);
+
+    // What tests and the frame look at.
+    ResStorage& skin() { return skin_; }
+    MovieWndDlg* videoWindow() const { return videoWindow_; }
+    MovieWndDlg* videoBackdrop() const { return videoBackdrop_; }
+    SensorDlg* sensorPanel() const { return sensorPanel_; }
+    MapBGDlg* mapPanel() const { return mapPanel_; }
+    MapBGDlg2* bigMapPanel() const { return bigMapPanel_; }
+    PlaylistDlg* playlistPanel() const { return playlistPanel_; }
+    PlaybackControlDialog* controlPanel() const { return controlPanel_; }
+    QWidget* Control(int id) const { return controls_.Find(id); }
+    VideoState* player() const { return player_; }
+    bool maximised() const { return maximised_; }
+    // The panels that follow the frame, visible or not.
+    std::array<QWidget*, 3> dockedPanels() const;
+
+    // VideoWindowOwner
+    bool HasPlayer() const override { return player_ != nullptr; }
+    bool PlayerVisible() const override;
+    void SetFullScreen(int on, int slot) override;
+    int FullScreenMonitorHeight() const override { return fullScreenMonitor_.height(); }
+    void RevealControlPanel(QWidget* videoWindow) override;
+
+    // MainViewActions
+    LResult OpenFolderMessage(const WindowMessage& m) override;
+    LResult FilterMenuMessage(const WindowMessage& m) override;
+    LResult SortListMessage(const WindowMessage& m) override;
+    LResult ResetRenderersMessage(const WindowMessage& m) override;
+    LResult ReadErrorMessage(const WindowMessage& m) override;
+    LResult GraphSeekMessage(const WindowMessage& m) override;
+    LResult TogglePlayMessage(const WindowMessage& m) override;
+    LResult DropBeginMessage(const WindowMessage& m) override;
+    LResult DropItemMessage(const WindowMessage& m) override;
+    LResult DropEndMessage(const WindowMessage& m) override;
+    LResult MaximizeMessage(const WindowMessage& m) override;
+    LResult SliderMessage(const WindowMessage& m) override;
+    void CloseProgram() override;
+    void ToggleMaximized() override;
+    void Minimize() override;
+    void ToggleSensorPanel() override;
+    void ShowPlaylist() override;
+    void Previous() override {}
+    void Play() override {}
+    void Pause() override {}
+    void Stop() override {}
+    void Next() override {}
+    void StepFrame() override {}
+    void CaptureMenu() override {}
+    void ToggleMapPanel() override;
+    void HomePage() override {}
+    void CardDialog() override {}
+    void Information() override {}
+    void CameraSettings() override {}
+    void AccidentReport() override {}
+    void ResetVolume() override;
+    void ResetRate() override;
+    void ResetBrightness() override;
+    void ToggleLargeMap() override;
+    void FilterNormal() override {}
+    void FilterEvent() override {}
+    void FilterAll() override {}
+    void OpenFolder() override {}
+    void OpenFiles() override {}
+    void CaptureFrame() override {}
+    void PrintFrame() override {}
+    void LeaveFullScreen() override { SetFullScreen(0, 0); }
+
+    void Relayout();
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    StartupResult Fail(ids::StringId message, const ViewStartup& startup);
+    void CreatePanels();
+    void PlaceMainWindow(const ViewStartup& startup);
+    void CreateControls();
+    QString Text(ids::StringId id) const;
+    std::function<QString(ids::StringId)> TipText() const;
+    void SetVolumeSliders(int value);
+    void SetRateSliders(int value);
+    void SetBrightnessSliders(int value);
+    void UpdateCentringReference(int panelBand);
+
+    ResStorage skin_;
+    std::unique_ptr<SkinSource> skinSource_;
+    LanguageId language_ = kLangEnglish;
+    std::unique_ptr<EngineStart> engineStart_;
+    bool engineStarted_ = false;
+    VideoState* player_ = nullptr;
+
+    // Children and panels; Qt's parent ownership frees them.
+    QPointer<MovieWndDlg> videoWindow_;
+    QPointer<MovieWndDlg> videoBackdrop_;
+    QPointer<SensorDlg> sensorPanel_;
+    QPointer<MapBGDlg> mapPanel_;
+    QPointer<MapBGDlg2> bigMapPanel_;
+    QPointer<PlaylistDlg> playlistPanel_;
+    QPointer<PlaybackControlDialog> controlPanel_;
+    BuiltControls controls_;
+
+    bool maximised_ = false;
+    QRect restoreRect_;
+    QRect savedFrameRect_;
+    QRect fullScreenMonitor_;
+    std::array<bool, 3> panelsVisibleBeforeFullScreen_{};
+    QSize screen_;
+};
+
+}  // namespace lkv
