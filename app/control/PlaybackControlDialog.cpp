@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 
 #include "app/control/ControlPanelTable.h"
+#include "app/video/MovieWndDlg.h"
+#include "app/view/ControlPanelPlacement.h"
 #include "app/view/MainViewActions.h"
 #include "app/view/ViewTexts.h"
 #include "platform/messages/DebugChannel.h"
@@ -16,36 +18,19 @@
 
 namespace lkv {
 
-namespace control_panel {
-
-QRect FullScreenPlacement(QSize panel, const QRect& monitor) {
-    return QRect(monitor.left() + (monitor.width() - panel.width()) / 2,
-                 monitor.top() + monitor.height() - panel.height(), panel.width(), panel.height());
-}
-
-QRect StartPlacement(QSize panel, QSize screen) {
-    return QRect((screen.width() - panel.width()) / 2, screen.height() - panel.height(), panel.width(),
-                 panel.height());
-}
-
-bool HidesAt(int cursorY, const QRect& monitor) {
-    return cursorY - monitor.top() < monitor.height() - kRevealBand;
-}
-
-}  // namespace control_panel
-
 PlaybackControlDialog::PlaybackControlDialog(MainViewActions& owner, QObject* view, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), owner_(owner), view_(view) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
-    hideTimer_.setInterval(control_panel::kHideMs);
+    hideTimer_.setInterval(view::kControlPanelHideMs);
     connect(&hideTimer_, &QTimer::timeout, this, [this] { HideTick(cursorY ? cursorY() : QCursor::pos().y()); });
 }
 
 void PlaybackControlDialog::Build(const SkinSource* skin, LanguageId language, QSize primaryScreen) {
     if (!skin) return;
     const Rect own = skin->GetRect(kControlPanelSkin, Rect());
-    setGeometry(control_panel::StartPlacement(QSize(own.width(), own.height()), primaryScreen));
+    const view::Point origin = view::ControlPanelStartOrigin(view::SizeOf(own), {primaryScreen.width(), primaryScreen.height()});
+    setGeometry(origin.x, origin.y, own.width(), own.height());
     monitor_ = QRect(QPoint(0, 0), primaryScreen);
     built_ = CreateSkinControls({*skin, this, kControlPanelSkin, this, nullptr, [language](ids::StringId id) { return LoadUiText(id, language); }}, ControlPanelRows());
     if (auto* volume = qobject_cast<CSliderCtrlEx*>(Control(kPanelVolume))) {
@@ -65,7 +50,7 @@ void PlaybackControlDialog::Build(const SkinSource* skin, LanguageId language, Q
 
 void PlaybackControlDialog::PlaceForFullScreen(const QRect& monitor) {
     monitor_ = monitor;
-    setGeometry(control_panel::FullScreenPlacement(size(), monitor));
+    setGeometry(view::ControlPanelFullScreenRect({width(), height()}, Rect::From(monitor)).toQRect());
     update();
 }
 
@@ -79,7 +64,7 @@ void PlaybackControlDialog::ShowRateText(const QString& text) {
 }
 
 void PlaybackControlDialog::HideTick(int y) {
-    if (!control_panel::HidesAt(y, monitor_)) return;
+    if (!view::HidesControlPanel(y, Rect::From(monitor_))) return;
     hideTimer_.stop();
     hide();
 }
@@ -162,8 +147,7 @@ void PlaybackControlDialog::keyReleaseEvent(QKeyEvent* e) {
         return;
     }
     if (e->key() == Qt::Key_Escape) {
-        const std::uint32_t state = FullScreenState().load();
-        if ((state >> 16) == 0 || (state >> 16) == 1) owner_.LeaveFullScreen();
+        if (video::FullScreenSlot(FullScreenState().load())) owner_.LeaveFullScreen();
         DebugLine("VK_ESCAPE!!!!!!!!!!!!!!!!");
         return;
     }

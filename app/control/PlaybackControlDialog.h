@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+#include "platform/LanguageIds.h"
 #include "skin/controls/SkinControlTable.h"
 #include "platform/messages/WindowMessage.h"
 
@@ -19,17 +20,6 @@ namespace lkv {
 
 class MainViewActions;
 class CStaticEx;
-
-namespace control_panel {
-inline constexpr int kHideMs = 5000;
-inline constexpr int kRevealBand = 70;
-// Centred at the bottom of the monitor.
-QRect FullScreenPlacement(QSize panel, const QRect& monitor);
-// Centred at the bottom of the primary screen.
-QRect StartPlacement(QSize panel, QSize screen);
-// A tick hides the panel once the cursor is above the bottom band.
-bool HidesAt(int cursorY, const QRect& monitor);
-}  // namespace control_panel
 
 class PlaybackControlDialog : public QDialog {
     Q_OBJECT

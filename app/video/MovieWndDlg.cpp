@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "app/video/VideoWindowOwner.h"
+#include "app/view/ControlPanelPlacement.h"
 #include "platform/messages/DebugChannel.h"
 #include "player/Player.h"
 
@@ -16,8 +17,10 @@ bool MaySwitchFullScreen(int slot, bool hasPlayer, bool playerVisible, int fullS
     return (slot == 0 && hasPlayer && playerVisible) || (fullScreenFlag == 1 && !hasPlayer);
 }
 
-bool RevealsControlPanel(std::uint32_t fullScreenState, int slot, int clientY, int monitorHeight) {
-    return FullScreenSlot(fullScreenState) == slot && clientY >= monitorHeight - 70;
+std::optional<int> FullScreenSlot(std::uint32_t state) {
+    const int slot = int(state >> 16);
+    if (slot == 0 || slot == 1) return slot;
+    return std::nullopt;
 }
 
 }  // namespace video
@@ -51,8 +54,8 @@ void MovieWndDlg::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void MovieWndDlg::mouseMoveEvent(QMouseEvent* e) {
-    if (owner_ && video::RevealsControlPanel(FullScreenState().load(), slot_, int(e->position().y()),
-                                             owner_->FullScreenMonitorHeight()))
+    if (owner_ && view::RevealsControlPanel(video::FullScreenSlot(FullScreenState().load()), slot_,
+                                            int(e->position().y()), owner_->FullScreenMonitorHeight()))
         owner_->RevealControlPanel(this);
     QWidget::mouseMoveEvent(e);
 }
@@ -68,8 +71,7 @@ void MovieWndDlg::keyPressEvent(QKeyEvent* e) {
 
 void MovieWndDlg::keyReleaseEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && !e->isAutoRepeat()) {
-        const int shown = video::FullScreenSlot(FullScreenState().load());
-        if ((shown == 0 || shown == 1) && owner_) owner_->SetFullScreen(0, slot_);
+        if (video::FullScreenSlot(FullScreenState().load()) && owner_) owner_->SetFullScreen(0, slot_);
         DebugLine("VK_ESCAPE!!!!!!!!!!!!!!!!");
         e->accept();
         return;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 namespace lkv {
 
@@ -14,10 +15,9 @@ class VideoWindowOwner;
 
 // Rules of the video window, kept apart from the widget.
 namespace video {
-// fullScreenState's high 16 bits: the slot shown full screen, 0xFFFF none.
-inline int FullScreenSlot(std::uint32_t state) { return int(state >> 16); }
+// fullScreenState's high 16 bits: the slot shown full screen, if any.
+std::optional<int> FullScreenSlot(std::uint32_t state);
 bool MaySwitchFullScreen(int slot, bool hasPlayer, bool playerVisible, int fullScreenFlag);
-bool RevealsControlPanel(std::uint32_t fullScreenState, int slot, int clientY, int monitorHeight);
 }  // namespace video
 
 class MovieWndDlg : public QWidget {
