@@ -50,7 +50,7 @@ void PlaybackControlDialog::Build(const SkinSource* skin, LanguageId language, Q
 
 void PlaybackControlDialog::PlaceForFullScreen(const QRect& monitor) {
     monitor_ = monitor;
-    setGeometry(view::ControlPanelFullScreenRect({width(), height()}, Rect::From(monitor)).toQRect());
+    setGeometry(view::ControlPanelFullScreenRect({width(), height()}, Rect::fromQRect(monitor)).toQRect());
     update();
 }
 
@@ -64,7 +64,7 @@ void PlaybackControlDialog::ShowRateText(const QString& text) {
 }
 
 void PlaybackControlDialog::HideTick(int y) {
-    if (!view::HidesControlPanel(y, Rect::From(monitor_))) return;
+    if (!view::HidesControlPanel(y, Rect::fromQRect(monitor_))) return;
     hideTimer_.stop();
     hide();
 }
