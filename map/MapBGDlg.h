@@ -19,17 +19,17 @@ struct MapFrameSkin {
 
 class MapFrameBase : public CSlideSon {
     Q_OBJECT
-public:
+  public:
     MapFrameBase(const MapFrameSkin& skin, QWidget* parent);
     void Layout(const SkinSource& skin, std::function<QString(ids::StringId)> tipText);
     QWidget* Control(int id) const { return built_.Find(id); }
     // Where the map host goes.
     QWidget* hostArea() const { return hostArea_; }
 
-protected:
+  protected:
     LResult OnMessage(const WindowMessage& message) override;
 
-private:
+  private:
     const MapFrameSkin& skin_;
     std::array<ControlRow, 5> rows_;
     BuiltControls built_;
@@ -38,13 +38,13 @@ private:
 
 class MapBGDlg : public MapFrameBase {
     Q_OBJECT
-public:
+  public:
     explicit MapBGDlg(QWidget* parent = nullptr);
 };
 
 class MapBGDlg2 : public MapFrameBase {
     Q_OBJECT
-public:
+  public:
     explicit MapBGDlg2(QWidget* parent = nullptr);
 };
 

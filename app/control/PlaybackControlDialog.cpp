@@ -29,10 +29,13 @@ PlaybackControlDialog::PlaybackControlDialog(MainViewActions& owner, QObject* vi
 void PlaybackControlDialog::Build(const SkinSource* skin, LanguageId language, QSize primaryScreen) {
     if (!skin) return;
     const Rect own = skin->GetRect(kControlPanelSkin, Rect());
-    const view::Point origin = view::ControlPanelStartOrigin(view::SizeOf(own), {primaryScreen.width(), primaryScreen.height()});
+    const view::Point origin =
+        view::ControlPanelStartOrigin(view::SizeOf(own), {primaryScreen.width(), primaryScreen.height()});
     setGeometry(origin.x, origin.y, own.width(), own.height());
     monitor_ = QRect(QPoint(0, 0), primaryScreen);
-    built_ = CreateSkinControls({*skin, this, kControlPanelSkin, this, nullptr, [language](ids::StringId id) { return LoadUiText(id, language); }}, ControlPanelRows());
+    built_ = CreateSkinControls({*skin, this, kControlPanelSkin, this, nullptr,
+                                 [language](ids::StringId id) { return LoadUiText(id, language); }},
+                                ControlPanelRows());
     if (auto* volume = qobject_cast<CSliderCtrlEx*>(Control(kPanelVolume))) {
         volume->SetRangeMax(128);
         volume->SetPos(64);
@@ -107,11 +110,16 @@ void PlaybackControlDialog::OnSlider(const WindowMessage& message) {
         return sender == Control(panelId) && (code == msg::SB_ENDSCROLL || (onTrack && code == msg::SB_THUMBTRACK));
     };
     ViewSlider target;
-    if (reports(kPanelPosition, false)) target = kPosition;
-    else if (reports(kPanelVolume, false)) target = kVolume;
-    else if (reports(kPanelRate, true)) target = kRate;
-    else if (reports(kPanelBrightness, true)) target = kBrightness;
-    else return;
+    if (reports(kPanelPosition, false))
+        target = kPosition;
+    else if (reports(kPanelVolume, false))
+        target = kVolume;
+    else if (reports(kPanelRate, true))
+        target = kRate;
+    else if (reports(kPanelBrightness, true))
+        target = kBrightness;
+    else
+        return;
     QObject* viewSlider = viewSliders_[target].data();
     if (!viewSlider || !view_) return;
     // The position stays whole past 16 bits: it is a frame count.

@@ -23,7 +23,7 @@ class CStaticEx;
 
 class PlaybackControlDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     enum ViewSlider { kPosition, kVolume, kRate, kBrightness };
 
     PlaybackControlDialog(MainViewActions& owner, QObject* view, QWidget* parent = nullptr);
@@ -44,7 +44,7 @@ public:
     // Where the cursor is; tests put it where they need it.
     std::function<int()> cursorY;
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -52,7 +52,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     void OnCommand(int id);
     void OnSlider(const WindowMessage& message);
     void RestartHideTimer();

@@ -38,13 +38,13 @@ void CMainFrame::TearDown() {
 }
 
 void CMainFrame::UpdateShape() {
-    if (isMaximized() || isFullScreen()) {
+    const auto rects = view::CornerMask(view::Size{width(), height()}, isMaximized() || isFullScreen());
+    if (!rects) {
         clearMask();
         return;
     }
     QRegion region;
-    for (const view::Rect& r : view::WindowShapeRects(view::Size{width(), height()}))
-        region += QRect(r.left, r.top, r.width(), r.height());
+    for (const Rect& r : *rects) region += r.toQRect();
     setMask(region);
 }
 

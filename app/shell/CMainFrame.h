@@ -14,7 +14,7 @@ namespace lkv {
 
 class CMainFrame : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit CMainFrame(const ResourceModule* module);
     ~CMainFrame() override;
 
@@ -23,7 +23,7 @@ public:
     StartupResult Create(ViewStartup startup);
     CChildView* view() const { return view_; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -31,7 +31,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
 
-private:
+  private:
     void UpdateShape();
     void PanelsFollow();
     void TearDown();

@@ -12,11 +12,14 @@
 #include <unistd.h>
 
 #include "app/shell/CMainFrame.h"
-#include "app/shell/PasswordStep.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/messages/MainViewMessageSink.h"
 #include "platform/resmodule/ModuleHandle.h"
 #include "platform/resmodule/ResourceModule.h"
+#include "platform/screen/QtScreenInfo.h"
 #include "platform/settings/SettingsStore.h"
+#include "player/MessageSink.h"
+#include "tools/password/AskViewingPassword.h"
 
 namespace lkv {
 namespace {
@@ -60,9 +63,7 @@ int CTrailboxApp::Run(int argc, char** argv) {
     // are written locale-free wherever they are made.
     std::setlocale(LC_ALL, "");
 
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const QSize screen = primary ? primary->geometry().size() : QSize(1024, 768);
-    const QRect workArea = primary ? primary->availableGeometry() : QRect(QPoint(0, 0), screen);
+    const QtScreenInfo screens;
 
     SingleInstance instance;
     CMainFrame* frameForRaise = nullptr;
@@ -83,12 +84,13 @@ int CTrailboxApp::Run(int argc, char** argv) {
     {
         CMainFrame frame(&*module);
         ViewStartup startup;
-        startup.askPassword = [&store, workArea](ResStorage& skin) { return AskViewingPassword(skin, store, workArea); };
+        startup.askPassword = [&store](ResStorage& skin) { return AskViewingPassword(skin, store); };
         startup.showMessage = ShowOkBox;
         // The engine thread may still run and hold engine state: no destructor may run.
         startup.abandonProcess = [] { std::_Exit(kExitFailure); };
-        startup.screen = screen;
-        startup.workArea = workArea;
+        startup.screens = &screens;
+        // The engine reports through posted messages only.
+        SetMessageSink(std::make_shared<MainViewMessageSink>());
         switch (frame.Create(std::move(startup))) {
             case StartupResult::Cancelled: code = 0; break;
             case StartupResult::Failed: code = kExitFailure; break;
@@ -100,6 +102,7 @@ int CTrailboxApp::Run(int argc, char** argv) {
                 break;
         }
     }
+    SetMessageSink(nullptr);
     SetProcessResourceModule(nullptr);
     return code;
 }

@@ -8,7 +8,7 @@ namespace lkv {
 struct AppHooks;
 
 class CTrailboxApp {
-public:
+  public:
     // 0 after a normal end, a cancelled password or a hand-off to the
     // running copy; 1 after a start-up failure.
     static int Run(int argc, char** argv);

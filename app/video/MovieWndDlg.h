@@ -22,7 +22,7 @@ bool MaySwitchFullScreen(int slot, bool hasPlayer, bool playerVisible, int fullS
 
 class MovieWndDlg : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MovieWndDlg(QWidget* parent = nullptr);
 
     void SetOwner(VideoWindowOwner* owner, int slot);
@@ -30,14 +30,14 @@ public:
     int fullScreenFlag() const { return fullScreenFlag_; }
     void SetFullScreenFlag(int flag) { fullScreenFlag_ = flag; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
 
-private:
+  private:
     VideoWindowOwner* owner_ = nullptr;
     int slot_ = -1;
     int fullScreenFlag_ = 0;

@@ -6,7 +6,7 @@ class QWidget;
 namespace lkv {
 
 class VideoWindowOwner {
-public:
+  public:
     virtual ~VideoWindowOwner() = default;
     virtual bool HasPlayer() const = 0;
     // The engine has started presenting the open recording.

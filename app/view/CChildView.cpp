@@ -1,8 +1,11 @@
 #include "app/view/CChildView.h"
 
+#include <QCursor>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <array>
 
@@ -11,13 +14,19 @@
 #include "app/view/EngineStart.h"
 #include "app/view/ViewControls.h"
 #include "app/view/ViewDispatch.h"
+#include "app/view/MainLayout.h"
+#include "app/view/StartPlacement.h"
 #include "app/view/ViewTexts.h"
 #include "map/MapBGDlg.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
 #include "platform/messages/DebugChannel.h"
 #include "platform/messages/MainViewHandle.h"
-#include "skin/StoreSkinSource.h"
+#include "platform/rubberband/RubberBandWindow.h"
+#include "platform/screen/ScreenInfo.h"
+#include "platform/stacking/WindowStacking.h"
+#include "skin/adapter/StoreSkinSource.h"
+#include "skin/controls/FrameHitTest.h"
 #include "skin/controls/CButtonEx.h"
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
@@ -60,7 +69,8 @@ StartupResult CChildView::Fail(ids::StringId message, const ViewStartup& startup
 }
 
 StartupResult CChildView::Create(ViewStartup startup) {
-    screen_ = startup.screen;
+    screens_ = startup.screens;
+    showMessage_ = startup.showMessage;
     window()->setWindowTitle(QStringLiteral("LKV-20 Player"));
 
     videoWindow_ = new MovieWndDlg(this);
@@ -69,10 +79,9 @@ StartupResult CChildView::Create(ViewStartup startup) {
     videoBackdrop_ = new MovieWndDlg(this);
     videoBackdrop_->show();
 
-    engineStart_ = std::make_unique<EngineStart>(
-        [w0 = videoWindow_.data(), w1 = videoBackdrop_.data(), factory = startup.rendererFactory] {
-            return InitEngine(w0, w1, factory);
-        });
+    engineStart_ =
+        std::make_unique<EngineStart>([w0 = videoWindow_.data(), w1 = videoBackdrop_.data(),
+                                       factory = startup.rendererFactory] { return InitEngine(w0, w1, factory); });
 
     if (!skin_.SelectLanguage()) return Fail(ids::kStrLanguageFailed, startup);
     language_ = skin_.Language();
@@ -114,8 +123,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->onClosed = [this] {
         if (QWidget* button = Control(kPlaylistButton)) button->show();
     };
-    playlistPanel_->dockMode = CSlideSon::kDockBelow;
-    playlistPanel_->alignment = dock::kAlignCenter;
+    DockPanel(playlistPanel_, view::LayoutSizeDocking(skinRects_).playlist);
     if (QWidget* button = Control(kPlaylistButton)) button->hide();
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(SpeedText(-1));
@@ -126,17 +134,14 @@ void CChildView::CreatePanels() {
     sensorPanel_ = new SensorDlg(this);
     sensorPanel_->Create(this);
     sensorPanel_->LayoutFromSkin(*skinSource_, TipText());
-    sensorPanel_->dockMode = CSlideSon::kDockBelow;
-    sensorPanel_->alignment = dock::kAlignLeft;
 
     mapPanel_ = new MapBGDlg(this);
     mapPanel_->Create(this);
     mapPanel_->Layout(*skinSource_, TipText());
-    mapPanel_->dockMode = CSlideSon::kDockBelow;
-    mapPanel_->alignment = dock::kAlignRight;
 
     controlPanel_ = new PlaybackControlDialog(*this, this, this);
-    controlPanel_->Build(skinSource_.get(), language_, screen_);
+    const QSize screen = screens_ ? screens_->ScreenSize() : QSize(1920, 1080);
+    controlPanel_->Build(skinSource_.get(), language_, screen);
 }
 
 std::array<QWidget*, 3> CChildView::dockedPanels() const {
@@ -144,6 +149,104 @@ std::array<QWidget*, 3> CChildView::dockedPanels() const {
 }
 
 bool CChildView::PlayerVisible() const { return player_ && IsVisible(player_); }
+
+void CChildView::ShowMessageBox(const QString& text) {
+    if (showMessage_) showMessage_(text);
+}
+
+void CChildView::PlaceMainWindow(const ViewStartup&) {
+    skinRects_ = view::ReadMainSkinRects(
+        [this](SkinId id, SkinId parent) { return skin_.GetRect(id, parent ? skin_.GetRect(parent) : Rect()); });
+    const QSize screen = screens_ ? screens_->ScreenSize() : QSize(1920, 1080);
+    const QRect work = screens_ ? screens_->PrimaryWorkArea() : QRect(QPoint(0, 0), screen);
+    const view::StartPlacement start =
+        view::PlaceAtStart(view::SizeOf(skinRects_.mainWindow), {screen.width(), screen.height()},
+                           Rect::fromQRect(work), skinRects_.mapPanel.height());
+    minimum_ = start.minimum;
+    window()->setMinimumSize(minimum_.width, minimum_.height);
+    window()->setGeometry(start.frame.toQRect());
+    setGeometry(0, 0, start.frame.width(), start.frame.height());
+}
+
+void CChildView::CreateControls() {
+    videoWindow_->setGeometry(skinRects_.videoArea.toQRect());
+    videoBackdrop_->setGeometry(skinRects_.backdropArea.toQRect());
+    videoWindow_->raise();
+    videoBackdrop_->raise();
+    controls_ =
+        CreateSkinControls({*skinSource_, this, view::skin::kMainWindow, this, window(), TipText()}, MainViewRows());
+    if (auto* s = qobject_cast<CSliderCtrlEx*>(Control(kVolumeSlider))) {
+        s->SetRangeMax(128);
+        s->SetPos(64);
+    }
+    if (auto* s = qobject_cast<CSliderCtrlEx*>(Control(kRateSlider))) {
+        s->SetRangeMax(10);
+        s->SetPos(5);
+    }
+    if (auto* s = qobject_cast<CSliderCtrlEx*>(Control(kBrightnessSlider))) {
+        s->SetRangeMax(30);
+        s->SetPos(15);
+    }
+    if (auto* s = qobject_cast<CSliderCtrlEx*>(Control(kPositionSlider))) s->SetRangeMax(100);
+    QWidget* backgrounds[] = {Control(kTitleBar), Control(kControlBar), Control(kLeftBorder), Control(kRightStrip),
+                              Control(kRightBorderUpper)};
+    CBaseWnd::SetZOrder(backgrounds);
+    if (QWidget* unit = Control(kUnitLabel)) unit->show();
+    if (QWidget* second = Control(kSecondUnitLabel)) second->hide();
+    if (controlPanel_) {
+        if (QWidget* unit = controlPanel_->Control(23016)) unit->show();
+        if (QWidget* second = controlPanel_->Control(23017)) second->hide();
+    }
+    controlsBuilt_ = true;
+    Relayout();
+    // Docked below the frame at their layout-size places.
+    ApplyDocking(view::LayoutSizeDocking(skinRects_));
+}
+
+void CChildView::DockPanel(CSlideSon* panel, const view::PanelDock& dock) {
+    if (!panel) return;
+    panel->dockMode = CSlideSon::kDockBelow;
+    panel->horizontalOffset = dock.horizontalOffset;
+    panel->alignment = static_cast<int>(dock.alignment);
+    panel->layoutWidth = skinRects_.mainWindow.width();
+    panel->Place(dock.placeRect);
+    QTimer::singleShot(0, panel, [panel] { panel->SlideIn(); });
+}
+
+void CChildView::ApplyDocking(const view::DockedPanels& docking) {
+    DockPanel(sensorPanel_, docking.sensor);
+    DockPanel(mapPanel_, docking.map);
+    if (playlistPanel_) DockPanel(playlistPanel_, docking.playlist);
+}
+
+void CChildView::Relayout() {
+    if (!controlsBuilt_) return;
+    const auto layout = view::Relayout(skinRects_, {width(), height()}, minimum_, window()->isMaximized());
+    if (!layout) return;
+    const auto place = [](QWidget* w, const Rect& r) {
+        if (w) w->setGeometry(r.toQRect());
+    };
+    place(Control(kControlBar), layout->controlBar);
+    place(Control(kTitleBar), layout->titleBar);
+    place(Control(kLeftBorder), layout->leftBorder);
+    place(Control(kRightStrip), layout->rightEdgeStrip);
+    place(Control(kRightBorderUpper), layout->rightBorderUpper);
+    place(Control(kRightBorderLower), layout->rightBorderLower);
+    for (std::size_t i = 0; i < view::kControlCount; ++i) {
+        const view::Control control = view::kControlRules[i].control;
+        QWidget* w = control == view::Control::AdjustmentGroup ? controls_.byRow[kAdjustmentGroupRow]
+                                                               : Control(ControlIdOf(control));
+        place(w, layout->controls[i]);
+    }
+    if (video::FullScreenSlot(FullScreenState().load())) return;
+    place(videoWindow_, layout->pictureWindow);
+    videoWindow_->raise();
+    videoWindow_->show();
+    place(videoBackdrop_, layout->backdrop);
+    videoBackdrop_->setEnabled(false);
+    videoBackdrop_->show();
+    videoBackdrop_->stackUnder(videoWindow_);
+}
 
 void CChildView::paintEvent(QPaintEvent*) {
     // Every visible part is a child; what shows through is the video area.
@@ -227,6 +330,88 @@ LResult CChildView::SliderMessage(const WindowMessage& m) {
     return 0;
 }
 
+LResult CChildView::EdgeDragMessage(const WindowMessage& m) {
+    if (m.wParam != msg::MK_LBUTTON) return 0;
+    const QPoint cursor = QCursor::pos();
+    const auto band =
+        rubberBand_.Move(Rect::fromQRect(window()->frameGeometry()), frameDragHit, {cursor.x(), cursor.y()}, minimum_);
+    if (band) {
+        if (!rubberBandWindow_) rubberBandWindow_ = std::make_unique<RubberBandWindow>();
+        rubberBandWindow_->ShowOutline(band->toQRect());
+    }
+    return 0;
+}
+
+LResult CChildView::EdgeReleaseMessage(const WindowMessage&) {
+    if (rubberBandWindow_) rubberBandWindow_->ShowOutline(QRect());
+    if (const auto frame = rubberBand_.Release(minimum_, view::MarginsOf(skinRects_))) {
+        window()->setGeometry(frame->toQRect());
+        Relayout();
+    }
+    return 0;
+}
+
+void CChildView::SetFullScreen(int on, int slot) {
+    const QRect frame = window()->frameGeometry();
+    if (screens_)
+        fullScreenMonitor_ = screens_->MonitorFor(frame).rect;
+    else if (const QScreen* s = QGuiApplication::screenAt(frame.center()))
+        fullScreenMonitor_ = s->geometry();
+    if (slot != 0) return;
+    videoWindow_->SetFullScreenFlag(on);
+    if (!player_) {
+        controlPanel_->hide();
+        SetFullScreenMode(nullptr, on);
+        LeaveFullScreenWindow();
+        return;
+    }
+    SetFullScreenMode(player_, on);
+    if (on) {
+        savedFrameRect_ = window()->geometry();
+        controlPanel_->PlaceForFullScreen(fullScreenMonitor_);
+        const auto panels = dockedPanels();
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            panelsVisibleBeforeFullScreen_[i] = panels[i] && panels[i]->isVisible();
+            if (panels[i]) panels[i]->hide();
+        }
+        videoBackdrop_->hide();
+        window()->setMinimumSize(0, 0);
+        window()->setGeometry(fullScreenMonitor_);
+        window()->showFullScreen();
+        window()->raise();
+        videoWindow_->setGeometry(0, 0, fullScreenMonitor_.width(), fullScreenMonitor_.height());
+        videoWindow_->raise();
+    } else {
+        LeaveFullScreenWindow();
+    }
+    videoWindow_->update();
+}
+
+void CChildView::LeaveFullScreenWindow() {
+    controlPanel_->hide();
+    if (window()->isFullScreen()) window()->showNormal();
+    if (savedFrameRect_.isValid()) window()->setGeometry(savedFrameRect_);
+    window()->setMinimumSize(minimum_.width, minimum_.height);
+    Relayout();
+    videoBackdrop_->show();
+    const auto panels = dockedPanels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        if (!panels[i] || !panelsVisibleBeforeFullScreen_[i]) continue;
+        panels[i]->show();
+        if (auto* docked = qobject_cast<CSlideSon*>(panels[i])) docked->Follow();
+        StackAbove(panels[i], window());
+        panelsVisibleBeforeFullScreen_[i] = false;
+    }
+}
+
+void CChildView::RevealControlPanel(QWidget*) {
+    if (!controlPanel_) return;
+    controlPanel_->show();
+    // Above the full-screen frame, never behind the picture.
+    StackAbove(controlPanel_, window());
+    controlPanel_->raise();
+}
+
 // --- commands
 
 void CChildView::CloseProgram() { window()->close(); }
@@ -235,6 +420,15 @@ void CChildView::Minimize() {
     for (QWidget* panel : dockedPanels())
         if (panel) panel->hide();
     window()->showMinimized();
+}
+
+void CChildView::ToggleMaximized() {
+    const Rect current = Rect::fromQRect(window()->geometry());
+    const QRect work = screens_ ? screens_->MonitorFor(window()->geometry()).workArea
+                                : QGuiApplication::primaryScreen()->availableGeometry();
+    const view::MaximiseLayout::Step step = maximise_.Toggle(skinRects_, current, Rect::fromQRect(work), minimum_);
+    window()->setGeometry(step.frame.toQRect());
+    ApplyDocking(step.panels);
 }
 
 void CChildView::ToggleSensorPanel() {
@@ -253,7 +447,7 @@ void CChildView::ToggleMapPanel() {
         mapPanel_->hide();
         return;
     }
-    if (maximised_) {
+    if (maximised()) {
         mapPanel_->show();
         return;
     }
@@ -263,7 +457,7 @@ void CChildView::ToggleMapPanel() {
 
 void CChildView::ShowPlaylist() {
     if (!playlistPanel_ || playlistPanel_->isVisible()) return;
-    if (maximised_) {
+    if (maximised()) {
         playlistPanel_->show();
     } else {
         playlistPanel_->Place(skinSource_->GetRect(PlaylistDlg::kPanelSkin, Rect()));
@@ -274,12 +468,13 @@ void CChildView::ShowPlaylist() {
 
 void CChildView::ToggleLargeMap() {
     if (!player_) {
-        if (QWidget* top = window()) Q_UNUSED(top);
         ShowMessageBox(Text(ids::kStrNoRecordingOpen));
         return;
     }
-    if (bigMapPanel_->isVisible()) bigMapPanel_->hide();
-    else bigMapPanel_->show();
+    if (bigMapPanel_->isVisible())
+        bigMapPanel_->hide();
+    else
+        bigMapPanel_->show();
 }
 
 void CChildView::ResetVolume() { SetVolumeSliders(64); }

@@ -11,41 +11,45 @@
 #include <functional>
 #include <memory>
 
+#include "app/control/PlaybackControlDialog.h"
+#include "app/video/MovieWndDlg.h"
 #include "app/video/VideoWindowOwner.h"
+#include "app/view/EdgeDrag.h"
+#include "app/view/MainSkinRects.h"
+#include "app/view/MaximiseLayout.h"
 #include "app/view/MainViewActions.h"
+#include "map/MapBGDlg.h"
+#include "panels/playlist/PlaylistDlg.h"
+#include "panels/sensor/SensorDlg.h"
 #include "player/Player.h"
 #include "skin/controls/SkinControlTable.h"
 #include "skin/store/ResStorage.h"
 
 namespace lkv {
 
+class CSlideSon;
 class EngineStart;
-class MapBGDlg;
-class MapBGDlg2;
-class MovieWndDlg;
-class PlaybackControlDialog;
-class PlaylistDlg;
-class SensorDlg;
+class RubberBandWindow;
+class ScreenInfo;
 class SkinSource;
 
 // What the start-up needs from outside; tests replace any of it.
 struct ViewStartup {
-    RendererFactory rendererFactory;                 // empty: widget renderers
-    std::function<bool(ResStorage&)> askPassword;    // true when confirmed
+    RendererFactory rendererFactory;                  // empty: widget renderers
+    std::function<bool(ResStorage&)> askPassword;     // true when confirmed
     std::function<void(const QString&)> showMessage;  // an OK box
     // Ends the process after the engine thread failed to finish in time; it
     // may still hold engine state, so no destructor may run.
     std::function<void()> abandonProcess;
     std::chrono::milliseconds engineWait{10000};
-    QSize screen;                                    // primary screen, logical pixels
-    QRect workArea;                                  // of the primary screen
+    const ScreenInfo* screens = nullptr;  // monitors and work areas; must outlive the view
 };
 
 enum class StartupResult { Running, Cancelled, Failed };
 
 class CChildView : public QWidget, public MainViewActions, public VideoWindowOwner {
     Q_OBJECT
-public:
+  public:
     CChildView(const ResourceModule* module, QWidget* frame);
     ~CChildView() override;
 
@@ -62,7 +66,7 @@ public:
     PlaybackControlDialog* controlPanel() const { return controlPanel_; }
     QWidget* Control(int id) const { return controls_.Find(id); }
     VideoState* player() const { return player_; }
-    bool maximised() const { return maximised_; }
+    bool maximised() const { return maximise_.maximised(); }
     // The panels that follow the frame, visible or not.
     std::array<QWidget*, 3> dockedPanels() const;
 
@@ -86,6 +90,8 @@ public:
     LResult DropEndMessage(const WindowMessage& m) override;
     LResult MaximizeMessage(const WindowMessage& m) override;
     LResult SliderMessage(const WindowMessage& m) override;
+    LResult EdgeDragMessage(const WindowMessage& m) override;
+    LResult EdgeReleaseMessage(const WindowMessage& m) override;
     void CloseProgram() override;
     void ToggleMaximized() override;
     void Minimize() override;
@@ -118,17 +124,24 @@ public:
     void LeaveFullScreen() override { SetFullScreen(0, 0); }
 
     void Relayout();
+    const view::MainSkinRects& skinRects() const { return skinRects_; }
+    view::Size minimumSize() const { return minimum_; }
+    const QRect& fullScreenMonitor() const { return fullScreenMonitor_; }
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     StartupResult Fail(ids::StringId message, const ViewStartup& startup);
     void CreatePanels();
     void PlaceMainWindow(const ViewStartup& startup);
     void CreateControls();
+    void ApplyDocking(const view::DockedPanels& docking);
+    void DockPanel(CSlideSon* panel, const view::PanelDock& dock);
+    void LeaveFullScreenWindow();
+    void ShowMessageBox(const QString& text);
     QString Text(ids::StringId id) const;
     std::function<QString(ids::StringId)> TipText() const;
     void SetVolumeSliders(int value);
@@ -153,12 +166,17 @@ private:
     QPointer<PlaybackControlDialog> controlPanel_;
     BuiltControls controls_;
 
-    bool maximised_ = false;
-    QRect restoreRect_;
     QRect savedFrameRect_;
     QRect fullScreenMonitor_;
     std::array<bool, 3> panelsVisibleBeforeFullScreen_{};
-    QSize screen_;
+    const ScreenInfo* screens_ = nullptr;
+    std::function<void(const QString&)> showMessage_;
+    view::MainSkinRects skinRects_{};
+    view::Size minimum_{974, 590};
+    view::MaximiseLayout maximise_;
+    view::RubberBand rubberBand_;
+    std::unique_ptr<RubberBandWindow> rubberBandWindow_;
+    bool controlsBuilt_ = false;
 };
 
 }  // namespace lkv

@@ -11,9 +11,12 @@ EngineStart::EngineStart(std::function<bool()> init) {
         const bool ok = init ? init() : false;
         succeeded_.store(ok, std::memory_order_release);
         finished_.store(true, std::memory_order_release);
-        QMetaObject::invokeMethod(&wakeTarget_, [this] {
-            if (waitingLoop_) waitingLoop_->quit();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &wakeTarget_,
+            [this] {
+                if (waitingLoop_) waitingLoop_->quit();
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -17,7 +17,7 @@ class QEventLoop;
 namespace lkv {
 
 class EngineStart {
-public:
+  public:
     enum class Outcome { Ready, Failed, TimedOut };
 
     // init runs on the new thread at once; true when the engine is usable.
@@ -32,10 +32,10 @@ public:
     Outcome Wait(std::chrono::milliseconds limit);
     bool Finished() const { return finished_.load(std::memory_order_acquire); }
 
-private:
+  private:
     std::atomic<bool> finished_{false};
     std::atomic<bool> succeeded_{false};
-    QObject wakeTarget_;               // lives on the GUI thread
+    QObject wakeTarget_;                // lives on the GUI thread
     QPointer<QEventLoop> waitingLoop_;  // GUI thread only
     std::thread thread_;
 };

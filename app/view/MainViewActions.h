@@ -8,22 +8,25 @@
 namespace lkv {
 
 class MainViewActions {
-public:
+  public:
     virtual ~MainViewActions() = default;
 
     // Private messages.
-    virtual LResult OpenFolderMessage(const WindowMessage& m) = 0;     // 10002
-    virtual LResult FilterMenuMessage(const WindowMessage& m) = 0;     // 10005
-    virtual LResult SortListMessage(const WindowMessage& m) = 0;       // 10006
-    virtual LResult ResetRenderersMessage(const WindowMessage& m) = 0; // 10007
-    virtual LResult ReadErrorMessage(const WindowMessage& m) = 0;      // 10009
-    virtual LResult GraphSeekMessage(const WindowMessage& m) = 0;      // 10010
-    virtual LResult TogglePlayMessage(const WindowMessage& m) = 0;     // 10011
-    virtual LResult DropBeginMessage(const WindowMessage& m) = 0;      // 10014
-    virtual LResult DropItemMessage(const WindowMessage& m) = 0;       // 10015
-    virtual LResult DropEndMessage(const WindowMessage& m) = 0;        // 10016
-    virtual LResult MaximizeMessage(const WindowMessage& m) = 0;       // 10019
-    virtual LResult SliderMessage(const WindowMessage& m) = 0;         // WM_HSCROLL
+    virtual LResult OpenFolderMessage(const WindowMessage& m) = 0;      // 10002
+    virtual LResult FilterMenuMessage(const WindowMessage& m) = 0;      // 10005
+    virtual LResult SortListMessage(const WindowMessage& m) = 0;        // 10006
+    virtual LResult ResetRenderersMessage(const WindowMessage& m) = 0;  // 10007
+    virtual LResult ReadErrorMessage(const WindowMessage& m) = 0;       // 10009
+    virtual LResult GraphSeekMessage(const WindowMessage& m) = 0;       // 10010
+    virtual LResult TogglePlayMessage(const WindowMessage& m) = 0;      // 10011
+    virtual LResult DropBeginMessage(const WindowMessage& m) = 0;       // 10014
+    virtual LResult DropItemMessage(const WindowMessage& m) = 0;        // 10015
+    virtual LResult DropEndMessage(const WindowMessage& m) = 0;         // 10016
+    virtual LResult MaximizeMessage(const WindowMessage& m) = 0;        // 10019
+    virtual LResult SliderMessage(const WindowMessage& m) = 0;          // WM_HSCROLL
+    // A frame-style static forwards the mouse while one of its edges is dragged.
+    virtual LResult EdgeDragMessage(const WindowMessage& m) = 0;     // WM_MOUSEMOVE
+    virtual LResult EdgeReleaseMessage(const WindowMessage& m) = 0;  // WM_LBUTTONUP
 
     // Commands.
     virtual void CloseProgram() = 0;

@@ -58,10 +58,44 @@ constexpr std::array kRows{
 };
 
 static_assert(kRows[kTitleRow].id == kTitleBar && kRows[kControlBarRow].skin == 0x10000050 &&
-              kRows[kGroupRow].skin == 0x1000005c);
+              kRows[kGroupRow].skin == 0x1000005c && kGroupRow == kAdjustmentGroupRow);
 
 }  // namespace
 
 std::span<const ControlRow> MainViewRows() { return kRows; }
+
+int ControlIdOf(Control control) {
+    switch (control) {
+        case Control::Close: return 20000;
+        case Control::Maximise: return 20001;
+        case Control::Minimise: return 20002;
+        case Control::CameraSettings: return 20024;
+        case Control::Information: return 20023;
+        case Control::CardFormatting: return 20022;
+        case Control::HomePage: return 20021;
+        case Control::Previous: return 20007;
+        case Control::Play: return 20008;
+        case Control::Pause: return kPauseButton;
+        case Control::Stop: return 20010;
+        case Control::Step: return 20012;
+        case Control::Next: return 20011;
+        case Control::Capture: return 20013;
+        case Control::MapPanel: return 20015;
+        case Control::SensorPanel: return 20005;
+        case Control::Report: return 20025;
+        case Control::BigMap: return 20030;
+        case Control::AdjustmentGroup: return kControlBar;
+        case Control::VolumeReset: return 20026;
+        case Control::RateReset: return 20027;
+        case Control::BrightnessReset: return 20028;
+        case Control::SpeedValue: return kSpeedText;
+        case Control::UnitLabel: return kUnitLabel;
+        case Control::SecondUnitLabel: return kSecondUnitLabel;
+        case Control::RateText: return kRateText;
+        case Control::PlaylistButton: return kPlaylistButton;
+        case Control::PositionSlider: return kPositionSlider;
+    }
+    return 0;
+}
 
 }  // namespace lkv::view

@@ -3,13 +3,10 @@
 
 #include <span>
 
+#include "app/view/ControlPlacement.h"
 #include "skin/controls/SkinControlTable.h"
 
 namespace lkv::view {
-
-inline constexpr SkinId kMainWindowSkin = 0x10000001;
-inline constexpr SkinId kVideoSkin = 0x10000002;
-inline constexpr SkinId kBackdropSkin = 0x10000003;
 
 inline constexpr int kTitleBar = 20042;
 inline constexpr int kLeftBorder = 20043;
@@ -29,5 +26,10 @@ inline constexpr int kPauseButton = 20009;
 inline constexpr int kPlaylistButton = 20006;
 
 std::span<const ControlRow> MainViewRows();
+
+// The adjustment group shares its id with the control bar; it is found by row.
+inline constexpr std::size_t kAdjustmentGroupRow = 25;
+// The control id of each control the layout moves.
+int ControlIdOf(Control control);
 
 }  // namespace lkv::view

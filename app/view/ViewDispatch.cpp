@@ -21,6 +21,8 @@ constexpr std::array kMessageRoutes{
     MessageRoute{msg::WM_VIEW_DROP_END, &A::DropEndMessage},
     MessageRoute{msg::WM_VIEW_MAXIMIZE, &A::MaximizeMessage},
     MessageRoute{msg::WM_HSCROLL, &A::SliderMessage},
+    MessageRoute{msg::WM_MOUSEMOVE, &A::EdgeDragMessage},
+    MessageRoute{msg::WM_LBUTTONUP, &A::EdgeReleaseMessage},
 };
 
 constexpr std::array kCommandRoutes{

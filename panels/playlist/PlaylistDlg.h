@@ -11,7 +11,7 @@ namespace lkv {
 
 class PlaylistDlg : public CSlideSon {
     Q_OBJECT
-public:
+  public:
     static constexpr SkinId kPanelSkin = 0x10000140, kListSkin = 0x10000141;
     static constexpr int kTitleBar = 23552, kBottomBar = 23553, kAdd = 23554, kRemove = 23555, kClose = 23556;
 
@@ -24,10 +24,10 @@ public:
     // playlist button again).
     std::function<void()> onClosed;
 
-protected:
+  protected:
     LResult OnMessage(const WindowMessage& message) override;
 
-private:
+  private:
     BuiltControls built_;
     QWidget* listArea_ = nullptr;
 };

@@ -8,8 +8,8 @@ namespace lkv {
 namespace {
 
 constexpr std::array kRows{
-    ControlRow{SensorDlg::kFace, ControlKind::Static, -1, SensorDlg::kPanelSkin, 0, SKS_BUFFERED | SKS_FRAME,
-               0x100000, false},
+    ControlRow{SensorDlg::kFace, ControlKind::Static, -1, SensorDlg::kPanelSkin, 0, SKS_BUFFERED | SKS_FRAME, 0x100000,
+               false},
     ControlRow{SensorDlg::kClose, ControlKind::Button, 0, 0x10000106, 198, SKS_SHAPED | SKS_TRACK_HOVER},
 };
 

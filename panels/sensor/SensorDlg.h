@@ -11,7 +11,7 @@ namespace lkv {
 
 class SensorDlg : public CSlideSon {
     Q_OBJECT
-public:
+  public:
     static constexpr SkinId kPanelSkin = 0x10000100;
     static constexpr int kFace = 23572, kClose = 23573;
 
@@ -19,10 +19,10 @@ public:
     void LayoutFromSkin(const SkinSource& skin, std::function<QString(ids::StringId)> tipText);
     QWidget* Control(int id) const { return built_.Find(id); }
 
-protected:
+  protected:
     LResult OnMessage(const WindowMessage& message) override;
 
-private:
+  private:
     BuiltControls built_;
 };
 

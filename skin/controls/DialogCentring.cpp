@@ -31,8 +31,10 @@ QPoint CentredDialogPosition(QSize dialog, const QRect& workArea) {
     int x = (h - dialog.width()) / 2;
     int y = (v - dialog.height()) / 2;
     if (!workArea.isEmpty()) {
-        x = std::clamp(x, workArea.left(), std::max(workArea.left(), workArea.left() + workArea.width() - dialog.width()));
-        y = std::clamp(y, workArea.top(), std::max(workArea.top(), workArea.top() + workArea.height() - dialog.height()));
+        x = std::clamp(x, workArea.left(),
+                       std::max(workArea.left(), workArea.left() + workArea.width() - dialog.width()));
+        y = std::clamp(y, workArea.top(),
+                       std::max(workArea.top(), workArea.top() + workArea.height() - dialog.height()));
     }
     return {x, y};
 }

@@ -33,11 +33,11 @@ struct TextStyle {
 struct ControlRow {
     int id = 0;
     ControlKind kind = ControlKind::Button;
-    int parentRow = -1;          // index of the parent row; -1 the window itself
+    int parentRow = -1;  // index of the parent row; -1 the window itself
     SkinId skin = 0;
-    ids::StringId tip = 0;       // 0: no tool tip
-    std::uint32_t style = 0;     // SKS_* bits added to the control's own
-    unsigned frameMask = 0;      // with SKS_FRAME: the edges that drag or size the main window
+    ids::StringId tip = 0;    // 0: no tool tip
+    std::uint32_t style = 0;  // SKS_* bits added to the control's own
+    unsigned frameMask = 0;   // with SKS_FRAME: the edges that drag or size the main window
     bool tabStop = true;
     bool hidden = false;
     TextStyle text = {};
@@ -51,10 +51,10 @@ struct BuiltControls {
 
 struct ControlTableContext {
     const SkinSource& skin;
-    QWidget* window;            // parent of rows without a parent row
-    SkinId windowSkin;          // the window's own skin rectangle
-    QObject* notifyTarget;      // receives every command and slider report
-    QWidget* frameTarget;       // what frame-style statics drag and size
+    QWidget* window;                                // parent of rows without a parent row
+    SkinId windowSkin;                              // the window's own skin rectangle
+    QObject* notifyTarget;                          // receives every command and slider report
+    QWidget* frameTarget;                           // what frame-style statics drag and size
     std::function<QString(ids::StringId)> tipText;  // empty: no tool tips
 };
 

@@ -32,8 +32,8 @@ QCoreApplication& App() {
 // What the renderer set-up does: a blocking call into the GUI thread.
 bool InitNeedingGuiThread(QObject* guiObject) {
     bool ranOnGui = false;
-    QMetaObject::invokeMethod(guiObject, [&] { ranOnGui = QThread::currentThread() == guiObject->thread(); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        guiObject, [&] { ranOnGui = QThread::currentThread() == guiObject->thread(); }, Qt::BlockingQueuedConnection);
     return ranOnGui;
 }
 

@@ -13,13 +13,13 @@ namespace lkv {
 namespace {
 
 class RecordingView final : public MainViewActions {
-public:
+  public:
     std::vector<std::string> calls;
 
-#define LKV_MESSAGE(name)                                  \
-    LResult name(const WindowMessage&) override {          \
-        calls.push_back(#name);                            \
-        return 7;                                          \
+#define LKV_MESSAGE(name)                         \
+    LResult name(const WindowMessage&) override { \
+        calls.push_back(#name);                   \
+        return 7;                                 \
     }
 #define LKV_COMMAND(name) \
     void name() override { calls.push_back(#name); }
@@ -35,6 +35,8 @@ public:
     LKV_MESSAGE(DropEndMessage)
     LKV_MESSAGE(MaximizeMessage)
     LKV_MESSAGE(SliderMessage)
+    LKV_MESSAGE(EdgeDragMessage)
+    LKV_MESSAGE(EdgeReleaseMessage)
     LKV_COMMAND(CloseProgram)
     LKV_COMMAND(ToggleMaximized)
     LKV_COMMAND(Minimize)
@@ -77,20 +79,42 @@ struct Row {
 // Written out from the message and command tables of the program, not from
 // the dispatch code.
 constexpr Row kMessages[] = {
-    {10002, "OpenFolderMessage"}, {10005, "FilterMenuMessage"},     {10006, "SortListMessage"},
-    {10007, "ResetRenderersMessage"}, {10009, "ReadErrorMessage"},  {10010, "GraphSeekMessage"},
-    {10011, "TogglePlayMessage"}, {10014, "DropBeginMessage"},      {10015, "DropItemMessage"},
-    {10016, "DropEndMessage"},    {10019, "MaximizeMessage"},       {0x0114, "SliderMessage"},
+    {10002, "OpenFolderMessage"},     {10005, "FilterMenuMessage"},   {10006, "SortListMessage"},
+    {10007, "ResetRenderersMessage"}, {10009, "ReadErrorMessage"},    {10010, "GraphSeekMessage"},
+    {10011, "TogglePlayMessage"},     {10014, "DropBeginMessage"},    {10015, "DropItemMessage"},
+    {10016, "DropEndMessage"},        {10019, "MaximizeMessage"},     {0x0114, "SliderMessage"},
+    {0x0200, "EdgeDragMessage"},      {0x0202, "EdgeReleaseMessage"},
 };
 
 constexpr Row kCommands[] = {
-    {20000, "CloseProgram"},   {20001, "ToggleMaximized"}, {20002, "Minimize"},        {20005, "ToggleSensorPanel"},
-    {20006, "ShowPlaylist"},   {20007, "Previous"},        {20008, "Play"},            {20009, "Pause"},
-    {20010, "Stop"},           {20011, "Next"},            {20012, "StepFrame"},       {20013, "CaptureMenu"},
-    {20015, "ToggleMapPanel"}, {20021, "HomePage"},        {20022, "CardDialog"},      {20023, "Information"},
-    {20024, "CameraSettings"}, {20025, "AccidentReport"},  {20026, "ResetVolume"},     {20027, "ResetRate"},
-    {20028, "ResetBrightness"}, {20030, "ToggleLargeMap"}, {32771, "FilterNormal"},    {32772, "FilterEvent"},
-    {32775, "FilterAll"},      {32777, "OpenFolder"},      {32778, "OpenFiles"},       {32779, "CaptureFrame"},
+    {20000, "CloseProgram"},
+    {20001, "ToggleMaximized"},
+    {20002, "Minimize"},
+    {20005, "ToggleSensorPanel"},
+    {20006, "ShowPlaylist"},
+    {20007, "Previous"},
+    {20008, "Play"},
+    {20009, "Pause"},
+    {20010, "Stop"},
+    {20011, "Next"},
+    {20012, "StepFrame"},
+    {20013, "CaptureMenu"},
+    {20015, "ToggleMapPanel"},
+    {20021, "HomePage"},
+    {20022, "CardDialog"},
+    {20023, "Information"},
+    {20024, "CameraSettings"},
+    {20025, "AccidentReport"},
+    {20026, "ResetVolume"},
+    {20027, "ResetRate"},
+    {20028, "ResetBrightness"},
+    {20030, "ToggleLargeMap"},
+    {32771, "FilterNormal"},
+    {32772, "FilterEvent"},
+    {32775, "FilterAll"},
+    {32777, "OpenFolder"},
+    {32778, "OpenFiles"},
+    {32779, "CaptureFrame"},
     {32780, "PrintFrame"},
 };
 
@@ -117,8 +141,8 @@ TEST(ViewDispatch, EveryCommandReachesItsOwnOperationOnce) {
 TEST(ViewDispatch, UnlistedNumbersDoNothing) {
     RecordingView view;
     // 20016 is accepted on purpose; the others are gaps in the buttons' range.
-    for (std::uint32_t id : {19999u, 20003u, 20004u, 20014u, 20016u, 20017u, 20018u, 20019u, 20020u, 20029u, 20031u,
-                             20035u, 20040u})
+    for (std::uint32_t id :
+         {19999u, 20003u, 20004u, 20014u, 20016u, 20017u, 20018u, 20019u, 20020u, 20029u, 20031u, 20035u, 20040u})
         EXPECT_TRUE(DispatchViewCommand(view, id)) << id;
     for (std::uint32_t id : {19998u, 20041u, 23001u, 32773u, 32776u}) EXPECT_FALSE(DispatchViewCommand(view, id)) << id;
     for (std::uint32_t number : {10003u, 10008u, 10012u, 10017u, 10018u, 2026u})
