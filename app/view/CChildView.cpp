@@ -110,7 +110,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     controlPanel_->SetViewSlider(PlaybackControlDialog::kVolume, Control(kVolumeSlider));
     controlPanel_->SetViewSlider(PlaybackControlDialog::kRate, Control(kRateSlider));
     controlPanel_->SetViewSlider(PlaybackControlDialog::kBrightness, Control(kBrightnessSlider));
-    UpdateCentringReference(20);
+    UpdateCentringReference(true);
 
     bigMapPanel_ = new MapBGDlg2(this);
     bigMapPanel_->Create(this);
@@ -272,8 +272,14 @@ void CChildView::resizeEvent(QResizeEvent* e) {
     Relayout();
 }
 
-void CChildView::UpdateCentringReference(int panelBand) {
-    SetDialogCentringReference(QRect(mapToGlobal(QPoint(0, 0)), size()), panelBand);
+void CChildView::UpdateCentringReference(bool atStart) {
+    const Rect viewRect = Rect::fromQRect(QRect(mapToGlobal(QPoint(0, 0)), size()));
+    std::vector<Rect> visible;
+    for (QWidget* panel : {static_cast<QWidget*>(mapPanel_.data()), static_cast<QWidget*>(sensorPanel_.data())})
+        if (panel && panel->isVisible()) visible.push_back(Rect::fromQRect(panel->frameGeometry()));
+    const view::CentringReference r =
+        atStart ? view::StartCentringReference(viewRect) : view::CentringReferenceFor(viewRect, visible);
+    SetDialogCentringReference({r.h, r.v});
 }
 
 void CChildView::SetVolumeSliders(int value) {

@@ -147,7 +147,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void SetVolumeSliders(int value);
     void SetRateSliders(int value);
     void SetBrightnessSliders(int value);
-    void UpdateCentringReference(int panelBand);
+    void UpdateCentringReference(bool atStart);
 
     ResStorage skin_;
     std::unique_ptr<SkinSource> skinSource_;

@@ -1,20 +1,19 @@
 #pragma once
-// The point every dialog centres itself on: (left + right) and (top + bottom
-// + the docked band) of the main view, set by the main view before it shows
-// a dialog. Until then dialogs centre on the primary screen's work area.
+// The point every dialog centres itself on, as twice its coordinates:
+// H = left + right of the main view, V = top + bottom plus the docked band
+// below it. The main view sets it before it shows a dialog; until then there
+// is none and dialogs centre on the work area.
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
+#include <optional>
 
 namespace lkv {
 
-void SetDialogCentringReference(int horizontal, int vertical);
-// From the rectangle of the main view and the height of the band of docked
-// panels below it.
-void SetDialogCentringReference(const QRect& view, int bandHeight);
-// Where a dialog of the given size goes; kept inside the work area so that
-// its title is always reachable.
-QPoint CentredDialogPosition(QSize dialog, const QRect& workArea);
+struct DialogCentringReference {
+    int h = 0;
+    int v = 0;
+};
+
+void SetDialogCentringReference(DialogCentringReference reference);
+std::optional<DialogCentringReference> CurrentDialogCentringReference();
 
 }  // namespace lkv
