@@ -68,6 +68,9 @@ int CTrailboxApp::Run(int argc, char** argv) {
     SingleInstance instance;
     CMainFrame* frameForRaise = nullptr;
     instance.SetRaiseHandler([&frameForRaise] { return RaiseShownFrame(frameForRaise); });
+    instance.SetOpenPathsHandler([&frameForRaise](const QStringList& paths) {
+        if (frameForRaise && frameForRaise->view()) frameForRaise->view()->OpenRecordingFiles(paths);
+    });
     if (instance.Start(app.arguments().mid(1)) == SingleInstance::Outcome::HandedOver) return 0;
 
     const SettingsStore store;
@@ -97,6 +100,7 @@ int CTrailboxApp::Run(int argc, char** argv) {
             case StartupResult::Running:
                 frame.show();
                 frameForRaise = &frame;
+                frame.view()->OpenRecordingFiles(app.arguments().mid(1));
                 code = app.exec();
                 frameForRaise = nullptr;
                 break;

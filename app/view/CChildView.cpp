@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <array>
+#include <filesystem>
 
 #include "app/control/PlaybackControlDialog.h"
 #include "app/video/MovieWndDlg.h"
@@ -416,6 +417,35 @@ void CChildView::RevealControlPanel(QWidget*) {
     // Above the full-screen frame, never behind the picture.
     StackAbove(controlPanel_, window());
     controlPanel_->raise();
+}
+
+void CChildView::OpenRecordingFiles(const QStringList& paths) {
+    for (const QString& text : paths) {
+        const std::filesystem::path path = std::filesystem::absolute(text.toStdString());
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        Stop();
+        player_ = OpenPlayer(path.parent_path(), path.filename().string());
+        if (!player_) {
+            ShowMessageBox(Text(ids::kStrPlaybackFailed));
+            return;
+        }
+        SetVisible(player_, true);
+        Resume(player_);
+        if (QWidget* play = Control(20008)) play->hide();
+        if (QWidget* pause = Control(kPauseButton)) pause->show();
+        return;
+    }
+}
+
+void CChildView::Stop() {
+    if (!player_) return;
+    if (video::FullScreenSlot(FullScreenState().load())) SetFullScreen(0, 0);
+    ClosePlayer(player_);
+    player_ = nullptr;
+    BlankVideo(0);
+    if (QWidget* pause = Control(kPauseButton)) pause->hide();
+    if (QWidget* play = Control(20008)) play->show();
 }
 
 // --- commands

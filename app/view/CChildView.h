@@ -5,6 +5,7 @@
 // destruction closes the player and shuts the engine down first.
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <chrono>
@@ -100,7 +101,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void Previous() override {}
     void Play() override {}
     void Pause() override {}
-    void Stop() override {}
+    void Stop() override;
     void Next() override {}
     void StepFrame() override {}
     void CaptureMenu() override {}
@@ -124,6 +125,9 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void LeaveFullScreen() override { SetFullScreen(0, 0); }
 
     void Relayout();
+    // Plays a recording named on the command line or handed over by a later
+    // start; the playlist takes over this job.
+    void OpenRecordingFiles(const QStringList& paths);
     const view::MainSkinRects& skinRects() const { return skinRects_; }
     view::Size minimumSize() const { return minimum_; }
     const QRect& fullScreenMonitor() const { return fullScreenMonitor_; }
