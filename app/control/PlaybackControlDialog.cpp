@@ -104,7 +104,7 @@ void PlaybackControlDialog::OnCommand(int id) {
 }
 
 void PlaybackControlDialog::OnSlider(const WindowMessage& message) {
-    const unsigned code = LoWord(message.wParam);
+    const unsigned code = ScrollCode(message.wParam);
     const QObject* sender = reinterpret_cast<const QObject*>(message.lParam);
     const auto reports = [&](int panelId, bool onTrack) {
         return sender == Control(panelId) && (code == msg::SB_ENDSCROLL || (onTrack && code == msg::SB_THUMBTRACK));
@@ -122,9 +122,8 @@ void PlaybackControlDialog::OnSlider(const WindowMessage& message) {
         return;
     QObject* viewSlider = viewSliders_[target].data();
     if (!viewSlider || !view_) return;
-    // The position stays whole past 16 bits: it is a frame count.
-    const WParam wParam = ((message.wParam >> 16) << 16) | code;
-    SendMessage(view_, {msg::WM_HSCROLL, wParam, HandleParam(viewSlider)});
+    SendMessage(view_,
+                {msg::WM_HSCROLL, MakeScrollWParam(code, ScrollPosition(message.wParam)), HandleParam(viewSlider)});
 }
 
 void PlaybackControlDialog::showEvent(QShowEvent* e) {

@@ -326,8 +326,8 @@ LResult CChildView::MaximizeMessage(const WindowMessage&) {
 }
 
 LResult CChildView::SliderMessage(const WindowMessage& m) {
-    const unsigned code = LoWord(m.wParam);
-    const int position = int(m.wParam >> 16);
+    const unsigned code = ScrollCode(m.wParam);
+    const int position = ScrollPosition(m.wParam);
     const QObject* slider = reinterpret_cast<const QObject*>(m.lParam);
     if (slider == Control(kVolumeSlider) && code == msg::SB_ENDSCROLL) SetVolumeSliders(position);
     if (slider == Control(kRateSlider) && (code == msg::SB_ENDSCROLL || code == msg::SB_THUMBTRACK)) {

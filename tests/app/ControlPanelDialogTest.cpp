@@ -1,0 +1,142 @@
+// The full-screen control panel as a widget: what its buttons and sliders
+// send to the main view, and its five-second hide timer.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/control/PlaybackControlDialog.h"
+#include "platform/messages/WindowMessage.h"
+#include "platform/resmodule/ModuleHandle.h"
+#include "platform/resmodule/ResourceModule.h"
+#include "skin/adapter/StoreSkinSource.h"
+#include "skin/controls/CSliderCtrlEx.h"
+#include "skin/store/ResStorage.h"
+#include "tests/app/RecordingView.h"
+
+namespace lkv {
+namespace {
+
+int argc = 1;
+char name[] = "control-panel-test";
+char* argv[] = {name, nullptr};
+
+// Receives what the panel sends the main view.
+class ViewProbe : public QObject {
+  public:
+    std::vector<WindowMessage> received;
+
+  protected:
+    bool event(QEvent* e) override {
+        if (MessageEvent* m = MessageEvent::From(e)) {
+            received.push_back(m->message());
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+class ControlPanelDialogTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static QApplication app(argc, argv);
+        module = new std::optional<ResourceModule>(ResourceModule::Open(LKV_RESOURCE_MODULE));
+        SetProcessResourceModule(&**module);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(skin.SelectLanguage(std::filesystem::temp_directory_path(), QLocale(QStringLiteral("en_US"))));
+        ASSERT_TRUE(skin.LoadLayout(kLayoutSecond));
+        panel.Build(&source, kLangEnglish, QSize(1920, 1080));
+    }
+
+    // What a slider of the panel reports when the user lets go of it at pos.
+    void Release(int panelSlider, int pos, unsigned code = msg::SB_ENDSCROLL) {
+        QWidget* slider = panel.Control(panelSlider);
+        SendMessage(&panel, {msg::WM_HSCROLL, MakeScrollWParam(code, pos), HandleParam(slider)});
+    }
+
+    static inline std::optional<ResourceModule>* module = nullptr;
+    ResStorage skin{module ? &**module : nullptr};
+    StoreSkinSource source{skin};
+    test::RecordingView owner;
+    ViewProbe view;
+    QObject viewPosition, viewVolume, viewRate, viewBrightness;
+    PlaybackControlDialog panel{owner, &view};
+};
+
+TEST_F(ControlPanelDialogTest, BuiltCentredAtTheBottomOfThePrimaryScreen) {
+    EXPECT_EQ(panel.geometry(), QRect(600, 984, 720, 96));
+    panel.PlaceForFullScreen(QRect(1920, 0, 1280, 1024));
+    EXPECT_EQ(panel.geometry(), QRect(2200, 928, 720, 96));
+}
+
+TEST_F(ControlPanelDialogTest, SlidersReportAsTheMainViewsOwnWithTheWholePosition) {
+    Release(23011, 90000);  // a frame count past 16 bits
+    EXPECT_TRUE(view.received.empty()) << "nothing is sent before the view's sliders are known";
+
+    panel.SetViewSlider(PlaybackControlDialog::kPosition, &viewPosition);
+    panel.SetViewSlider(PlaybackControlDialog::kVolume, &viewVolume);
+    panel.SetViewSlider(PlaybackControlDialog::kRate, &viewRate);
+    panel.SetViewSlider(PlaybackControlDialog::kBrightness, &viewBrightness);
+    struct Case {
+        int slider;
+        unsigned code;
+        int pos;
+        QObject* target;  // null: nothing sent
+    } cases[] = {
+        {23011, msg::SB_ENDSCROLL, 90000, &viewPosition}, {23011, msg::SB_THUMBTRACK, 5, nullptr},
+        {23012, msg::SB_ENDSCROLL, 100, &viewVolume},     {23012, msg::SB_THUMBTRACK, 3, nullptr},
+        {23013, msg::SB_THUMBTRACK, 7, &viewRate},        {23013, msg::SB_ENDSCROLL, 8, &viewRate},
+        {23021, msg::SB_THUMBTRACK, 20, &viewBrightness}, {23021, msg::SB_ENDSCROLL, 21, &viewBrightness},
+    };
+    for (const Case& c : cases) {
+        view.received.clear();
+        Release(c.slider, c.pos, c.code);
+        if (!c.target) {
+            EXPECT_TRUE(view.received.empty()) << c.slider << " code " << c.code;
+            continue;
+        }
+        ASSERT_EQ(view.received.size(), 1u) << c.slider;
+        const WindowMessage& m = view.received[0];
+        EXPECT_EQ(m.number, msg::WM_HSCROLL);
+        EXPECT_EQ(ScrollCode(m.wParam), c.code);
+        EXPECT_EQ(ScrollPosition(m.wParam), c.pos);
+        EXPECT_EQ(m.lParam, HandleParam(c.target));
+    }
+}
+
+TEST_F(ControlPanelDialogTest, ButtonsCallTheMainViewAndRestartTheHideTimer) {
+    const std::pair<int, const char*> buttons[] = {
+        {23003, "Previous"},       {23004, "Play"},
+        {23005, "Pause"},          {23006, "Stop"},
+        {23007, "StepFrame"},      {23008, "Next"},
+        {23009, "CaptureMenu"},    {23018, "ResetVolume"},
+        {23019, "ResetRate"},      {23020, "ResetBrightness"},
+        {23023, "AccidentReport"},
+    };
+    for (const auto& [id, operation] : buttons) {
+        owner.calls.clear();
+        SendMessage(&panel, {msg::WM_COMMAND, WParam(id), 0});
+        EXPECT_EQ(owner.calls, std::vector<std::string>{operation}) << id;
+        EXPECT_TRUE(panel.hideTimerActive());
+        EXPECT_EQ(panel.hideTimerInterval(), 5000);
+    }
+    owner.calls.clear();
+    SendMessage(&panel, {msg::WM_COMMAND, WParam(23010), 0});
+    EXPECT_TRUE(owner.calls.empty());
+}
+
+TEST_F(ControlPanelDialogTest, HidesAtATickOnlyWithTheCursorAboveTheBottomBand) {
+    panel.PlaceForFullScreen(QRect(0, -1024, 1280, 1024));  // a monitor above the primary one
+    panel.show();
+    EXPECT_TRUE(panel.hideTimerActive()) << "showing starts the timer";
+    panel.HideTick(-1024 + 1024 - 70);  // in the band
+    EXPECT_TRUE(panel.isVisible());
+    panel.HideTick(-1024 + 1024 - 71);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(panel.hideTimerActive());
+}
+
+}  // namespace
+}  // namespace lkv
