@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWindowStateChangeEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QRegion>
@@ -72,9 +73,21 @@ void CMainFrame::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange || !view_) return;
     if (windowState() & Qt::WindowMinimized) {
-        for (QWidget* panel : view_->dockedPanels())
-            if (panel) panel->hide();
-    } else if ((windowState() & Qt::WindowMaximized) && !view_->maximised()) {
+        // The panels go with the frame and come back with it.
+        const auto panels = view_->dockedPanels();
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            panelsBeforeMinimise_[i] = panels[i] && panels[i]->isVisible();
+            if (panels[i]) panels[i]->hide();
+        }
+        return;
+    }
+    if (const auto* change = static_cast<QWindowStateChangeEvent*>(e); change->oldState() & Qt::WindowMinimized) {
+        const auto panels = view_->dockedPanels();
+        for (std::size_t i = 0; i < panels.size(); ++i)
+            if (panels[i] && panelsBeforeMinimise_[i]) panels[i]->show();
+        PanelsFollow();
+    }
+    if ((windowState() & Qt::WindowMaximized) && !view_->maximised()) {
         // The program maximises by its own rule, leaving room for the panels.
         showNormal();
         view_->ToggleMaximized();
@@ -84,6 +97,10 @@ void CMainFrame::changeEvent(QEvent* e) {
 void CMainFrame::keyReleaseEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
         if (SendToMainView({msg::WM_VIEW_TOGGLE_PLAY, 0, 0})) DebugLine("VK_SPACE!!!!!!!!!!!!!!!!");
+    }
+    if (e->key() == Qt::Key_Escape && !e->isAutoRepeat() && view_) {
+        if (isFullScreen()) view_->LeaveFullScreen();
+        DebugLine("VK_ESCAPE!!!!!!!!!!!!!!!!");
     }
     QWidget::keyReleaseEvent(e);
 }

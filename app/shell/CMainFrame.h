@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 #include "app/view/CChildView.h"
@@ -37,6 +38,7 @@ class CMainFrame : public QWidget {
     void TearDown();
 
     QPointer<CChildView> view_;
+    std::array<bool, 3> panelsBeforeMinimise_{};
 };
 
 }  // namespace lkv

@@ -452,11 +452,8 @@ void CChildView::Stop() {
 
 void CChildView::CloseProgram() { window()->close(); }
 
-void CChildView::Minimize() {
-    for (QWidget* panel : dockedPanels())
-        if (panel) panel->hide();
-    window()->showMinimized();
-}
+// The frame hides the panels while it is minimised and shows them again after.
+void CChildView::Minimize() { window()->showMinimized(); }
 
 void CChildView::ToggleMaximized() {
     const Rect current = Rect::fromQRect(window()->geometry());

@@ -1,6 +1,10 @@
 #include "panels/docking/CSlideSon.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include "platform/messages/DebugChannel.h"
+#include "platform/messages/MainViewHandle.h"
 
 #include "platform/stacking/WindowStacking.h"
 
@@ -128,6 +132,14 @@ void CSlideSon::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 LResult CSlideSon::OnMessage(const WindowMessage&) { return 0; }
+
+void CSlideSon::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        if (SendToMainView({msg::WM_VIEW_TOGGLE_PLAY, 0, 0})) DebugLine("VK_SPACE!!!!!!!!!!!!!!!!");
+        return;
+    }
+    QDialog::keyReleaseEvent(e);
+}
 
 bool CSlideSon::event(QEvent* e) {
     if (auto* m = MessageEvent::From(e)) {

@@ -50,6 +50,8 @@ class CSlideSon : public QDialog, public FrameMoveFilter {
     void moveEvent(QMoveEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // Space toggles play and pause from any docked panel.
+    void keyReleaseEvent(QKeyEvent* e) override;
     // Private messages other than the forwarded button presses.
     virtual LResult OnMessage(const WindowMessage& message);
 
