@@ -8,6 +8,7 @@
 #include "app/video/MovieWndDlg.h"
 #include "app/view/ControlPanelPlacement.h"
 #include "app/view/MainViewActions.h"
+#include "app/view/ViewControls.h"
 #include "app/view/ViewTexts.h"
 #include "platform/messages/DebugChannel.h"
 #include "platform/messages/MainViewHandle.h"
@@ -36,19 +37,10 @@ void PlaybackControlDialog::Build(const SkinSource* skin, LanguageId language, Q
     built_ = CreateSkinControls({*skin, this, kControlPanelSkin, this, nullptr,
                                  [language](ids::StringId id) { return LoadUiText(id, language); }},
                                 ControlPanelRows());
-    if (auto* volume = qobject_cast<CSliderCtrlEx*>(Control(kPanelVolume))) {
-        volume->SetRangeMax(128);
-        volume->SetPos(64);
-    }
-    if (auto* rate = qobject_cast<CSliderCtrlEx*>(Control(kPanelRate))) {
-        rate->SetRangeMax(10);
-        rate->SetPos(5);
-    }
-    if (auto* brightness = qobject_cast<CSliderCtrlEx*>(Control(kPanelBrightness))) {
-        brightness->SetRangeMax(30);
-        brightness->SetPos(15);
-    }
-    if (auto* position = qobject_cast<CSliderCtrlEx*>(Control(kPanelPosition))) position->SetRangeMax(100);
+    StartSlider(Control(kPanelVolume), view::kVolumeStart);
+    StartSlider(Control(kPanelRate), view::kRateStart);
+    StartSlider(Control(kPanelBrightness), view::kBrightnessStart);
+    StartSlider(Control(kPanelPosition), view::kPositionStart);
 }
 
 void PlaybackControlDialog::PlaceForFullScreen(const QRect& monitor) {

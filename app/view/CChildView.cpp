@@ -176,19 +176,10 @@ void CChildView::CreateControls() {
     videoBackdrop_->raise();
     controls_ =
         CreateSkinControls({*skinSource_, this, view::skin::kMainWindow, this, window(), TipText()}, MainViewRows());
-    if (auto* s = qobject_cast<CSliderCtrlEx*>(Control(kVolumeSlider))) {
-        s->SetRangeMax(128);
-        s->SetPos(64);
-    }
-    if (auto* s = qobject_cast<CSliderCtrlEx*>(Control(kRateSlider))) {
-        s->SetRangeMax(10);
-        s->SetPos(5);
-    }
-    if (auto* s = qobject_cast<CSliderCtrlEx*>(Control(kBrightnessSlider))) {
-        s->SetRangeMax(30);
-        s->SetPos(15);
-    }
-    if (auto* s = qobject_cast<CSliderCtrlEx*>(Control(kPositionSlider))) s->SetRangeMax(100);
+    StartSlider(Control(kVolumeSlider), kVolumeStart);
+    StartSlider(Control(kRateSlider), kRateStart);
+    StartSlider(Control(kBrightnessSlider), kBrightnessStart);
+    StartSlider(Control(kPositionSlider), kPositionStart);
     QWidget* backgrounds[] = {Control(kTitleBar), Control(kControlBar), Control(kLeftBorder), Control(kRightStrip),
                               Control(kRightBorderUpper)};
     CBaseWnd::SetZOrder(backgrounds);
@@ -510,10 +501,10 @@ void CChildView::ToggleLargeMap() {
         bigMapPanel_->show();
 }
 
-void CChildView::ResetVolume() { SetVolumeSliders(64); }
-void CChildView::ResetRate() { SetRateSliders(5); }
+void CChildView::ResetVolume() { SetVolumeSliders(kVolumeStart.position); }
+void CChildView::ResetRate() { SetRateSliders(kRateStart.position); }
 void CChildView::ResetBrightness() {
-    SetBrightnessSliders(15);
+    SetBrightnessSliders(kBrightnessStart.position);
     EngineBrightnessOffset(0).store(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/SkinStyle.h"
 
@@ -63,6 +64,13 @@ static_assert(kRows[kTitleRow].id == kTitleBar && kRows[kControlBarRow].skin == 
 }  // namespace
 
 std::span<const ControlRow> MainViewRows() { return kRows; }
+
+void StartSlider(QWidget* slider, SliderStart start) {
+    if (auto* s = qobject_cast<CSliderCtrlEx*>(slider)) {
+        s->SetRangeMax(start.rangeMax);
+        s->SetPos(start.position);
+    }
+}
 
 int ControlIdOf(Control control) {
     switch (control) {

@@ -29,6 +29,19 @@ std::span<const ControlRow> MainViewRows();
 
 // The adjustment group shares its id with the control bar; it is found by row.
 inline constexpr std::size_t kAdjustmentGroupRow = 25;
+// Where the adjustment and position sliders start, on the view and on the
+// control panel alike.
+struct SliderStart {
+    int rangeMax;
+    int position;
+};
+inline constexpr SliderStart kVolumeStart{128, 64};
+inline constexpr SliderStart kRateStart{10, 5};
+inline constexpr SliderStart kBrightnessStart{30, 15};
+inline constexpr SliderStart kPositionStart{100, 0};
+// Does nothing unless slider is a skinned slider.
+void StartSlider(QWidget* slider, SliderStart start);
+
 // The control id of each control the layout moves.
 int ControlIdOf(Control control);
 

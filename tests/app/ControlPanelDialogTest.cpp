@@ -14,6 +14,7 @@
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/store/ResStorage.h"
 #include "tests/app/RecordingView.h"
+#include "tests/support/MessageProbe.h"
 
 namespace lkv {
 namespace {
@@ -21,21 +22,6 @@ namespace {
 int argc = 1;
 char name[] = "control-panel-test";
 char* argv[] = {name, nullptr};
-
-// Receives what the panel sends the main view.
-class ViewProbe : public QObject {
-  public:
-    std::vector<WindowMessage> received;
-
-  protected:
-    bool event(QEvent* e) override {
-        if (MessageEvent* m = MessageEvent::From(e)) {
-            received.push_back(m->message());
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
 
 class ControlPanelDialogTest : public ::testing::Test {
   protected:
@@ -60,7 +46,7 @@ class ControlPanelDialogTest : public ::testing::Test {
     ResStorage skin{module ? &**module : nullptr};
     StoreSkinSource source{skin};
     test::RecordingView owner;
-    ViewProbe view;
+    test::MessageProbe view;
     QObject viewPosition, viewVolume, viewRate, viewBrightness;
     PlaybackControlDialog panel{owner, &view};
 };
@@ -98,7 +84,7 @@ TEST_F(ControlPanelDialogTest, SlidersReportAsTheMainViewsOwnWithTheWholePositio
             continue;
         }
         ASSERT_EQ(view.received.size(), 1u) << c.slider;
-        const WindowMessage& m = view.received[0];
+        const WindowMessage& m = view.received[0].message;
         EXPECT_EQ(m.number, msg::WM_HSCROLL);
         EXPECT_EQ(ScrollCode(m.wParam), c.code);
         EXPECT_EQ(ScrollPosition(m.wParam), c.pos);

@@ -14,29 +14,13 @@
 
 #include "platform/messages/MainViewHandle.h"
 #include "platform/messages/MainViewMessageSink.h"
+#include "tests/support/MessageProbe.h"
 #include "player/MessageSink.h"
 
 namespace lkv {
 namespace {
 
-struct Received {
-    WindowMessage message;
-    Qt::HANDLE thread;
-};
-
-class MainView : public QWidget {
-  public:
-    std::vector<Received> received;
-
-  protected:
-    bool event(QEvent* e) override {
-        if (auto* m = MessageEvent::From(e)) {
-            received.push_back({m->message(), QThread::currentThreadId()});
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
+using MainView = test::MessageProbe;
 
 template <typename Done>
 bool PumpUntil(Done done, int limitMs = 5000) {

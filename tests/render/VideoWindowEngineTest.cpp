@@ -17,6 +17,7 @@
 #include "player/MessageSink.h"
 #include "player/Player.h"
 #include "render/WidgetRenderer.h"
+#include "tests/support/MessageProbe.h"
 #include "tests/support/TestMedia.h"
 
 namespace lkv {
@@ -38,20 +39,6 @@ double LitShare(const QImage& image) {
         for (int x = 0; x < rgb.width(); ++x) lit += (rgb.pixel(x, y) & 0xFFFFFFu) != 0;
     return rgb.isNull() ? 0 : double(lit) / double(rgb.width() * rgb.height());
 }
-
-class MainView : public QWidget {
-  public:
-    std::vector<WindowMessage> received;
-
-  protected:
-    bool event(QEvent* e) override {
-        if (auto* m = MessageEvent::From(e)) {
-            received.push_back(m->message());
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
 
 class VideoWindowEngineTest : public ::testing::Test {
   protected:
@@ -83,7 +70,7 @@ class VideoWindowEngineTest : public ::testing::Test {
         ASSERT_TRUE(PumpUntil([&] { return LitShare(picture_.grab().toImage()) > 0.5; }, 5000));
     }
 
-    MainView view_;
+    test::MessageProbe view_;
     QWidget picture_;
     QWidget backdrop_;
     VideoState* player_ = nullptr;
@@ -109,7 +96,8 @@ TEST_F(VideoWindowEngineTest, RecoveryCompletesWhileTheEventLoopRuns) {
     ASSERT_NE(lost, nullptr);
     lost->ForceDeviceLost();
     ASSERT_TRUE(PumpUntil(
-        [&] { return !view_.received.empty() && view_.received[0].number == msg::WM_VIEW_RESET_RENDERERS; }, 5000));
+        [&] { return !view_.received.empty() && view_.received[0].message.number == msg::WM_VIEW_RESET_RENDERERS; },
+        5000));
 
     // The main view's tick: begin once, then poll and go back to the event loop.
     BeginRecoverRenderers();
