@@ -29,17 +29,25 @@ QCoreApplication& App() {
     return app;
 }
 
+// Answers a blocking call on the thread it lives on. Called by name, so that
+// no functor of ours is shared between the threads: the thread sanitizer
+// cannot see the order Qt's blocking call gives.
+class GuiSide : public QObject {
+    Q_OBJECT
+public:
+    std::atomic<bool> ranOnGui{false};
+    Q_INVOKABLE void Answer() { ranOnGui = QThread::currentThread() == thread(); }
+};
+
 // What the renderer set-up does: a blocking call into the GUI thread.
-bool InitNeedingGuiThread(QObject* guiObject) {
-    bool ranOnGui = false;
-    QMetaObject::invokeMethod(
-        guiObject, [&] { ranOnGui = QThread::currentThread() == guiObject->thread(); }, Qt::BlockingQueuedConnection);
-    return ranOnGui;
+bool InitNeedingGuiThread(GuiSide* gui) {
+    QMetaObject::invokeMethod(gui, "Answer", Qt::BlockingQueuedConnection);
+    return gui->ranOnGui.load();
 }
 
 TEST(EngineStart, StartThatNeedsTheGuiThreadFinishesWhileWaiting) {
     App();
-    QObject gui;
+    GuiSide gui;
     EngineStart start([&] { return InitNeedingGuiThread(&gui); });
     EXPECT_EQ(start.Wait(30s), EngineStart::Outcome::Ready);
 }
@@ -84,3 +92,5 @@ TEST(EngineStart, StalledStartTimesOutAndEventsKeepRunning) {
 
 }  // namespace
 }  // namespace lkv
+
+#include "EngineStartTest.moc"
