@@ -1,5 +1,6 @@
 // The G-sensor value scale: the readings the camera can write, and the ones
-// a damaged file can, each give a value on the graph's 0 ... 8,000,000.
+// a damaged file can, each give a value on the graph's 0 ... 8,000,000. And
+// the close button's tool tip, which keeps to its maximum width.
 
 #include <QLabel>
 #include <QTextDocument>
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 #include "panels/sensor/SensorScale.h"
@@ -44,7 +44,7 @@ TEST(SensorScaleTest, ReadingsMapOntoTheGraphRange) {
     for (const auto& c : cases) EXPECT_EQ(SensorGraphValue(c.reading), c.value) << c.reading;
 }
 
-TEST(SensorScaleTest, LongToolTipsWrapAtTheirWidth) {
+TEST(ToolTipWidthTest, LongTextsWrapAtTheMaximumWidth) {
     test::App();
     const QString shortTip = QStringLiteral("Close");
     EXPECT_EQ(ToolTipWithMaxWidth(shortTip, 200), shortTip);
