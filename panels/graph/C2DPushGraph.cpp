@@ -4,21 +4,12 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstdio>
 
+#include "panels/graph/ReadoutText.h"
 #include "platform/messages/MainViewHandle.h"
 #include "skin/controls/CPainter.h"
 
 namespace lkv {
-namespace {
-
-QFont ReadoutFont() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(15);
-    return font;
-}
-
-}  // namespace
 
 C2DPushGraph::C2DPushGraph(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -76,14 +67,7 @@ void C2DPushGraph::DrawCursorAndReadouts(QPainter& p) const {
     const int x = plot_.left + plot_.width() * cursor_ / 100;
     p.setPen(QPen(QColor(125, 125, 125), 1));
     p.drawLine(x, plot_.top, x, plot_.bottom);
-    p.setFont(ReadoutFont());
-    const QColor colours[3] = {QColor(0, 255, 0), QColor(255, 0, 0), QColor(0, 0, 255)};
-    for (int i = 0; i < 3; ++i) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(readouts_[i]));
-        p.setPen(colours[i]);
-        p.drawText(readoutRects_[i].toQRect(), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(text));
-    }
+    if (readoutsShown_) DrawReadouts(p, readoutRects_, readouts_);
 }
 
 void C2DPushGraph::PaintGraph(QPainter& p) const {

@@ -37,6 +37,8 @@ class C2DPushGraph : public QWidget {
     void SetReadoutRects(const Rect& a, const Rect& b, const Rect& c) { readoutRects_ = {a, b, c}; }
     void SetCursorPosition(int percent) { cursor_ = percent; }
     void SetReadoutValues(float a, float b, float c) { readouts_ = {a, b, c}; }
+    // Off when the owner draws the read-outs outside the graph's window.
+    void SetReadoutsShown(bool shown) { readoutsShown_ = shown; }
 
     const std::vector<PushGraphLine>& lines() const { return lines_; }
     int cursorPosition() const { return cursor_; }
@@ -61,6 +63,7 @@ class C2DPushGraph : public QWidget {
     int cursor_ = 0;
     std::array<float, 3> readouts_{};
     std::array<Rect, 3> readoutRects_{};
+    bool readoutsShown_ = true;
     QColor backgroundColour_ = Qt::black;
     SkinPicture background_;
 };

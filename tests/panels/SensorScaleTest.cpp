@@ -1,0 +1,69 @@
+// The G-sensor value scale: the readings the camera can write, and the ones
+// a damaged file can, each give a value on the graph's 0 ... 8,000,000. And
+// the close button's tool tip, which keeps to its maximum width.
+
+#include <QLabel>
+#include <QTextDocument>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "panels/sensor/SensorScale.h"
+#include "panels/sensor/ToolTipWidth.h"
+#include "tests/controls/GuiTestSupport.h"
+
+namespace lkv {
+namespace {
+
+TEST(SensorScaleTest, ReadingsMapOntoTheGraphRange) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        float reading;
+        int value;
+    } cases[] = {
+        {0.0f, 4000000},  // the middle line
+        {1.0f, 5000000},
+        {-1.0f, 3000000},
+        {0.25f, 4250000},
+        {-2.5f, 1500000},
+        {4.0f, 8000000},
+        {-4.0f, 0},
+        {4.5f, 8000000},  // beyond the range: the limits
+        {-4.5f, 0},
+        {-0.0000004f, 4000000},  // truncated toward zero, not down
+        {0.0000004f, 4000000},
+        {std::numeric_limits<float>::quiet_NaN(), 4000000},  // unreadable: the middle
+        {1e30f, 8000000},                                    // far beyond an int
+        {-1e30f, 0},
+        {kInf, 8000000},
+        {-kInf, 0},
+        {std::numeric_limits<float>::max(), 8000000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SensorGraphValue(c.reading), c.value) << c.reading;
+}
+
+TEST(ToolTipWidthTest, LongTextsWrapAtTheMaximumWidth) {
+    test::App();
+    const QString shortTip = QStringLiteral("Close");
+    EXPECT_EQ(ToolTipWithMaxWidth(shortTip, 200), shortTip);
+
+    const QString longTip = QStringLiteral("Close this panel; open it again from the button of the control bar <now>");
+    ASSERT_GT(QFontMetrics(QToolTip::font()).horizontalAdvance(longTip), 200);
+    const QString wrapped = ToolTipWithMaxWidth(longTip, 200);
+    QTextDocument document;
+    document.setHtml(wrapped);
+    EXPECT_EQ(document.toPlainText().trimmed(), longTip);  // escaped, nothing lost
+    // Laid out as the tool tip's label lays out rich text: word-wrapped.
+    QLabel label;
+    label.setFont(QToolTip::font());
+    label.setWordWrap(true);
+    label.setText(wrapped);
+    EXPECT_LE(label.sizeHint().width(), 200);
+    EXPECT_GT(label.sizeHint().width(), 150);
+    EXPECT_GT(label.sizeHint().height(), 2 * QFontMetrics(QToolTip::font()).height());
+}
+
+}  // namespace
+}  // namespace lkv
