@@ -71,6 +71,8 @@ void CMainFrame::moveEvent(QMoveEvent* e) {
 void CMainFrame::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange || !view_) return;
+    // Full screen may keep the size the frame already had: no resize then reshapes it.
+    UpdateShape();
     if (windowState() & Qt::WindowMinimized) {
         for (QWidget* panel : view_->dockedPanels())
             if (panel) panel->hide();

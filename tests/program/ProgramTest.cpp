@@ -72,8 +72,9 @@ double PaintedShare(const QImage& image, const QRect& area) {
     return double(painted) / double(area.width() * area.height());
 }
 
-// The area once its windows have painted it and it has come to rest.
-QImage SettledShot(XSession& x, const QRect& area) {
+// The area once its windows have painted it and, unless it shows a playing
+// video, it has come to rest.
+QImage PaintedShot(XSession& x, const QRect& area, bool moving = false) {
     QImage shot;
     const bool painted = WaitUntil(
         [&] {
@@ -81,13 +82,14 @@ QImage SettledShot(XSession& x, const QRect& area) {
             return !shot.isNull() && PaintedShare(shot, shot.rect()) > 0.3;
         },
         kWindowWait, std::chrono::milliseconds(20));
-    const bool steady = painted && WaitUntilSteady(
-                                       [&] {
-                                           shot = x.Grab(area);
-                                           return QByteArray(reinterpret_cast<const char*>(shot.constBits()),
-                                                             qsizetype(shot.sizeInBytes()));
-                                       },
-                                       std::chrono::milliseconds(300), kWindowWait);
+    if (!painted) return {};
+    if (moving) return shot;
+    const bool steady = WaitUntilSteady(
+        [&] {
+            shot = x.Grab(area);
+            return QByteArray(reinterpret_cast<const char*>(shot.constBits()), qsizetype(shot.sizeInBytes()));
+        },
+        std::chrono::milliseconds(300), kWindowWait);
     return steady ? shot : QImage();
 }
 
@@ -107,6 +109,24 @@ QRegion RegionOf(const std::vector<QRect>& rects) {
     QRegion region;
     for (const QRect& r : rects) region += r;
     return region;
+}
+
+std::string Describe(const QRegion& region) {
+    std::string text;
+    for (const QRect& r : region) text += Describe(r) + " ";
+    return text;
+}
+
+// The docked panels: the program's windows 170 high along the frame's bottom, left to right.
+std::vector<TopLevel> PanelsBelow(PlayerRun& run, const TopLevel& frame, int slack) {
+    std::vector<TopLevel> panels;
+    for (const TopLevel& t : run.Windows())
+        if (t.window != frame.window && t.geometry.height() == 170 &&
+            std::abs(t.geometry.top() - (frame.geometry.bottom() + 1)) <= slack)
+            panels.push_back(t);
+    std::sort(panels.begin(), panels.end(),
+              [](const TopLevel& a, const TopLevel& b) { return a.geometry.x() < b.geometry.x(); });
+    return panels;
 }
 
 class ProgramTest : public ::testing::Test {
@@ -147,7 +167,7 @@ TEST_P(StartUp, PasswordDialogThenFrameAndPanelsInPlace) {
     EXPECT_TRUE(Near(dialog->geometry, centred, Slack(desktop_) + 30)) << Describe(dialog->geometry);
     EXPECT_EQ(run.Windows().size(), 1u) << "only the dialog shows before the password";
     ASSERT_TRUE(desktop_.Focus(dialog->window));
-    const QImage dialogShot = SettledShot(desktop_.x(), dialog->geometry);
+    const QImage dialogShot = PaintedShot(desktop_.x(), dialog->geometry);
     ASSERT_FALSE(dialogShot.isNull()) << "the dialog does not paint";
     SaveArtefact(dialogShot, "password-" + tag + ".png");
 
@@ -162,13 +182,7 @@ TEST_P(StartUp, PasswordDialogThenFrameAndPanelsInPlace) {
         const std::optional<TopLevel> f = run.Frame();
         if (!f) return false;
         frame = *f;
-        panels.clear();
-        for (const TopLevel& t : run.Windows())
-            if (t.window != frame.window && t.geometry.height() == 170 &&
-                std::abs(t.geometry.top() - (frame.geometry.bottom() + 1)) <= slack)
-                panels.push_back(t);
-        std::sort(panels.begin(), panels.end(),
-                  [](const TopLevel& a, const TopLevel& b) { return a.geometry.x() < b.geometry.x(); });
+        panels = PanelsBelow(run, frame, slack);
         return Near(frame.geometry, p.frame, slack) && panels.size() == 3;
     };
     ASSERT_TRUE(WaitUntil(placed, kWindowWait, std::chrono::milliseconds(20)))
@@ -183,7 +197,9 @@ TEST_P(StartUp, PasswordDialogThenFrameAndPanelsInPlace) {
 
     // The rounded corners, exactly as the frame cuts them.
     const int w = frame.geometry.width(), h = frame.geometry.height();
-    EXPECT_EQ(RegionOf(desktop_.x().BoundingShape(frame.window)), RoundedFrame(w, h));
+    const QRegion shape = RegionOf(desktop_.x().BoundingShape(frame.window));
+    EXPECT_EQ(shape, RoundedFrame(w, h)) << "shape " << Describe(shape) << "\nexpected "
+                                         << Describe(RoundedFrame(w, h));
 
     if (!desktop_.Managed()) {
         // The panels sit right above the frame: nothing in between.
@@ -214,7 +230,7 @@ TEST_P(StartUp, PasswordDialogThenFrameAndPanelsInPlace) {
 
     // What shows: the corners let the root through, the panels are painted.
     const QRect whole = frame.geometry.united(panels.back().geometry).united(panels.front().geometry);
-    const QImage shot = SettledShot(desktop_.x(), whole);
+    const QImage shot = PaintedShot(desktop_.x(), whole);
     ASSERT_FALSE(shot.isNull());
     SaveArtefact(shot, "main-" + tag + ".png");
     const QPoint origin = frame.geometry.topLeft() - whole.topLeft();
@@ -321,14 +337,31 @@ TEST_P(Lanes, DoubleClickOnThePictureTogglesFullScreenAndBack) {
     // The picture window fills the frame's left part below the title bar.
     ASSERT_TRUE(desktop_.Click(before.x() + 396, before.y() + 310, 2));
     const QRect screen(0, 0, 1920, 1080);
-    EXPECT_TRUE(WaitUntil([&] { return run.Frame() && run.Frame()->geometry == screen; }, kWindowWait))
+    ASSERT_TRUE(WaitUntil([&] { return run.Frame() && run.Frame()->geometry == screen; }, kWindowWait))
         << "frame at " << (run.Frame() ? Describe(run.Frame()->geometry) : "none") << "; stderr:\n"
         << run.Errors();
-    SaveArtefact(SettledShot(desktop_.x(), screen), std::string("fullscreen-") + GetParam().name + ".png");
+    // Full screen has square corners.
+    const xcb_window_t window = run.Frame()->window;
+    const auto square = [&] {
+        const QRegion shape = RegionOf(desktop_.x().BoundingShape(window));
+        return shape.isEmpty() || shape == QRegion(screen);
+    };
+    EXPECT_TRUE(WaitUntil(square, kWindowWait)) << "shape " << Describe(RegionOf(desktop_.x().BoundingShape(window)));
+    const QImage full = PaintedShot(desktop_.x(), screen, true);
+    SaveArtefact(full, std::string("fullscreen-") + GetParam().name + ".png");
+    for (const QPoint corner : {QPoint(0, 0), QPoint(1919, 0), QPoint(0, 1079), QPoint(1919, 1079)})
+        EXPECT_NE(full.pixel(corner), kRootColour) << "corner " << corner.x() << "," << corner.y() << " cut off";
+    EXPECT_TRUE(PanelsBelow(run, *run.Frame(), slack).empty()) << "panels show in full screen";
 
     ASSERT_TRUE(desktop_.Click(960, 540, 2));
     EXPECT_TRUE(WaitUntil([&] { return run.Frame() && run.Frame()->geometry == before; }, kWindowWait))
         << "back at " << (run.Frame() ? Describe(run.Frame()->geometry) : "none") << ", was " << Describe(before);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return RegionOf(desktop_.x().BoundingShape(window)) == RoundedFrame(before.width(), before.height()); },
+        kWindowWait))
+        << "corners not rounded again: " << Describe(RegionOf(desktop_.x().BoundingShape(window)));
+    EXPECT_TRUE(WaitUntil([&] { return PanelsBelow(run, *run.Frame(), slack).size() == 3; }, kWindowWait))
+        << "the panels did not come back";
     EXPECT_TRUE(run.Running());
 }
 
@@ -366,7 +399,7 @@ TEST_P(Lanes, WithoutTheModuleOnlyItsBoxShowsAndTheExitFails) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].name, "LKV-20 Player");
     EXPECT_LT(shown[0].geometry.width(), 600) << "a box, not a dialog or the frame: " << Describe(shown[0].geometry);
-    SaveArtefact(SettledShot(desktop_.x(), shown[0].geometry), std::string("no-module-") + GetParam().name + ".png");
+    SaveArtefact(PaintedShot(desktop_.x(), shown[0].geometry), std::string("no-module-") + GetParam().name + ".png");
     EXPECT_TRUE(run.Running()) << "gone before the box was answered";
 
     ASSERT_TRUE(desktop_.Focus(shown[0].window));
@@ -409,13 +442,13 @@ TEST_F(ProgramTest, EachLanguageShowsItsOwnTexts) {
         const std::optional<TopLevel> dialog = run.WaitForWindow(QSize(400, 260));
         ASSERT_TRUE(dialog) << run.Errors();
         ASSERT_TRUE(desktop.Focus(dialog->window));
-        dialogs.push_back(SettledShot(desktop.x(), dialog->geometry));
+        dialogs.push_back(PaintedShot(desktop.x(), dialog->geometry));
         ASSERT_FALSE(dialogs.back().isNull());
         SaveArtefact(dialogs.back(), std::string("password-") + code + ".png");
 
         ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
         const QRect whole(460, 86, 1000, 698 + 170);
-        const QImage shot = SettledShot(desktop.x(), whole);
+        const QImage shot = PaintedShot(desktop.x(), whole);
         ASSERT_FALSE(shot.isNull());
         SaveArtefact(shot, std::string("main-") + code + ".png");
         EXPECT_GT(PaintedShare(shot, QRect(0, 698, 1000, 170)), 0.9) << "panels not painted";
