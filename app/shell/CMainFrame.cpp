@@ -72,6 +72,8 @@ void CMainFrame::moveEvent(QMoveEvent* e) {
 void CMainFrame::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange || !view_) return;
+    // Full screen may keep the size the frame already had: no resize then reshapes it.
+    UpdateShape();
     if (windowState() & Qt::WindowMinimized) {
         // The panels go with the frame and come back with it.
         const auto panels = view_->dockedPanels();

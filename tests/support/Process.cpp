@@ -80,7 +80,7 @@ bool Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, 
     int outputWrite = -1, errorsWrite = -1;
     bool ready = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
                  Redirect(actions, 1, options.output, options.outputFile, spawned.outputFd, outputWrite) &&
-                 Redirect(actions, 2, options.errors, {}, spawned.errorsFd, errorsWrite) &&
+                 Redirect(actions, 2, options.errors, options.errorsFile, spawned.errorsFd, errorsWrite) &&
                  posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
 
     // The program starts with no signal blocked and the common ones at their

@@ -25,6 +25,8 @@ struct ProcessOptions {
     Stream errors = Stream::Inherit;
     // When set, standard output is written to this file instead.
     std::filesystem::path outputFile{};
+    // When set, standard error is written to this file instead.
+    std::filesystem::path errorsFile{};
     // NAME=value entries that replace or add to this process's environment.
     std::vector<std::string> environment{};
     // A process group of its own; signals then reach whatever it starts too.

@@ -1,0 +1,463 @@
+// The program end to end, on a private X server with and without a window
+// manager: start-up behind the viewing password, where the frame and its
+// panels land and how they look, the single running copy, full screen, the
+// ways out, and the start without the resource module.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QRegion>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+
+#include "tests/program/PlayerRun.h"
+#include "tests/support/FfmpegClip.h"
+#include "tests/support/Wait.h"
+
+namespace lkv::test {
+namespace {
+
+constexpr QRgb kRootColour = qRgb(255, 0, 255);
+
+struct Lane {
+    bool windowManager;
+    const char* name;
+};
+void PrintTo(const Lane& lane, std::ostream* out) { *out << lane.name; }
+constexpr Lane kBare{false, "Bare"};
+constexpr Lane kOpenbox{true, "Openbox"};
+
+// Without a window manager the program's own geometry is exact; a manager may
+// nudge a window by a few pixels.
+int Slack(const Desktop& d) { return d.Managed() ? 4 : 0; }
+
+bool Near(const QRect& a, const QRect& b, int slack) {
+    return std::abs(a.x() - b.x()) <= slack && std::abs(a.y() - b.y()) <= slack &&
+           std::abs(a.width() - b.width()) <= slack && std::abs(a.height() - b.height()) <= slack;
+}
+
+std::string Describe(const QRect& r) {
+    return "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height()) + ")";
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+void SaveArtefact(const QImage& image, const std::string& name) {
+    std::filesystem::create_directories(ArtefactFolder());
+    EXPECT_TRUE(image.save(QString::fromStdString((ArtefactFolder() / name).string()))) << name;
+}
+
+// Share of the area's pixels that are neither black nor the root's colour.
+double PaintedShare(const QImage& image, const QRect& area) {
+    int painted = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xffffff;
+            if (p != 0 && p != (kRootColour & 0xffffff)) ++painted;
+        }
+    return double(painted) / double(area.width() * area.height());
+}
+
+// The area once its windows have painted it and, unless it shows a playing
+// video, it has come to rest.
+QImage PaintedShot(XSession& x, const QRect& area, bool moving = false) {
+    QImage shot;
+    const bool painted = WaitUntil(
+        [&] {
+            shot = x.Grab(area);
+            return !shot.isNull() && PaintedShare(shot, shot.rect()) > 0.3;
+        },
+        kWindowWait, std::chrono::milliseconds(20));
+    if (!painted) return {};
+    if (moving) return shot;
+    const bool steady = WaitUntilSteady(
+        [&] {
+            shot = x.Grab(area);
+            return QByteArray(reinterpret_cast<const char*>(shot.constBits()), qsizetype(shot.sizeInBytes()));
+        },
+        std::chrono::milliseconds(300), kWindowWait);
+    return steady ? shot : QImage();
+}
+
+// The frame's rounded corners: rows 0-4 lose 5, 3, 2, 1, 1 pixels at each end,
+// at the top and, mirrored, at the bottom.
+QRegion RoundedFrame(int w, int h) {
+    QRegion region(0, 5, w, h - 10);
+    const int cut[5] = {5, 3, 2, 1, 1};
+    for (int row = 0; row < 5; ++row) {
+        region += QRect(cut[row], row, w - 2 * cut[row], 1);
+        region += QRect(cut[row], h - 1 - row, w - 2 * cut[row], 1);
+    }
+    return region;
+}
+
+QRegion RegionOf(const std::vector<QRect>& rects) {
+    QRegion region;
+    for (const QRect& r : rects) region += r;
+    return region;
+}
+
+std::string Describe(const QRegion& region) {
+    std::string text;
+    for (const QRect& r : region) text += Describe(r) + " ";
+    return text;
+}
+
+// The docked panels: the program's windows 170 high along the frame's bottom, left to right.
+std::vector<TopLevel> PanelsBelow(PlayerRun& run, const TopLevel& frame, int slack) {
+    std::vector<TopLevel> panels;
+    for (const TopLevel& t : run.Windows())
+        if (t.window != frame.window && t.geometry.height() == 170 &&
+            std::abs(t.geometry.top() - (frame.geometry.bottom() + 1)) <= slack)
+            panels.push_back(t);
+    std::sort(panels.begin(), panels.end(),
+              [](const TopLevel& a, const TopLevel& b) { return a.geometry.x() < b.geometry.x(); });
+    return panels;
+}
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    void StartDesktop(const Lane& lane, int width = 1920, int height = 1080) {
+        ASSERT_TRUE(desktop_.Start(width, height, lane.windowManager)) << desktop_.Error();
+    }
+    Desktop desktop_;
+};
+
+// --- start-up, placement and looks, on both screen sizes
+
+struct Placement {
+    Lane lane;
+    int screenWidth, screenHeight;
+    QRect frame;
+};
+
+void PrintTo(const Placement& p, std::ostream* out) {
+    *out << p.lane.name << " on " << p.screenWidth << "x" << p.screenHeight;
+}
+
+class StartUp : public ProgramTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(StartUp, PasswordDialogThenFrameAndPanelsInPlace) {
+    const Placement& p = GetParam();
+    StartDesktop(p.lane, p.screenWidth, p.screenHeight);
+    const std::string tag =
+        std::string(p.lane.name) + "-" + std::to_string(p.screenWidth) + "x" + std::to_string(p.screenHeight);
+    PlayerRun run(desktop_);
+    ASSERT_TRUE(run.Start());
+
+    // First start: the dialog that sets a password, centred on the screen.
+    const std::optional<TopLevel> dialog = run.WaitForWindow(QSize(400, 260));
+    ASSERT_TRUE(dialog) << "no password dialog; stderr:\n" << run.Errors();
+    EXPECT_EQ(dialog->name, "LKV-20 Player");
+    const QRect centred((p.screenWidth - 400) / 2, (p.screenHeight - 260) / 2, 400, 260);
+    EXPECT_TRUE(Near(dialog->geometry, centred, Slack(desktop_) + 30)) << Describe(dialog->geometry);
+    EXPECT_EQ(run.Windows().size(), 1u) << "only the dialog shows before the password";
+    ASSERT_TRUE(desktop_.Focus(dialog->window));
+    const QImage dialogShot = PaintedShot(desktop_.x(), dialog->geometry);
+    ASSERT_FALSE(dialogShot.isNull()) << "the dialog does not paint";
+    SaveArtefact(dialogShot, "password-" + tag + ".png");
+
+    const std::optional<TopLevel> found = run.SetPasswordAndWaitForFrame("road-42");
+    ASSERT_TRUE(found) << "no main window; stderr:\n" << run.Errors();
+    EXPECT_EQ(found->name, "LKV-20 Player");
+    TopLevel frame = *found;
+    // The frame and its three panels below it, left to right.
+    const int slack = Slack(desktop_);
+    std::vector<TopLevel> panels;
+    auto placed = [&] {
+        const std::optional<TopLevel> f = run.Frame();
+        if (!f) return false;
+        frame = *f;
+        panels = PanelsBelow(run, frame, slack);
+        return Near(frame.geometry, p.frame, slack) && panels.size() == 3;
+    };
+    ASSERT_TRUE(WaitUntil(placed, kWindowWait, std::chrono::milliseconds(20)))
+        << "frame at " << Describe(frame.geometry) << ", panels below it: " << panels.size();
+    const QRect expectedPanels[3] = {{0, 0, 290, 170}, {290, 0, 420, 170}, {710, 0, 290, 170}};
+    for (int i = 0; i < 3; ++i) {
+        const QRect expected = expectedPanels[i].translated(frame.geometry.left(), frame.geometry.bottom() + 1);
+        EXPECT_TRUE(Near(panels[std::size_t(i)].geometry, expected, slack))
+            << "panel " << i << " at " << Describe(panels[std::size_t(i)].geometry) << ", expected "
+            << Describe(expected);
+    }
+
+    // The rounded corners, exactly as the frame cuts them.
+    const int w = frame.geometry.width(), h = frame.geometry.height();
+    const QRegion shape = RegionOf(desktop_.x().BoundingShape(frame.window));
+    EXPECT_EQ(shape, RoundedFrame(w, h)) << "shape " << Describe(shape) << "\nexpected "
+                                         << Describe(RoundedFrame(w, h));
+
+    if (!desktop_.Managed()) {
+        // The panels sit right above the frame: nothing in between.
+        const std::vector<xcb_window_t> stack = desktop_.x().RootStacking();
+        const auto at = [&stack](xcb_window_t win) {
+            return std::find(stack.begin(), stack.end(), win) - stack.begin();
+        };
+        const auto frameAt = at(frame.window);
+        std::vector<std::ptrdiff_t> panelAt;
+        for (const TopLevel& panel : panels) panelAt.push_back(at(panel.window));
+        std::sort(panelAt.begin(), panelAt.end());
+        ASSERT_LT(frameAt, std::ptrdiff_t(stack.size()));
+        EXPECT_GT(panelAt.front(), frameAt);
+        for (std::ptrdiff_t i = frameAt + 1; i < panelAt.back(); ++i) {
+            const bool isPanel = std::find(panelAt.begin(), panelAt.end(), i) != panelAt.end();
+            const bool shown = [&] {
+                for (const TopLevel& t : desktop_.x().TopLevels())
+                    if (t.window == stack[std::size_t(i)]) return true;
+                return false;
+            }();
+            EXPECT_TRUE(isPanel || !shown) << "a shown window between the frame and its panels";
+        }
+    } else {
+        const std::vector<xcb_window_t> clients = desktop_.x().ClientStacking();
+        EXPECT_NE(std::find(clients.begin(), clients.end(), frame.window), clients.end())
+            << "the window manager does not list the frame";
+    }
+
+    // What shows: the corners let the root through, the panels are painted.
+    const QRect whole = frame.geometry.united(panels.back().geometry).united(panels.front().geometry);
+    const QImage shot = PaintedShot(desktop_.x(), whole);
+    ASSERT_FALSE(shot.isNull());
+    SaveArtefact(shot, "main-" + tag + ".png");
+    const QPoint origin = frame.geometry.topLeft() - whole.topLeft();
+    EXPECT_EQ(shot.pixel(origin + QPoint(4, 0)), kRootColour) << "(4,0) is cut off";
+    EXPECT_NE(shot.pixel(origin + QPoint(5, 0)), kRootColour) << "(5,0) is the frame's";
+    EXPECT_EQ(shot.pixel(origin + QPoint(w - 5, h - 1)), kRootColour);
+    EXPECT_NE(shot.pixel(origin + QPoint(w - 6, h - 1)), kRootColour);
+    EXPECT_EQ(shot.pixel(origin + QPoint(0, 4)), kRootColour);
+    EXPECT_NE(shot.pixel(origin + QPoint(0, 5)), kRootColour);
+    for (const TopLevel& panel : panels) {
+        const QRect inside = panel.geometry.translated(-whole.topLeft()).adjusted(2, 2, -2, -2);
+        EXPECT_GT(PaintedShare(shot, inside), 0.9) << "panel at " << Describe(panel.geometry) << " not painted";
+    }
+
+    // The password is kept as a salted hash, readable by the user alone.
+    const std::string settings = ReadAll(desktop_.SettingsFile());
+    EXPECT_NE(settings.find("\"USER_PASSWORD\"=\"$y$"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("road-42"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(desktop_.SettingsFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    // A Space released in the main window toggles playback, on the debug channel.
+    ASSERT_TRUE(desktop_.Focus(frame.window));
+    desktop_.Xdotool({"key", "space"});
+    EXPECT_TRUE(WaitUntil([&] { return Count(run.Errors(), "VK_SPACE!!!!!!!!!!!!!!!!") >= 1; }, kWindowWait))
+        << run.Errors();
+
+    // The close button at the title bar's right ends the program and all it started.
+    ASSERT_TRUE(desktop_.Click(frame.geometry.right() - 19, frame.geometry.top() + 16));
+    const std::optional<ProcessResult> end = run.WaitForExit();
+    ASSERT_TRUE(end) << "still running after the close button";
+    EXPECT_EQ(end->exitCode, 0);
+    EXPECT_TRUE(WaitUntil([&] { return desktop_.NoProcessLeft(); }, kExitWait));
+    EXPECT_EQ(Count(run.Errors(), "VK_SPACE!!!!!!!!!!!!!!!!"), 1u) << "one release, one toggle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, StartUp,
+                         ::testing::Values(Placement{kBare, 1920, 1080, {460, 86, 1000, 698}},
+                                           Placement{kBare, 1366, 768, {183, 0, 1000, 540}},
+                                           Placement{kOpenbox, 1920, 1080, {460, 86, 1000, 698}},
+                                           Placement{kOpenbox, 1366, 768, {183, 0, 1000, 540}}),
+                         [](const auto& info) {
+                             return std::string(info.param.lane.name) + "_" + std::to_string(info.param.screenWidth) +
+                                    "x" + std::to_string(info.param.screenHeight);
+                         });
+
+// --- the rest, in both lanes on the large screen
+
+class Lanes : public ProgramTest, public ::testing::WithParamInterface<Lane> {};
+
+TEST_P(Lanes, SecondStartRaisesTheShownCopyAndExits) {
+    StartDesktop(GetParam());
+    PlayerRun first(desktop_);
+    ASSERT_TRUE(first.Start());
+    const std::optional<TopLevel> frame = first.SetPasswordAndWaitForFrame();
+    ASSERT_TRUE(frame) << first.Errors();
+
+    // Something of the user's over the frame.
+    const xcb_window_t cover = desktop_.x().MapCover(frame->geometry, 0x00ff00);
+    ASSERT_TRUE(WaitUntil([&] { return desktop_.x().StackedAbove(cover, frame->window); }, kWindowWait));
+
+    PlayerRun second(desktop_);
+    ASSERT_TRUE(second.Start());
+    const std::optional<ProcessResult> end = second.WaitForExit();
+    ASSERT_TRUE(end) << "the second start did not hand over";
+    EXPECT_EQ(end->exitCode, 0) << second.Errors();
+    EXPECT_TRUE(WaitUntil([&] { return desktop_.x().StackedAbove(frame->window, cover); }, kWindowWait))
+        << "the running copy did not come forward";
+    EXPECT_TRUE(first.Running());
+    ASSERT_TRUE(first.Frame());
+    EXPECT_EQ(first.Frame()->window, frame->window);
+}
+
+TEST_P(Lanes, SecondStartDuringThePasswordDialogRunsASecondCopy) {
+    StartDesktop(GetParam());
+    PlayerRun first(desktop_);
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(first.WaitForWindow(QSize(400, 260))) << first.Errors();
+
+    PlayerRun second(desktop_);
+    ASSERT_TRUE(second.Start());
+    EXPECT_TRUE(second.WaitForWindow(QSize(400, 260))) << "no dialog of the second copy; stderr:\n" << second.Errors();
+    EXPECT_TRUE(second.Running());
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(first.Windows().size(), 1u);
+}
+
+TEST_P(Lanes, DoubleClickOnThePictureTogglesFullScreenAndBack) {
+    StartDesktop(GetParam());
+    TempDir card;
+    const std::filesystem::path clip = card / "drive.mp4";
+    MakeFfmpegClip(clip, {.width = 320, .height = 180, .fps = 15, .seconds = 20, .audio = false});
+
+    PlayerRun run(desktop_);
+    ASSERT_TRUE(run.Start({clip.string()}));
+    const std::optional<TopLevel> frame = run.SetPasswordAndWaitForFrame();
+    ASSERT_TRUE(frame) << run.Errors();
+    const int slack = Slack(desktop_);
+    const QRect placed(460, 86, 1000, 698);
+    ASSERT_TRUE(WaitUntil([&] { return run.Frame() && Near(run.Frame()->geometry, placed, slack); }, kWindowWait));
+    const QRect before = run.Frame()->geometry;
+
+    // The picture window fills the frame's left part below the title bar.
+    ASSERT_TRUE(desktop_.Click(before.x() + 396, before.y() + 310, 2));
+    const QRect screen(0, 0, 1920, 1080);
+    ASSERT_TRUE(WaitUntil([&] { return run.Frame() && run.Frame()->geometry == screen; }, kWindowWait))
+        << "frame at " << (run.Frame() ? Describe(run.Frame()->geometry) : "none") << "; stderr:\n"
+        << run.Errors();
+    // Full screen has square corners.
+    const xcb_window_t window = run.Frame()->window;
+    const auto square = [&] {
+        const QRegion shape = RegionOf(desktop_.x().BoundingShape(window));
+        return shape.isEmpty() || shape == QRegion(screen);
+    };
+    EXPECT_TRUE(WaitUntil(square, kWindowWait)) << "shape " << Describe(RegionOf(desktop_.x().BoundingShape(window)));
+    const QImage full = PaintedShot(desktop_.x(), screen, true);
+    SaveArtefact(full, std::string("fullscreen-") + GetParam().name + ".png");
+    for (const QPoint corner : {QPoint(0, 0), QPoint(1919, 0), QPoint(0, 1079), QPoint(1919, 1079)})
+        EXPECT_NE(full.pixel(corner), kRootColour) << "corner " << corner.x() << "," << corner.y() << " cut off";
+    EXPECT_TRUE(PanelsBelow(run, *run.Frame(), slack).empty()) << "panels show in full screen";
+
+    ASSERT_TRUE(desktop_.Click(960, 540, 2));
+    EXPECT_TRUE(WaitUntil([&] { return run.Frame() && run.Frame()->geometry == before; }, kWindowWait))
+        << "back at " << (run.Frame() ? Describe(run.Frame()->geometry) : "none") << ", was " << Describe(before);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return RegionOf(desktop_.x().BoundingShape(window)) == RoundedFrame(before.width(), before.height()); },
+        kWindowWait))
+        << "corners not rounded again: " << Describe(RegionOf(desktop_.x().BoundingShape(window)));
+    EXPECT_TRUE(WaitUntil([&] { return PanelsBelow(run, *run.Frame(), slack).size() == 3; }, kWindowWait))
+        << "the panels did not come back";
+    EXPECT_TRUE(run.Running());
+}
+
+TEST_P(Lanes, CancelInThePasswordDialogExitsWithZero) {
+    StartDesktop(GetParam());
+    PlayerRun run(desktop_);
+    ASSERT_TRUE(run.Start());
+    const std::optional<TopLevel> dialog = run.WaitForWindow(QSize(400, 260));
+    ASSERT_TRUE(dialog) << run.Errors();
+    ASSERT_TRUE(desktop_.Focus(dialog->window));
+
+    // Escape leaves the dialog where it is.
+    desktop_.Xdotool({"key", "Escape"});
+    EXPECT_TRUE(StaysTrueFor([&] { return run.Running() && run.WaitForWindow(QSize(400, 260), {}).has_value(); },
+                             std::chrono::milliseconds(1000)));
+
+    ASSERT_TRUE(desktop_.Click(dialog->geometry.x() + 288, dialog->geometry.y() + 215));
+    const std::optional<ProcessResult> end = run.WaitForExit();
+    ASSERT_TRUE(end) << "still running after Cancel";
+    EXPECT_EQ(end->exitCode, 0);
+    EXPECT_EQ(ReadAll(desktop_.SettingsFile()).find("USER_PASSWORD"), std::string::npos);
+    EXPECT_TRUE(WaitUntil([&] { return desktop_.NoProcessLeft(); }, kExitWait));
+}
+
+TEST_P(Lanes, WithoutTheModuleOnlyItsBoxShowsAndTheExitFails) {
+    StartDesktop(GetParam());
+    TempDir alone;
+    const std::filesystem::path program = alone / PlayerProgram().filename().string();
+    std::filesystem::copy_file(PlayerProgram(), program);
+    PlayerRun run(desktop_);
+    ASSERT_TRUE(run.Start({}, {}, program));
+
+    std::vector<TopLevel> shown;
+    ASSERT_TRUE(WaitUntil([&] { return !(shown = run.Windows()).empty() || !run.Running(); }, kWindowWait));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].name, "LKV-20 Player");
+    EXPECT_LT(shown[0].geometry.width(), 600) << "a box, not a dialog or the frame: " << Describe(shown[0].geometry);
+    SaveArtefact(PaintedShot(desktop_.x(), shown[0].geometry), std::string("no-module-") + GetParam().name + ".png");
+    EXPECT_TRUE(run.Running()) << "gone before the box was answered";
+
+    ASSERT_TRUE(desktop_.Focus(shown[0].window));
+    desktop_.Xdotool({"key", "Return"});
+    const std::optional<ProcessResult> end = run.WaitForExit();
+    ASSERT_TRUE(end) << "still running after OK";
+    EXPECT_NE(end->exitCode, 0);
+    EXPECT_EQ(end->signal, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, Lanes, ::testing::Values(kBare, kOpenbox),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, AltF4EndsTheProgramUnderAWindowManager) {
+    StartDesktop(kOpenbox);
+    PlayerRun run(desktop_);
+    ASSERT_TRUE(run.Start());
+    const std::optional<TopLevel> frame = run.SetPasswordAndWaitForFrame();
+    ASSERT_TRUE(frame) << run.Errors();
+    ASSERT_TRUE(desktop_.Focus(frame->window));
+    desktop_.Xdotool({"key", "alt+F4"});
+    const std::optional<ProcessResult> end = run.WaitForExit();
+    ASSERT_TRUE(end) << "still running after Alt+F4";
+    EXPECT_EQ(end->exitCode, 0);
+    EXPECT_TRUE(WaitUntil([&] { return desktop_.NoProcessLeft(); }, kExitWait));
+}
+
+// --- the four languages, picked from the locale
+
+TEST_F(ProgramTest, EachLanguageShowsItsOwnTexts) {
+    const std::pair<const char*, const char*> languages[] = {
+        {"en", "en_US.UTF-8"}, {"ja", "ja_JP.UTF-8"}, {"ko", "ko_KR.UTF-8"}, {"ru", "ru_RU.UTF-8"}};
+    std::vector<QImage> dialogs;
+    for (const auto& [code, locale] : languages) {
+        SCOPED_TRACE(locale);
+        Desktop desktop;
+        ASSERT_TRUE(desktop.Start(1920, 1080, false)) << desktop.Error();
+        PlayerRun run(desktop);
+        ASSERT_TRUE(run.Start({}, {std::string("LANG=") + locale, std::string("LC_ALL=") + locale}));
+        const std::optional<TopLevel> dialog = run.WaitForWindow(QSize(400, 260));
+        ASSERT_TRUE(dialog) << run.Errors();
+        ASSERT_TRUE(desktop.Focus(dialog->window));
+        dialogs.push_back(PaintedShot(desktop.x(), dialog->geometry));
+        ASSERT_FALSE(dialogs.back().isNull());
+        SaveArtefact(dialogs.back(), std::string("password-") + code + ".png");
+
+        ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
+        const QRect whole(460, 86, 1000, 698 + 170);
+        const QImage shot = PaintedShot(desktop.x(), whole);
+        ASSERT_FALSE(shot.isNull());
+        SaveArtefact(shot, std::string("main-") + code + ".png");
+        EXPECT_GT(PaintedShare(shot, QRect(0, 698, 1000, 170)), 0.9) << "panels not painted";
+        EXPECT_EQ(run.Stop().signal, SIGTERM) << "ended before it was asked to";
+    }
+    for (std::size_t i = 0; i < dialogs.size(); ++i)
+        for (std::size_t j = i + 1; j < dialogs.size(); ++j)
+            EXPECT_NE(dialogs[i], dialogs[j]) << languages[i].second << " and " << languages[j].second << " look alike";
+}
+
+}  // namespace
+}  // namespace lkv::test
