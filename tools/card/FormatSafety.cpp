@@ -16,15 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsVirtualDisk(const std::string& name, bool allowLoop) {
-    constexpr std::array<std::string_view, 7> kPrefixes = {"loop", "ram", "zram", "dm-", "md", "nbd", "sr"};
-    for (std::string_view prefix : kPrefixes) {
-        if (prefix == "loop" && allowLoop) continue;
-        if (name.starts_with(prefix)) return true;
-    }
-    return false;
-}
-
 bool IsSystemMountPoint(const std::string& mountPoint) {
     constexpr std::array<std::string_view, 4> kExact = {"/", "/usr", "/var", "/home"};
     for (std::string_view p : kExact) {
@@ -69,7 +60,7 @@ std::optional<std::string> FormatRefusal(const CardVolume& chosen, const SystemR
     if (disk->device != chosen.disk || disk->sequence != chosen.diskSequence)
         return "the disk " + chosen.diskName + " is another disk now";
     const bool loop = disk->name.starts_with("loop");
-    if (IsVirtualDisk(disk->name, policy.allowLoopDevices)) return disk->name + " is not a card";
+    if (IsVirtualDiskName(disk->name, policy.allowLoopDevices)) return disk->name + " is not a card";
     if (!disk->removable && !(loop && policy.allowLoopDevices)) return disk->name + " is not removable";
 
     std::vector<dev_t> devices = {disk->device};

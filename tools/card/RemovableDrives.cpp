@@ -5,6 +5,8 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <charconv>
 #include <fstream>
 #include <system_error>
@@ -53,6 +55,15 @@ bool IsMemoryCard(const std::string& name, const fs::path& diskDir) {
 }
 
 }  // namespace
+
+bool IsVirtualDiskName(const std::string& name, bool allowLoop) {
+    constexpr std::array<std::string_view, 7> kPrefixes = {"loop", "ram", "zram", "dm-", "md", "nbd", "sr"};
+    for (std::string_view prefix : kPrefixes) {
+        if (prefix == "loop" && allowLoop) continue;
+        if (name.starts_with(prefix)) return true;
+    }
+    return false;
+}
 
 std::string CardVolume::DisplayName() const { return mountPoint.empty() ? "/dev/" + name : mountPoint; }
 
@@ -132,7 +143,7 @@ std::vector<CardVolume> VolumesOf(const SystemRoots& roots, const BlockDisk& dis
 std::vector<CardVolume> ListRemovableVolumes(const SystemRoots& roots) {
     std::vector<CardVolume> all;
     for (const BlockDisk& disk : ReadBlockDisks(roots)) {
-        if (!disk.removable || disk.sectors == 0) continue;
+        if (!disk.removable || disk.sectors == 0 || IsVirtualDiskName(disk.name)) continue;
         for (CardVolume& v : VolumesOf(roots, disk)) all.push_back(std::move(v));
     }
     return all;

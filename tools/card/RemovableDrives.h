@@ -69,7 +69,12 @@ std::vector<BlockDisk> ReadBlockDisks(const SystemRoots& roots);
 // disk), with their mount points.
 std::vector<CardVolume> VolumesOf(const SystemRoots& roots, const BlockDisk& disk);
 
-// The volumes of every removable disk of non-zero size, by disk, then partition.
+// Loop, ram, zram, dm, md, nbd and sr devices: never a card (loop devices
+// only when allowLoop is false).
+bool IsVirtualDiskName(const std::string& name, bool allowLoop = false);
+
+// The volumes of every removable disk of non-zero size that is no virtual
+// disk, by disk, then partition.
 std::vector<CardVolume> ListRemovableVolumes(const SystemRoots& roots);
 
 }  // namespace lkv
