@@ -1,0 +1,304 @@
+// The card dialog over the resource module's skin in every language, with a
+// fake block device tree and a fake backend behind the real format state:
+// the list, the confirmation, the progress, the result timers and boxes,
+// closing while the formatter runs, and one format at a time. Screenshots
+// land beside the build.
+
+#include "tools/card/CUSBListDlg.h"
+
+#include "platform/resmodule/ModuleHandle.h"
+#include "platform/resmodule/ResourceModule.h"
+#include "skin/adapter/StoreSkinSource.h"
+#include "skin/controls/CButtonEx.h"
+#include "skin/controls/CSkinComboBox.h"
+#include "skin/store/ResStorage.h"
+#include "skin/store/UiText.h"
+#include "tests/card/FakeFormatBackend.h"
+#include "tests/card/FakeSystem.h"
+#include "tests/controls/GuiTestSupport.h"
+#include "tests/support/TempDir.h"
+
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+
+namespace lkv {
+namespace {
+
+using test::FakeFormatBackend;
+using Calls = std::vector<std::string>;
+
+class Skin {
+  public:
+    explicit Skin(LanguageId language) {
+        std::string error;
+        module_ = ResourceModule::Open(LKV_RESOURCE_MODULE, &error);
+        if (!module_) throw std::runtime_error(error);
+        SetProcessResourceModule(&*module_);
+        store_ = std::make_unique<ResStorage>(&*module_);
+        test::TempDir workingDirectory;
+        const char* locale = "en_US";
+        if (language == kLangJapanese) std::ofstream(workingDirectory / "JAPAN.DAT") << "";
+        if (language == kLangKorean) locale = "ko_KR";
+        if (language == kLangRussian) locale = "ru_RU";
+        if (!store_->SelectLanguage(workingDirectory.path(), QLocale(QString::fromLatin1(locale))) ||
+            !store_->LoadLayout(kLayoutSecond))
+            throw std::runtime_error("the layouts did not load");
+        source_ = std::make_unique<StoreSkinSource>(*store_);
+    }
+    ~Skin() { SetProcessResourceModule(nullptr); }
+
+    const SkinSource& source() const { return *source_; }
+    LanguageId language() const { return store_->Language(); }
+    ComboColours colours() const {
+        const auto c = [&](int which, ComboPair pair) { return ToQColor(store_->GetComboColor(which, pair)); };
+        return {c(1, ComboPair::Highlight), c(0, ComboPair::Highlight), c(1, ComboPair::Normal),
+                c(0, ComboPair::Normal)};
+    }
+
+  private:
+    std::optional<ResourceModule> module_;
+    std::unique_ptr<ResStorage> store_;
+    std::unique_ptr<StoreSkinSource> source_;
+};
+
+// Hands the state's worker the test's fake, which outlives every run.
+class BorrowedBackend final : public FormatBackend {
+  public:
+    explicit BorrowedBackend(FormatBackend& inner) : inner_(inner) {}
+    std::string Name() const override { return inner_.Name(); }
+    bool Unmount(const CardVolume& v) override { return inner_.Unmount(v); }
+    bool Format(const CardVolume& v, CardFileSystem k) override { return inner_.Format(v, k); }
+    bool Verify(const CardVolume& v, CardFileSystem k) override { return inner_.Verify(v, k); }
+    bool Mount(const CardVolume& v) override { return inner_.Mount(v); }
+
+  private:
+    FormatBackend& inner_;
+};
+
+struct Box {
+    ids::StringId text;
+    bool asked;
+};
+
+class CardDialogTest : public test::WithApp, public ::testing::TestWithParam<LanguageId> {
+  protected:
+    void SetUp() override {
+        if (!test::FakeSystem::CanMakeNodes()) GTEST_SKIP() << "device nodes need root";
+        sys.AddDisk({"mmcblk0", 179, 0, 62'333'952, false, 9, {}, "SD"});
+        sys.AddDisk({"sdb", 8, 16, 31'116'288, true, 7, {{"sdb1", 17, 20'000'000}, {"sdb2", 18, 11'000'000}}});
+        sys.Mount(8, 17, "/media/driver/LKV20\\040CARD");
+    }
+    void TearDown() override {
+        if (fake) fake->Release();
+        if (state) state->JoinWorker();
+    }
+
+    void UseBackend(FakeFormatBackend::Script script) {
+        fake = std::make_unique<FakeFormatBackend>(std::move(script));
+        state = std::make_unique<FormatState>(
+            [this](const SystemRoots&) { return std::make_unique<BorrowedBackend>(*fake); });
+    }
+    std::unique_ptr<CUSBListDlg> Open(int confirmAnswer = QMessageBox::Ok) {
+        auto dialog =
+            std::make_unique<CUSBListDlg>(skin.source(), skin.colours(), skin.language(), *state, sys.roots());
+        dialog->SetMessageBox([this, confirmAnswer](QWidget*, ids::StringId text, bool ask) {
+            boxes.push_back({text, ask});
+            return ask ? confirmAnswer : int(QMessageBox::Ok);
+        });
+        QObject::connect(dialog->Progress(), &QProgressBar::valueChanged, [this](int v) { positions.push_back(v); });
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
+    }
+    std::vector<ids::StringId> BoxTexts() const {
+        std::vector<ids::StringId> texts;
+        for (const Box& b : boxes) texts.push_back(b.text);
+        return texts;
+    }
+    void Screenshot(QWidget* w, const std::string& name) {
+        const std::filesystem::path folder = LKV_TEST_ARTEFACTS;
+        std::filesystem::create_directories(folder);
+        QCoreApplication::processEvents();
+        const QImage shot = test::Grab(w);
+        const std::string file = (folder / ("card-" + name + "-" + LanguageTag() + ".png")).string();
+        EXPECT_TRUE(shot.save(QString::fromStdString(file))) << file;
+    }
+    std::string LanguageTag() const {
+        switch (GetParam()) {
+            case kLangJapanese: return "ja";
+            case kLangKorean: return "ko";
+            case kLangRussian: return "ru";
+            default: return "en";
+        }
+    }
+
+    Skin skin{GetParam()};
+    test::FakeSystem sys;
+    std::unique_ptr<FakeFormatBackend> fake;
+    std::unique_ptr<FormatState> state;
+    std::vector<Box> boxes;
+    std::vector<int> positions;
+};
+
+std::string LanguageName(const ::testing::TestParamInfo<LanguageId>& info) {
+    switch (info.param) {
+        case kLangJapanese: return "Japanese";
+        case kLangKorean: return "Korean";
+        case kLangRussian: return "Russian";
+        default: return "English";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CardDialogTest,
+                         ::testing::Values(kLangEnglish, kLangJapanese, kLangKorean, kLangRussian), LanguageName);
+
+TEST_P(CardDialogTest, FormatsTheChosenCardWithHonestProgressAndReportsSuccess) {
+    UseBackend({.holdAt = "Format"});
+    std::unique_ptr<CUSBListDlg> dialog = Open();
+    CSkinComboBox* list = dialog->DriveList();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("/dev/mmcblk0"));
+    EXPECT_EQ(list->itemText(1), QStringLiteral("/media/driver/LKV20 CARD"));
+    EXPECT_EQ(list->itemText(2), QStringLiteral("/dev/sdb2"));
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(dialog->size(), QSize(400, 200));
+    EXPECT_EQ(list->geometry(), QRect(40, 88, 320, 28));
+    EXPECT_FALSE(dialog->Progress()->isVisible());
+    Screenshot(dialog.get(), "choose");
+    list->showPopup();
+    ASSERT_TRUE(test::PumpUntil([&] { return list->view()->isVisible(); }));
+    Screenshot(list->view()->window(), "list");
+    list->hidePopup();
+
+    list->setCurrentIndex(1);
+    dialog->Command(kCardFormatCommand);
+    ASSERT_TRUE(test::PumpUntil([&] { return fake->Holding(); }));
+    ASSERT_TRUE(test::PumpUntil([&] { return dialog->Progress()->value() == 4; }));
+    EXPECT_TRUE(dialog->Progress()->isVisible());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(dialog->Progress()->geometry(), QRect(40, 93, 320, 18));
+    EXPECT_EQ(dialog->Progress()->maximum(), 200);
+    Screenshot(dialog.get(), "formatting");
+
+    fake->Release();
+    ASSERT_TRUE(test::PumpUntil([&] { return dialog->Timers().IsActive(kCardSuccessTimer); }));
+    EXPECT_EQ(dialog->Timers().Interval(kCardSuccessTimer), 500);
+    ASSERT_TRUE(test::PumpUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatConfirm, ids::kStrFormatDone}));
+    EXPECT_TRUE(boxes[0].asked);
+    EXPECT_EQ(fake->Calls(), (Calls{"Unmount", "Format vfat", "Verify", "Mount"}));
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 200}));
+    EXPECT_FALSE(state->Running());
+}
+
+TEST_P(CardDialogTest, AFailureShowsBox260ThroughTheFailureTimer) {
+    UseBackend({.formatFails = true});
+    std::unique_ptr<CUSBListDlg> dialog = Open();
+    dialog->Command(kCardFormatCommand);
+    ASSERT_TRUE(test::PumpUntil([&] { return dialog->Timers().IsActive(kCardFailureTimer); }));
+    EXPECT_EQ(dialog->Timers().Interval(kCardFailureTimer), 100);
+    ASSERT_TRUE(test::PumpUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatConfirm, ids::kStrFormatFailed}));
+    EXPECT_TRUE(std::none_of(positions.begin(), positions.end(), [](int p) { return p > 7; }));
+}
+
+TEST_P(CardDialogTest, WithoutAWayToFormatBox260ComesBeforeAnyChange) {
+    fake = std::make_unique<FakeFormatBackend>();
+    state = std::make_unique<FormatState>([](const SystemRoots&) { return nullptr; });
+    std::unique_ptr<CUSBListDlg> dialog = Open();
+    dialog->Command(kCardFormatCommand);
+    ASSERT_TRUE(test::PumpUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatConfirm, ids::kStrFormatFailed}));
+    EXPECT_TRUE(positions.empty() || positions == std::vector<int>{0});
+}
+
+TEST_P(CardDialogTest, DecliningTheConfirmationClosesWithoutFormatting) {
+    UseBackend({});
+    std::unique_ptr<CUSBListDlg> dialog = Open(QMessageBox::Cancel);
+    dialog->Command(kCardFormatCommand);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(state->Running());
+    EXPECT_TRUE(fake->Calls().empty());
+    EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatConfirm}));
+}
+
+TEST_P(CardDialogTest, ClosingWhileTheFormatterRunsLeavesItToFinishAndShowsNothingLate) {
+    UseBackend({.holdAt = "Format"});
+    auto dialog = Open();
+    dialog->Command(kCardFormatCommand);
+    ASSERT_TRUE(test::PumpUntil([&] { return fake->Holding(); }));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);  // the close button's way
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatConfirm, ids::kStrFormatFailed}));
+    EXPECT_TRUE(state->Running());
+
+    // Meanwhile another dialog may not start a second format.
+    std::vector<Box> earlier = boxes;
+    boxes.clear();
+    auto second = Open();
+    second->Command(kCardFormatCommand);
+    EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatFailed}));
+    EXPECT_TRUE(second->isVisible());
+    second.reset();
+
+    // The first dialog goes before the worker ends: its result reaches nobody.
+    dialog.reset();
+    boxes.clear();
+    fake->Release();
+    ASSERT_TRUE(test::PumpUntil([&] { return !state->Running(); }, 10'000));
+    QTest::qWait(0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(fake->Calls(), (Calls{"Unmount", "Format vfat", "Verify", "Mount"}));
+}
+
+TEST_P(CardDialogTest, ClosingBeforeTheFormatterStartsMeansItNeverRuns) {
+    UseBackend({.holdAt = "Unmount"});
+    auto dialog = Open();
+    dialog->Command(kCardFormatCommand);
+    ASSERT_TRUE(test::PumpUntil([&] { return fake->Holding(); }));
+    dialog->Command(kCardCloseCommand);
+    EXPECT_FALSE(dialog->isVisible());
+    fake->Release();
+    ASSERT_TRUE(test::PumpUntil([&] { return !state->Running(); }, 10'000));
+    EXPECT_EQ(fake->Calls(), (Calls{"Unmount", "Mount"}));
+    EXPECT_FALSE(dialog->Timers().IsActive(kCardSuccessTimer));
+    EXPECT_FALSE(dialog->Timers().IsActive(kCardFailureTimer));
+    EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatConfirm, ids::kStrFormatFailed}));
+}
+
+TEST_P(CardDialogTest, TheStandardBoxesCarryTheCaptionAndTheTexts) {
+    UseBackend({});
+    CUSBListDlg dialog(skin.source(), skin.colours(), skin.language(), *state, sys.roots());
+    QString caption, text;
+    QMessageBox::StandardButtons buttons;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        caption = box->windowTitle();
+        text = box->text();
+        buttons = box->standardButtons();
+        box->done(QMessageBox::Cancel);
+    });
+    closer.start(20);
+    EXPECT_EQ(ShowCardMessageBox(&dialog, ids::kStrFormatConfirm, true, skin.language()), QMessageBox::Cancel);
+    EXPECT_EQ(caption, LoadUiText(ids::kStrFormatTitle, skin.language()));
+    EXPECT_FALSE(caption.isEmpty());
+    EXPECT_EQ(text, LoadUiText(ids::kStrFormatConfirm, skin.language()));
+    EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+}  // namespace
+}  // namespace lkv
