@@ -1,6 +1,8 @@
 #include "app/view/CChildView.h"
 
 #include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -19,6 +21,7 @@
 #include "app/view/StartPlacement.h"
 #include "app/view/ViewTexts.h"
 #include "map/MapBGDlg.h"
+#include "tools/card/CardDialog.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
 #include "platform/messages/DebugChannel.h"
@@ -499,6 +502,16 @@ void CChildView::ToggleLargeMap() {
         bigMapPanel_->hide();
     else
         bigMapPanel_->show();
+}
+
+// The maker's home page, in the user's browser.
+void CChildView::HomePage() { QDesktopServices::openUrl(QUrl(QStringLiteral("https://lkv20.example.com/"))); }
+
+void CChildView::CardDialog() {
+    if (!RemovableDriveExists()) return;
+    Stop();
+    UpdateCentringReference(false);
+    RunCardDialog(this, skin_);
 }
 
 void CChildView::ResetVolume() { SetVolumeSliders(kVolumeStart.position); }

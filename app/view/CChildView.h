@@ -106,8 +106,8 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void StepFrame() override {}
     void CaptureMenu() override {}
     void ToggleMapPanel() override;
-    void HomePage() override {}
-    void CardDialog() override {}
+    void HomePage() override;
+    void CardDialog() override;
     void Information() override {}
     void CameraSettings() override {}
     void AccidentReport() override {}
