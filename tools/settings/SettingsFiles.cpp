@@ -156,7 +156,8 @@ std::optional<FileFailure> SaveClockFile(const std::filesystem::path& path, std:
     if (!IsClockText(text)) return FileFailure{"format the clock text", 0};
     std::error_code ec;
     const bool existed = std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
-    Descriptor fd(Open(path, O_WRONLY | O_CREAT, 0644));
+    // A new file is created exclusively: never through a link left in its place.
+    Descriptor fd(Open(path, existed ? O_WRONLY : O_WRONLY | O_CREAT | O_EXCL, 0644));
     off_t size = 0;
     if (auto failure = CheckRegular(fd, size)) return failure;
     const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
