@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTimeEdit>
 
 #include "platform/messages/DebugChannel.h"
@@ -100,7 +101,8 @@ void OptDlg::CreateControls() {
     const auto at = [&](QWidget* w, SkinId item) { w->setGeometry(skin_.GetRect(item, origin).toQRect()); };
 
     const auto slider = [&](int id, SkinId item) {
-        CSliderCtrlEx* s = CreateSkinSlider(skin_, this, {kSliderPictures, origin, id, this, 0});
+        // The track beyond the thumb shows the face through.
+        CSliderCtrlEx* s = CreateSkinSlider(skin_, this, {kSliderPictures, origin, id, this, SKS_PARENT_BKGND});
         at(s, item);
         s->setFocusPolicy(Qt::TabFocus);
         return s;
@@ -269,11 +271,22 @@ bool OptDlg::event(QEvent* e) {
     if (MessageEvent* m = MessageEvent::From(e)) {
         const WindowMessage& message = m->message();
         if (message.number == msg::WM_COMMAND) Command(LoWord(message.wParam));
+        if (message.number == msg::WM_SKIN_PAINTBKGND && message.lParam)
+            PaintFaceBehind(reinterpret_cast<QWidget*>(message.wParam),
+                            *reinterpret_cast<PaintBackgroundRequest*>(message.lParam));
         if (message.number == msg::WM_HSCROLL)
             OnSlider(message.lParam, ScrollCode(message.wParam), ScrollPosition(message.wParam));
         return true;
     }
     return QDialog::event(e);
+}
+
+void OptDlg::PaintFaceBehind(QWidget* child, PaintBackgroundRequest& request) {
+    const std::vector<SkinPicture> face = skin_.GetImages(kDialogItem);
+    if (!child || !request.dc || face.empty() || face[0].isNull()) return;
+    const QPoint at = child->mapTo(this, QPoint(0, 0));
+    const Rect& r = request.rect;
+    request.dc->drawImage(r.left, r.top, face[0].opaque(), at.x() + r.left, at.y() + r.top, r.width(), r.height());
 }
 
 bool OptDlg::eventFilter(QObject* watched, QEvent* e) {

@@ -26,6 +26,7 @@ namespace lkv {
 class CButtonEx;
 class CSliderCtrlEx;
 class CStaticEx;
+struct PaintBackgroundRequest;
 
 // Command ids of the dialog's controls.
 namespace opt {
@@ -78,6 +79,7 @@ class OptDlg : public QDialog {
     void ShowLevel();
     void ShowNumeric();
     bool Save();
+    void PaintFaceBehind(QWidget* child, PaintBackgroundRequest& request);
     void ShowSaveFailure(const std::filesystem::path& path, const std::string& reason);
 
     const SkinSource& skin_;
