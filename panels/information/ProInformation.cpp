@@ -21,15 +21,32 @@ constexpr QSize kTemplateSize(450, 293);  // 300 x 180 dialog units at the defau
 // Rows 0 and 2 are top-level; the close button lies on the title bar, the
 // text on the body, each placed relative to its parent's item.
 constexpr ControlRow kRows[] = {
-    {.id = kBody, .kind = ControlKind::Static, .skin = kBodyItem, .style = SKS_THREE_PART | SKS_BUFFERED | SKS_FRAME,
+    {.id = kBody,
+     .kind = ControlKind::Static,
+     .skin = kBodyItem,
+     .style = SKS_THREE_PART | SKS_BUFFERED | SKS_FRAME,
      .frameMask = kMoveOnly},
-    {.id = kVersionText, .kind = ControlKind::Static, .parentRow = 0, .skin = kVersionItem, .style = SKS_TEXT,
+    {.id = kVersionText,
+     .kind = ControlKind::Static,
+     .parentRow = 0,
+     .skin = kVersionItem,
+     .style = SKS_TEXT,
      .tabStop = false,
-     .text = {.face = "Arial", .size = 120, .red = 250, .green = 236, .blue = 255,
+     .text = {.face = "Arial",
+              .size = 120,
+              .red = 250,
+              .green = 236,
+              .blue = 255,
               .format = kTextCenter | kTextVCenter | kTextSingleLine}},
-    {.id = kTitleBar, .kind = ControlKind::Static, .skin = kTitleItem, .style = SKS_THREE_PART | SKS_BUFFERED | SKS_FRAME,
+    {.id = kTitleBar,
+     .kind = ControlKind::Static,
+     .skin = kTitleItem,
+     .style = SKS_THREE_PART | SKS_BUFFERED | SKS_FRAME,
      .frameMask = kMoveOnly},
-    {.id = kClose, .parentRow = 2, .skin = kCloseItem, .tip = ids::kStrTipPanelClose,
+    {.id = kClose,
+     .parentRow = 2,
+     .skin = kCloseItem,
+     .tip = ids::kStrTipPanelClose,
      .style = SKS_SHAPED | SKS_TRACK_HOVER},
 };
 
@@ -50,9 +67,8 @@ ProInformation::ProInformation(const SkinSource* skin, LanguageId language, QWid
 }
 
 void ProInformation::CreateControls() {
-    table_ = CreateSkinControls({*skin_, this, kBodyItem, this, this,
-                                 [this](ids::StringId id) { return LoadUiText(id, language_); }},
-                                kRows);
+    table_ = CreateSkinControls(
+        {*skin_, this, kBodyItem, this, this, [this](ids::StringId id) { return LoadUiText(id, language_); }}, kRows);
     // The body covers the whole dialog; the title bar stays on top of it.
     if (QWidget* title = table_.Find(kTitleBar)) title->raise();
     if (auto* text = qobject_cast<CStaticEx*>(table_.Find(kVersionText))) text->SetText(VersionLine());

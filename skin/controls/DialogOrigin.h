@@ -19,8 +19,7 @@ QPoint OriginOnReference(const DialogCentringReference& reference, QSize dialog)
 // the dialog is larger).
 QPoint OriginOnWorkArea(const QRect& workArea, QSize dialog);
 // The reference when there is one, else the primary screen's work area.
-QPoint CentredDialogOrigin(QSize dialog, std::optional<DialogCentringReference> reference,
-                           const QRect& workArea);
+QPoint CentredDialogOrigin(QSize dialog, std::optional<DialogCentringReference> reference, const QRect& workArea);
 QPoint CentredDialogOrigin(QSize dialog);
 
 }  // namespace lkv

@@ -37,7 +37,8 @@ Bytes ReadBytes(const fs::path& path) {
 }
 
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 Bytes Pattern(std::array<std::uint8_t, 5> settings) {
@@ -212,7 +213,8 @@ TEST_F(OptDlgTest, AFailedSaveSaysSoAndKeepsTheDialogOpen) {
         Click(dialog.Control(opt::kSave));
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_TRUE(messages.shown[0].startsWith(LoadUiText(ids::kStrSettingsSaveFailed, kLangEnglish)));
-        EXPECT_TRUE(messages.shown[0].endsWith(QStringLiteral("%1)").arg(c.reported))) << messages.shown[0].toStdString();
+        EXPECT_TRUE(messages.shown[0].endsWith(QStringLiteral("%1)").arg(c.reported)))
+            << messages.shown[0].toStdString();
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), 0);
     }

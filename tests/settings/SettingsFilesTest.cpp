@@ -28,7 +28,8 @@ Bytes ReadBytes(const fs::path& path) {
 }
 
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Every byte different, so that a shifted or lost byte shows.
@@ -70,13 +71,19 @@ TEST(SettingsFilesTest, ReadThenSaveRoundTrips) {
 
     const Case cases[] = {
         {"45 bytes: the other 40 kept", full, {3, 1, 1, 2, 0}, kEdited, WithSettings(full, {0, 1, 2, 5, 0})},
-        {"byte 24 = 9 shows 4 and saves 4", WithSettings(Pattern(45), {2, 0, 0, 9, 1}), {2, 0, 0, 4, 1},
-         {2, 0, 0, 4, 1}, WithSettings(Pattern(45), {2, 0, 0, 4, 1})},
-        {"every byte beyond its range shows the default", WithSettings(Pattern(45), {5, 2, 3, 6, 2}),
-         CameraSettings{}, CameraSettings{}, WithSettings(Pattern(45), {2, 0, 0, 4, 1})},
+        {"byte 24 = 9 shows 4 and saves 4",
+         WithSettings(Pattern(45), {2, 0, 0, 9, 1}),
+         {2, 0, 0, 4, 1},
+         {2, 0, 0, 4, 1},
+         WithSettings(Pattern(45), {2, 0, 0, 4, 1})},
+        {"every byte beyond its range shows the default", WithSettings(Pattern(45), {5, 2, 3, 6, 2}), CameraSettings{},
+         CameraSettings{}, WithSettings(Pattern(45), {2, 0, 0, 4, 1})},
         {"bytes 0x80-0xFF are unsigned, not negative", WithSettings(Pattern(45), {0x80, 0xFF, 0x90, 0xFE, 0xC1}),
          CameraSettings{}, kEdited, WithSettings(Pattern(45), {0, 1, 2, 5, 0})},
-        {"30 bytes: read, padded to 45, not grown by 28", padded30, {1, 0, 2, 3, 1}, kEdited,
+        {"30 bytes: read, padded to 45, not grown by 28",
+         padded30,
+         {1, 0, 2, 3, 1},
+         kEdited,
          WithSettings(expected30, {0, 1, 2, 5, 0})},
         {"10 bytes: defaults shown, its bytes kept in a 45-byte file", short10, CameraSettings{}, kEdited,
          WithSettings(expected10, {0, 1, 2, 5, 0})},
@@ -131,8 +138,8 @@ TEST(SettingsFilesTest, UnusableTargetsFailAndChangeNothing) {
             const auto type = fs::symlink_status(file).type();
             const auto when = ModifiedAt(file);
             EXPECT_EQ(ReadSettingsFile(file), CameraSettings{});
-            const auto failure = name[0] == 'c' ? SaveSettingsFile(file, kEdited)
-                                                : SaveClockFile(file, "2017 01 01 08 05 09");
+            const auto failure =
+                name[0] == 'c' ? SaveSettingsFile(file, kEdited) : SaveClockFile(file, "2017 01 01 08 05 09");
             EXPECT_TRUE(failure) << name;
             EXPECT_EQ(fs::symlink_status(file).type(), type) << name;
             EXPECT_EQ(ModifiedAt(file).tv_nsec, when.tv_nsec) << name;
@@ -168,7 +175,8 @@ TEST(SettingsFilesTest, ClockTextHasNineteenCharactersOrNone) {
             EXPECT_FALSE(text) << c.fields.year << "-" << c.fields.month << " " << c.fields.hour;
         }
     }
-    for (const char* bad : {"   0 00 00 -1 -1 -1", "2017 01 01 08 05 0", "2017-01-01 08:05:09", "2017 01 01 08 05 09\n"})
+    for (const char* bad :
+         {"   0 00 00 -1 -1 -1", "2017 01 01 08 05 0", "2017-01-01 08:05:09", "2017 01 01 08 05 09\n"})
         EXPECT_FALSE(IsClockText(bad)) << bad;
 }
 
@@ -176,7 +184,8 @@ TEST(SettingsFilesTest, ClockFileHoldsExactlyTheText) {
     test::TempDir card;
     const fs::path file = card / "data_time.cfg";
     ASSERT_FALSE(SaveClockFile(file, "2017 01 01 08 05 09"));
-    const Bytes expected = {'2', '0', '1', '7', ' ', '0', '1', ' ', '0', '1', ' ', '0', '8', ' ', '0', '5', ' ', '0', '9'};
+    const Bytes expected = {'2', '0', '1', '7', ' ', '0', '1', ' ', '0', '1',
+                            ' ', '0', '8', ' ', '0', '5', ' ', '0', '9'};
     EXPECT_EQ(ReadBytes(file), expected);
 
     // A longer old text is cut to the new one, after it is written.

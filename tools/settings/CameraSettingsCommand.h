@@ -27,7 +27,7 @@ struct SettingsFolderMemory {
 
 // Empty when the user cancels.
 using ChooseFolder = std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& title,
-                                                                         const std::filesystem::path& start)>;
+                                                                        const std::filesystem::path& start)>;
 std::optional<std::filesystem::path> BrowseForCardFolder(QWidget* parent, const QString& title,
                                                          const std::filesystem::path& start);
 

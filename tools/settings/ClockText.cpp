@@ -5,9 +5,9 @@
 namespace lkv::camera {
 
 std::optional<std::string> FormatClockText(const ClockFields& f) {
-    const bool valid = f.year >= 1000 && f.year <= 9999 && f.month >= 1 && f.month <= 12 && f.day >= 1 &&
-                       f.day <= 31 && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 &&
-                       f.second >= 0 && f.second <= 59;
+    const bool valid = f.year >= 1000 && f.year <= 9999 && f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= 31 &&
+                       f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 && f.second >= 0 &&
+                       f.second <= 59;
     if (!valid) return std::nullopt;
     char text[kClockTextLength + 1];
     const int n = std::snprintf(text, sizeof text, "%4d %02d %02d %02d %02d %02d", f.year, f.month, f.day, f.hour,

@@ -32,10 +32,10 @@ constexpr SkinId kSecondItem = 0x10000237;
 constexpr SkinId kSliderPictures = 0x10000240, kLabelPictures = 0x10000241, kOptionPictures = 0x10000242;
 constexpr SkinId kPickerItem = 0x10000220;
 
-constexpr int kOptionStep = 121;           // between the buttons of one group
-constexpr int kTimePickerOffset = 200;     // from the picker item's left edge
+constexpr int kOptionStep = 121;        // between the buttons of one group
+constexpr int kTimePickerOffset = 200;  // from the picker item's left edge
 constexpr int kTimePickerNarrower = 50;
-constexpr int kVerticalAllowance = 20;     // added to the main window's top + bottom
+constexpr int kVerticalAllowance = 20;  // added to the main window's top + bottom
 
 // The buttons and the face the skin places by their own ids.
 constexpr ControlRow kRows[] = {
@@ -94,9 +94,8 @@ OptDlg::OptDlg(const SkinSource& skin, LanguageId language, const std::filesyste
 OptDlg::~OptDlg() = default;
 
 void OptDlg::CreateControls() {
-    table_ = CreateSkinControls({skin_, this, kDialogItem, this, this,
-                                 [this](ids::StringId id) { return LoadUiText(id, language_); }},
-                                kRows);
+    table_ = CreateSkinControls(
+        {skin_, this, kDialogItem, this, this, [this](ids::StringId id) { return LoadUiText(id, language_); }}, kRows);
     const Rect origin = skin_.GetRect(kDialogItem, {});
     const auto at = [&](QWidget* w, SkinId item) { w->setGeometry(skin_.GetRect(item, origin).toQRect()); };
 
@@ -152,8 +151,9 @@ void OptDlg::CreateControls() {
     time_->setGeometry(picker.left() + kTimePickerOffset, picker.top(), picker.width() - kTimePickerNarrower,
                        picker.height());
     for (QWidget* w : {static_cast<QWidget*>(date_), static_cast<QWidget*>(time_)})
-        w->setStyleSheet(QStringLiteral("QAbstractSpinBox { background: #15181d; color: #faecff; "
-                                        "border: 1px solid #3a414c; } QAbstractSpinBox:disabled { color: #6b717a; }"));
+        w->setStyleSheet(
+            QStringLiteral("QAbstractSpinBox { background: #15181d; color: #faecff; "
+                           "border: 1px solid #3a414c; } QAbstractSpinBox:disabled { color: #6b717a; }"));
 
     // Enter, Escape, Space and Cancel reach no control and never close the
     // dialog.
@@ -263,8 +263,8 @@ bool OptDlg::Save() {
 
 void OptDlg::ShowSaveFailure(const std::filesystem::path& path, const std::string& reason) {
     DebugLine("camera settings: " + path.string() + ": " + reason);
-    messageBox_(this, LoadUiText(ids::kStrSettingsSaveFailed, language_) + QStringLiteral(" (%1)").arg(
-                                                                                QString::fromStdString(path.string())));
+    messageBox_(this, LoadUiText(ids::kStrSettingsSaveFailed, language_) +
+                          QStringLiteral(" (%1)").arg(QString::fromStdString(path.string())));
 }
 
 bool OptDlg::event(QEvent* e) {

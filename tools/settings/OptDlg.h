@@ -52,8 +52,7 @@ class OptDlg : public QDialog {
     using MessageBox = std::function<void(QWidget* dialog, const QString& text)>;
 
     // folder: the card's top folder. The skin must outlive the dialog.
-    OptDlg(const SkinSource& skin, LanguageId language, const std::filesystem::path& folder,
-           QWidget* parent = nullptr);
+    OptDlg(const SkinSource& skin, LanguageId language, const std::filesystem::path& folder, QWidget* parent = nullptr);
     ~OptDlg() override;
 
     void SetMessageBox(MessageBox box) { messageBox_ = std::move(box); }
@@ -94,9 +93,9 @@ class OptDlg : public QDialog {
     CSliderCtrlEx* numericSlider_ = nullptr;
     CStaticEx* levelLabel_ = nullptr;
     CStaticEx* numericLabel_ = nullptr;
-    std::array<CButtonEx*, 2> firstGroup_{};   // 22013, 22014
+    std::array<CButtonEx*, 2> firstGroup_{};     // 22013, 22014
     std::array<CButtonEx*, 3> threeWayGroup_{};  // 22008-22010
-    std::array<CButtonEx*, 2> secondGroup_{};  // 22012 (0), 22011 (1)
+    std::array<CButtonEx*, 2> secondGroup_{};    // 22012 (0), 22011 (1)
     QDateEdit* date_ = nullptr;
     QTimeEdit* time_ = nullptr;
 };

@@ -114,9 +114,7 @@ std::optional<FileFailure> CreateSettingsFile(const std::filesystem::path& path,
 
 }  // namespace
 
-std::string FileFailure::Describe() const {
-    return error ? step + ": " + std::strerror(error) : step;
-}
+std::string FileFailure::Describe() const { return error ? step + ": " + std::strerror(error) : step; }
 
 CameraSettings ReadSettingsFile(const std::filesystem::path& path) {
     Descriptor fd(Open(path, O_RDONLY));
