@@ -54,6 +54,8 @@ inline constexpr StringId kStrTipMaximize = 272;
 // Messages.
 inline constexpr StringId kStrPlaybackFailed = 178;
 inline constexpr StringId kStrCaptureExists = 205;
+inline constexpr StringId kStrCaptureFailed = 275;  // followed by " (reason)"
+inline constexpr StringId kStrPrintFailed = 276;
 inline constexpr StringId kStrFileAccess = 213;
 inline constexpr StringId kStrNoRecordingOpen = 227;
 inline constexpr StringId kStrNoVideoDevice = 232;
@@ -70,6 +72,7 @@ inline constexpr StringId kStrVersionLabel = 245;
 // Camera settings: the labelled level's text is this + its value (0-4).
 inline constexpr StringId kStrLevelBase = 246;
 inline constexpr StringId kStrLevelCount = 5;
+inline constexpr StringId kStrSettingsSaveFailed = 274;  // followed by " (path)"
 // Card formatting.
 inline constexpr StringId kStrFormatTitle = 257;
 inline constexpr StringId kStrFormatConfirm = 258;

@@ -1,0 +1,111 @@
+// The information dialog over the module's skin: its one line, where its
+// pieces go, and that it moves but does not close on Enter or Escape.
+
+#include "panels/information/ProInformation.h"
+
+#include "resources/app/AppResources.h"
+#include "skin/controls/CButtonEx.h"
+#include "skin/controls/CStaticEx.h"
+#include "skin/controls/DialogCentring.h"
+#include "skin/store/UiText.h"
+#include "tests/controls/GuiTestSupport.h"
+#include "tests/settings/ModuleSkin.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace lkv {
+namespace {
+
+class ProInformationTest : public ::testing::Test, public test::WithApp {
+  protected:
+    static const test::ModuleSkin& Skin(LanguageId language) {
+        static std::map<LanguageId, std::unique_ptr<test::ModuleSkin>> skins;
+        auto& skin = skins[language];
+        if (!skin) skin = std::make_unique<test::ModuleSkin>(language);
+        SetProcessResourceModule(&skin->module());
+        return *skin;
+    }
+};
+
+TEST_F(ProInformationTest, ShowsTheLabelAndThisBuildsVersionInEveryLanguage) {
+    ASSERT_FALSE(appres::FileVersion().isEmpty());
+    for (LanguageId language : test::kAllLanguages) {
+        SCOPED_TRACE(language);
+        const test::ModuleSkin& skin = Skin(language);
+        ProInformation dialog(&skin.source(), skin.language());
+        dialog.show();
+        auto* text = qobject_cast<CStaticEx*>(dialog.Control(info::kVersionText));
+        ASSERT_TRUE(text);
+        const QString label = LoadUiText(ids::kStrVersionLabel, language);
+        ASSERT_FALSE(label.isEmpty());
+        EXPECT_EQ(text->text(), label + appres::FileVersion());
+        EXPECT_EQ(text->fontFace, QStringLiteral("Arial"));
+        EXPECT_EQ(text->fontSize, 120);
+        EXPECT_EQ(text->textColor, QColor(250, 236, 255));
+        EXPECT_EQ(text->textFormat, 37u);
+        test::KeepScreenshot(&dialog, "information-" + std::to_string(language));
+    }
+}
+
+TEST_F(ProInformationTest, PiecesSitOnTheirParentsAndTheTitleStaysOnTop) {
+    const test::ModuleSkin& skin = Skin(kLangEnglish);
+    ProInformation dialog(&skin.source(), kLangEnglish);
+    EXPECT_EQ(dialog.size(), QSize(520, 200));
+    QWidget* title = dialog.Control(info::kTitleBar);
+    QWidget* body = dialog.Control(info::kBody);
+    QWidget* close = dialog.Control(info::kClose);
+    QWidget* text = dialog.Control(info::kVersionText);
+    ASSERT_TRUE(title && body && close && text);
+    EXPECT_EQ(close->parentWidget(), title);
+    EXPECT_EQ(text->parentWidget(), body);
+    EXPECT_EQ(close->geometry(), QRect(488, 6, 24, 24));
+    EXPECT_EQ(text->geometry(), QRect(40, 100, 440, 32));
+    EXPECT_EQ(dialog.childAt(QPoint(500, 18)), close);
+    EXPECT_EQ(close->toolTip(), LoadUiText(ids::kStrTipPanelClose, kLangEnglish));
+    for (QWidget* frame : {title, body}) {
+        auto* s = qobject_cast<CStaticEx*>(frame);
+        EXPECT_EQ(s->frameMask(), 0x100000u);
+        EXPECT_EQ(s->frameTarget(), &dialog);
+    }
+}
+
+TEST_F(ProInformationTest, CentresOnTheReferenceAndClosesOnlyByItsButton) {
+    const test::ModuleSkin& skin = Skin(kLangEnglish);
+    SetDialogCentringReference({1000 + 1000, 300 + 1000});
+    ProInformation dialog(&skin.source(), kLangEnglish);
+    EXPECT_EQ(dialog.pos(), QPoint((2000 - 520) / 2, (1300 - 200) / 2));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    QWidget* close = dialog.Control(info::kClose);
+    close->setFocus();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTest::keyClick(close, key);
+        EXPECT_TRUE(dialog.isVisible()) << key;
+    }
+    // Dragging the body moves the dialog.
+    QWidget* body = dialog.Control(info::kBody);
+    const QPoint before = dialog.pos();
+    test::Press(body, QPoint(100, 150));
+    test::Move(body, QPoint(130, 170));
+    test::Release(body, QPoint(130, 170));
+    EXPECT_EQ(dialog.pos(), before + QPoint(30, 20));
+
+    test::Press(close, QPoint(12, 12));
+    test::Release(close, QPoint(12, 12));
+    EXPECT_TRUE(test::PumpUntil([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(ProInformationTest, WithoutASkinItIsAPlainDialog) {
+    ProInformation dialog(nullptr, kLangEnglish);
+    EXPECT_EQ(dialog.Control(info::kVersionText), nullptr);
+    EXPECT_FALSE(dialog.size().isEmpty());
+}
+
+}  // namespace
+}  // namespace lkv
