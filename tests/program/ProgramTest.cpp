@@ -334,6 +334,14 @@ TEST_P(Lanes, DoubleClickOnThePictureTogglesFullScreenAndBack) {
     ASSERT_TRUE(WaitUntil([&] { return run.Frame() && Near(run.Frame()->geometry, placed, slack); }, kWindowWait));
     const QRect before = run.Frame()->geometry;
 
+    // The switch waits for the first picture: until the engine presents, a
+    // double click does nothing.
+    const QRect pictureArea(before.x() + 300, before.y() + 200, 200, 200);
+    const auto showsPicture = [&] {
+        const QImage shot = desktop_.x().Grab(pictureArea);
+        return !shot.isNull() && PaintedShare(shot, shot.rect()) > 0.3;
+    };
+    ASSERT_TRUE(WaitUntil(showsPicture, kWindowWait)) << "no picture shown";
     // The picture window fills the frame's left part below the title bar.
     ASSERT_TRUE(desktop_.Click(before.x() + 396, before.y() + 310, 2));
     const QRect screen(0, 0, 1920, 1080);
