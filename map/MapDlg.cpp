@@ -143,13 +143,16 @@ void MapDlg::MarkerClicked() {
         " if (f.some(function (e) { return !e; })) return null;"
         " return f.map(function (e) { return String(e.value); });"
         "})()");
-    page_->runJavaScript(read, [self = QPointer<MapDlg>(this)](const QVariant& result) {
+    // The recording at the moment of the click decides, not the one open when the fields arrive.
+    const int fixCount = fixCount_;
+    const int sliderMaximum = sliderMaximum_;
+    page_->runJavaScript(read, [self = QPointer<MapDlg>(this), fixCount, sliderMaximum](const QVariant& result) {
         if (!self || result.typeId() != QMetaType::QVariantList) return;
         const QVariantList fields = result.toList();
         QObject* target = self->clickTarget_.data();
-        if (fields.size() != 3 || !target || self->fixCount_ <= 0) return;
+        if (fields.size() != 3 || !target || fixCount <= 0) return;
         const int index = LeadingDigits(fields.front().toString());
-        const int position = SliderPositionOfFix(index, self->fixCount_, self->sliderMaximum_);
+        const int position = SliderPositionOfFix(index, fixCount, sliderMaximum);
         SendMessage(target, {msg::WM_HSCROLL, MakeScrollWParam(msg::SB_ENDSCROLL, position),
                              HandleParam(self->positionSlider_)});
     });
