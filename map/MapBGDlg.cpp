@@ -1,7 +1,16 @@
 #include "map/MapBGDlg.h"
 
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QPalette>
+#include <QVBoxLayout>
 
+#include "map/MapDlg.h"
+#include "map/PanelEdgeResize.h"
+#include "platform/messages/MainViewHandle.h"
+#include "platform/rubberband/RubberBandWindow.h"
+#include "skin/controls/FrameHitTest.h"
 #include "skin/controls/SkinStyle.h"
 
 namespace lkv {
@@ -26,6 +35,10 @@ std::array<ControlRow, 5> RowsOf(const MapFrameSkin& s) {
     };
 }
 
+void CloseMainWindow() {
+    if (auto* view = qobject_cast<QWidget*>(MainViewHandle().data())) view->window()->close();
+}
+
 }  // namespace
 
 MapFrameBase::MapFrameBase(const MapFrameSkin& skin, QWidget* parent)
@@ -33,15 +46,93 @@ MapFrameBase::MapFrameBase(const MapFrameSkin& skin, QWidget* parent)
 
 void MapFrameBase::Layout(const SkinSource& skin, std::function<QString(ids::StringId)> tipText) {
     const Rect own = skin.GetRect(skin_.frame, Rect());
-    resize(own.width(), own.height());
+    layoutSize_ = QSize(own.width(), own.height());
+    setMinimumSize(layoutSize_);
+    resize(layoutSize_);
     hostArea_ = new QWidget(this);
     hostArea_->setGeometry(skin.GetRect(skin_.host, Rect()).toQRect());
     hostArea_->setAutoFillBackground(true);
     QPalette palette = hostArea_->palette();
-    palette.setColor(QPalette::Window, QColor(40, 44, 52));
+    palette.setColor(QPalette::Window, Qt::black);
     hostArea_->setPalette(palette);
+    auto* fill = new QVBoxLayout(hostArea_);
+    fill->setContentsMargins(0, 0, 0, 0);
+    hostArea_->lower();
     hostArea_->show();
     built_ = CreateSkinControls({skin, this, skin_.frame, this, this, std::move(tipText)}, rows_);
+    for (int id : {skin_.topId, skin_.leftId, skin_.rightId, skin_.bottomId})
+        if (QWidget* edge = built_.Find(id)) edge->raise();
+}
+
+MapDlg* MapFrameBase::CreateHost(std::shared_ptr<MapBrowserProfile> profile, const MapTileSettings& tiles) {
+    if (host_ || !hostArea_) return host_;
+    host_ = new MapDlg(std::move(profile), tiles, hostArea_);
+    hostArea_->layout()->addWidget(host_);
+    return host_;
+}
+
+int MapFrameBase::AddDrivePath(const std::string& pathText, const std::string& markerText) {
+    return host_ ? host_->SendDrivePath(pathText, markerText) : 0;
+}
+
+void MapFrameBase::LayoutChildren(bool mainFrameMaximised) {
+    maximised_ = mainFrameMaximised;
+    const int W = width();
+    const int H = height();
+    QWidget* top = built_.Find(skin_.topId);
+    QWidget* close = built_.Find(skin_.closeId);
+    QWidget* left = built_.Find(skin_.leftId);
+    QWidget* right = built_.Find(skin_.rightId);
+    QWidget* bottom = built_.Find(skin_.bottomId);
+    if (!top || !left || !right || !bottom) return;
+    const int closeFromRight = close ? top->width() - close->x() : 0;
+    bottom->setGeometry(0, H - bottom->height(), W, bottom->height());
+    left->setGeometry(0, 0, left->width(), H);
+    right->setGeometry(W - right->width(), 0, right->width(), H);
+    top->setGeometry(0, 0, W, top->height());
+    if (close) close->move(W - closeFromRight, close->y());
+    if (hostArea_) {
+        hostArea_->resize(std::max(0, W - left->width() - right->width()),
+                          std::max(0, H - top->height() - bottom->height()));
+    }
+    for (QWidget* edge : {top, bottom}) {
+        if (auto* face = qobject_cast<CBaseWnd*>(edge)) {
+            const std::uint32_t bits = face->styleBits();
+            face->SetStyleBits(mainFrameMaximised ? bits & ~std::uint32_t{SKS_FRAME} : bits | SKS_FRAME);
+        }
+    }
+}
+
+void MapFrameBase::resizeEvent(QResizeEvent* e) {
+    CSlideSon::resizeEvent(e);
+    LayoutChildren(maximised_);
+}
+
+void MapFrameBase::showEvent(QShowEvent* e) {
+    CSlideSon::showEvent(e);
+    // What was sent while hidden is drawn at the size the frame has now.
+    if (host_) host_->RefreshView();
+}
+
+void MapFrameBase::closeEvent(QCloseEvent* e) {
+    // A window-manager close of a map frame closes the program.
+    e->ignore();
+    CloseMainWindow();
+}
+
+void MapFrameBase::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
+        CloseMainWindow();
+        return;
+    }
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+        case Qt::Key_Cancel: return;  // neither the dialog nor the page acts on them
+        default: CSlideSon::keyPressEvent(e);
+    }
 }
 
 LResult MapFrameBase::OnMessage(const WindowMessage& message) {
@@ -49,7 +140,50 @@ LResult MapFrameBase::OnMessage(const WindowMessage& message) {
     return 0;
 }
 
-MapBGDlg::MapBGDlg(QWidget* parent) : MapFrameBase(kDocked, parent) {}
+MapBGDlg::MapBGDlg(QWidget* parent) : MapFrameBase(kDocked, parent) {
+    dockMode = kDockBelow;
+    alignment = dock::kAlignRight;
+    horizontalOffset = 0;
+}
+
+MapBGDlg::~MapBGDlg() = default;
+
+LResult MapBGDlg::OnMessage(const WindowMessage& message) {
+    const bool edgePress = frameDragHit >= kHitLeft && frameDragHit <= kHitBottomRight;
+    switch (message.number) {
+        case msg::WM_LBUTTONDOWN:
+            resizing_ = edgePress;
+            band_.reset();
+            return 0;
+        case msg::WM_MOUSEMOVE: {
+            if (!resizing_ || message.wParam != msg::MK_LBUTTON) return 0;
+            const QPoint cursor = QCursor::pos();
+            const Rect next = ResizedPanel(Rect::fromQRect(frameGeometry()), frameDragHit, cursor.x(), cursor.y(),
+                                           layoutSize_.width(), layoutSize_.height());
+            band_ = next;
+            if (!bandWindow_) bandWindow_ = std::make_unique<RubberBandWindow>();
+            bandWindow_->ShowOutline(next.toQRect());
+            return 0;
+        }
+        case msg::WM_LBUTTONUP:
+            resizing_ = false;
+            if (bandWindow_) bandWindow_->ShowOutline(QRect());
+            if (band_) {
+                setGeometry(band_->toQRect());
+                band_.reset();
+                LayoutChildren(false);
+            }
+            return 0;
+        default: return MapFrameBase::OnMessage(message);
+    }
+}
+
 MapBGDlg2::MapBGDlg2(QWidget* parent) : MapFrameBase(kLarge, parent) {}
+
+void MapBGDlg2::CentreOver(const QWidget* mainWindow) {
+    if (!mainWindow) return;
+    const QRect over = mainWindow->frameGeometry();
+    move(over.center() - QPoint(width() / 2, height() / 2));
+}
 
 }  // namespace lkv

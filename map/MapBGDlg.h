@@ -5,11 +5,19 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "panels/docking/CSlideSon.h"
 #include "skin/controls/SkinControlTable.h"
 
+#include "map/MapSettings.h"
+
 namespace lkv {
+
+class MapBrowserProfile;
+class MapDlg;
+class RubberBandWindow;
 
 struct MapFrameSkin {
     SkinId frame, host, top, close, left, right, bottom;
@@ -26,26 +34,59 @@ class MapFrameBase : public CSlideSon {
     // Where the map host goes.
     QWidget* hostArea() const { return hostArea_; }
 
+    // After Layout: the map host inside the host area. Both frames share
+    // one profile.
+    MapDlg* CreateHost(std::shared_ptr<MapBrowserProfile> profile, const MapTileSettings& tiles);
+    MapDlg* host() const { return host_; }
+    // The path and marker texts to this frame's host; 1 when delivered.
+    int AddDrivePath(const std::string& pathText, const std::string& markerText);
+
+    // The edges and the host follow the frame's size; while the main frame
+    // is maximised the top and bottom edges neither move nor size the panel.
+    void LayoutChildren(bool mainFrameMaximised);
+
   protected:
     LResult OnMessage(const WindowMessage& message) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+    const MapFrameSkin& skin_;
+    QSize layoutSize_;
 
   private:
-    const MapFrameSkin& skin_;
     std::array<ControlRow, 5> rows_;
     BuiltControls built_;
     QWidget* hostArea_ = nullptr;
+    MapDlg* host_ = nullptr;
+    bool maximised_ = false;
 };
 
 class MapBGDlg : public MapFrameBase {
     Q_OBJECT
   public:
     explicit MapBGDlg(QWidget* parent = nullptr);
+    ~MapBGDlg() override;
+
+    bool resizing() const { return resizing_; }
+
+  protected:
+    LResult OnMessage(const WindowMessage& message) override;
+
+  private:
+    bool resizing_ = false;
+    std::optional<Rect> band_;
+    std::unique_ptr<RubberBandWindow> bandWindow_;
 };
 
 class MapBGDlg2 : public MapFrameBase {
     Q_OBJECT
   public:
     explicit MapBGDlg2(QWidget* parent = nullptr);
+
+    // Centred over the main window.
+    void CentreOver(const QWidget* mainWindow);
 };
 
 }  // namespace lkv

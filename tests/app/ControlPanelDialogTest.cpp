@@ -19,14 +19,10 @@
 namespace lkv {
 namespace {
 
-int argc = 1;
-char name[] = "control-panel-test";
-char* argv[] = {name, nullptr};
 
 class ControlPanelDialogTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        static QApplication app(argc, argv);
         module = new std::optional<ResourceModule>(ResourceModule::Open(LKV_RESOURCE_MODULE));
         SetProcessResourceModule(&**module);
     }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "map/WebEngineStartup.h"
 #include <QTest>
 
 #include <atomic>
@@ -28,14 +30,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int argc = 1;
-char name[] = "main-view-startup-test";
-char* argv[] = {name, nullptr};
 
-QApplication& App() {
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application object lives in main: the browser engine the program links
+// cleans up when it goes, which must happen before static destruction.
+QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 const ResourceModule& Module() {
     static const auto module = ResourceModule::Open(LKV_RESOURCE_MODULE);
@@ -202,3 +200,10 @@ TEST_F(MainViewStartup, CancelledPasswordEndsWithoutAMessage) {
 
 }  // namespace
 }  // namespace lkv
+
+int main(int argc, char** argv) {
+    lkv::PrepareWebEngineProcess();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
