@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -21,6 +22,9 @@
 #include "app/view/StartPlacement.h"
 #include "app/view/ViewTexts.h"
 #include "map/MapBGDlg.h"
+#include "panels/information/ProInformation.h"
+#include "tools/capture/FrameCapture.h"
+#include "tools/capture/FramePrint.h"
 #include "tools/card/CardDialog.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
@@ -512,6 +516,59 @@ void CChildView::CardDialog() {
     Stop();
     UpdateCentringReference(false);
     RunCardDialog(this, skin_);
+}
+
+void CChildView::Information() {
+    UpdateCentringReference(false);
+    ShowInformation(this, *skinSource_, language_);
+}
+
+void CChildView::CameraSettings() {
+    UpdateCentringReference(false);
+    RunCameraSettings(this, *skinSource_, language_, settingsMemory_);
+}
+
+void CChildView::CaptureMenu() {
+    if (!player_) {
+        ShowMessageBox(Text(ids::kStrNoRecordingOpen));
+        return;
+    }
+    QMenu menu(this);
+    QAction* capture = menu.addAction(Text(ids::kStrMenuSaveFrame));
+    QAction* print = menu.addAction(Text(ids::kStrMenuPrintFrame));
+    const QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen == capture) CaptureFrame();
+    if (chosen == print) PrintFrame();
+}
+
+void CChildView::HoldForTool() {
+    if (player_) HoldPaused(player_);
+    if (QWidget* pause = Control(kPauseButton)) pause->hide();
+    if (QWidget* play = Control(20008)) play->show();
+}
+
+FrameToolContext CChildView::FrameTools() {
+    FrameToolContext context;
+    context.parent = this;
+    context.language = language_;
+    context.grab = [this]() -> std::optional<GrabbedPicture> {
+        GrabbedPicture picture;
+        if (!player_ || GrabCurrentFrame(player_, picture) != kRenderOk) return std::nullopt;
+        return picture;
+    };
+    return context;
+}
+
+void CChildView::CaptureFrame() {
+    if (!player_) return;
+    HoldForTool();
+    lkv::CaptureFrame(FrameTools());
+}
+
+void CChildView::PrintFrame() {
+    HoldForTool();
+    if (!player_) return;
+    lkv::PrintFrame(FrameTools());
 }
 
 void CChildView::ResetVolume() { SetVolumeSliders(kVolumeStart.position); }

@@ -25,6 +25,8 @@
 #include "player/Player.h"
 #include "skin/controls/SkinControlTable.h"
 #include "skin/store/ResStorage.h"
+#include "tools/capture/FrameTools.h"
+#include "tools/settings/CameraSettingsCommand.h"
 
 namespace lkv {
 
@@ -104,12 +106,12 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void Stop() override;
     void Next() override {}
     void StepFrame() override {}
-    void CaptureMenu() override {}
+    void CaptureMenu() override;
     void ToggleMapPanel() override;
     void HomePage() override;
     void CardDialog() override;
-    void Information() override {}
-    void CameraSettings() override {}
+    void Information() override;
+    void CameraSettings() override;
     void AccidentReport() override {}
     void ResetVolume() override;
     void ResetRate() override;
@@ -120,8 +122,8 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void FilterAll() override {}
     void OpenFolder() override {}
     void OpenFiles() override {}
-    void CaptureFrame() override {}
-    void PrintFrame() override {}
+    void CaptureFrame() override;
+    void PrintFrame() override;
     void LeaveFullScreen() override { SetFullScreen(0, 0); }
 
     void Relayout();
@@ -146,6 +148,9 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void DockPanel(CSlideSon* panel, const view::PanelDock& dock);
     void LeaveFullScreenWindow();
     void ShowMessageBox(const QString& text);
+    FrameToolContext FrameTools();
+    // Pauses a playing recording, as the pause command does.
+    void HoldForTool();
     QString Text(ids::StringId id) const;
     std::function<QString(ids::StringId)> TipText() const;
     void SetVolumeSliders(int value);
@@ -181,6 +186,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     view::RubberBand rubberBand_;
     std::unique_ptr<RubberBandWindow> rubberBandWindow_;
     bool controlsBuilt_ = false;
+    SettingsFolderMemory settingsMemory_;
 };
 
 }  // namespace lkv
