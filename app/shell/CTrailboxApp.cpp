@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/shell/CMainFrame.h"
+#include "map/WebEngineStartup.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/messages/MainViewMessageSink.h"
 #include "platform/resmodule/ModuleHandle.h"
@@ -50,8 +51,9 @@ bool RaiseShownFrame(CMainFrame* frame) {
 void PrepareProcessEnvironment() {
     // The docked panels are positioned in X11 screen coordinates.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The map's web engine: its scheme, shared contexts, the sandbox only
+    // switched off for root.
+    PrepareWebEngineProcess();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 
@@ -92,6 +94,7 @@ int CTrailboxApp::Run(int argc, char** argv) {
         // The engine thread may still run and hold engine state: no destructor may run.
         startup.abandonProcess = [] { std::_Exit(kExitFailure); };
         startup.screens = &screens;
+        startup.settings = &store;
         // The engine reports through posted messages only.
         SetMessageSink(std::make_shared<MainViewMessageSink>());
         switch (frame.Create(std::move(startup))) {

@@ -22,6 +22,10 @@
 #include "app/view/StartPlacement.h"
 #include "app/view/ViewTexts.h"
 #include "map/MapBGDlg.h"
+#include "map/MapBrowserProfile.h"
+#include "map/MapDelivery.h"
+#include "map/MapDlg.h"
+#include "map/MapSettings.h"
 #include "panels/information/ProInformation.h"
 #include "tools/capture/FrameCapture.h"
 #include "tools/capture/FramePrint.h"
@@ -124,6 +128,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     bigMapPanel_->Create(this);
     bigMapPanel_->Layout(*skinSource_, TipText());
     bigMapPanel_->hide();
+    CreateMapHosts(startup.settings);
 
     playlistPanel_ = new PlaylistDlg(this);
     playlistPanel_->Create(this);
@@ -136,6 +141,17 @@ StartupResult CChildView::Create(ViewStartup startup) {
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(SpeedText(-1));
     return StartupResult::Running;
+}
+
+void CChildView::CreateMapHosts(const SettingsStore* settings) {
+    mapProfile_ = std::make_shared<MapBrowserProfile>();
+    const MapTileSettings tiles = ReadMapTileSettings(settings);
+    for (MapFrameBase* frame :
+         {static_cast<MapFrameBase*>(mapPanel_.data()), static_cast<MapFrameBase*>(bigMapPanel_.data())}) {
+        MapDlg* host = frame->CreateHost(mapProfile_, tiles);
+        if (host) host->SetClickTarget(this, Control(kPositionSlider));
+    }
+    mapDelivery_ = std::make_unique<MapDelivery>(std::vector<MapDlg*>{mapPanel_->host(), bigMapPanel_->host()});
 }
 
 void CChildView::CreatePanels() {

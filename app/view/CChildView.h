@@ -32,7 +32,10 @@ namespace lkv {
 
 class CSlideSon;
 class EngineStart;
+class MapBrowserProfile;
+class MapDelivery;
 class RubberBandWindow;
+class SettingsStore;
 class ScreenInfo;
 class SkinSource;
 
@@ -45,7 +48,8 @@ struct ViewStartup {
     // may still hold engine state, so no destructor may run.
     std::function<void()> abandonProcess;
     std::chrono::milliseconds engineWait{10000};
-    const ScreenInfo* screens = nullptr;  // monitors and work areas; must outlive the view
+    const ScreenInfo* screens = nullptr;      // monitors and work areas; must outlive the view
+    const SettingsStore* settings = nullptr;  // the program's settings (map tiles); may be null
 };
 
 enum class StartupResult { Running, Cancelled, Failed };
@@ -65,6 +69,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     SensorDlg* sensorPanel() const { return sensorPanel_; }
     MapBGDlg* mapPanel() const { return mapPanel_; }
     MapBGDlg2* bigMapPanel() const { return bigMapPanel_; }
+    MapDelivery* mapDelivery() const { return mapDelivery_.get(); }
     PlaylistDlg* playlistPanel() const { return playlistPanel_; }
     PlaybackControlDialog* controlPanel() const { return controlPanel_; }
     QWidget* Control(int id) const { return controls_.Find(id); }
@@ -142,6 +147,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
   private:
     StartupResult Fail(ids::StringId message, const ViewStartup& startup);
     void CreatePanels();
+    void CreateMapHosts(const SettingsStore* settings);
     void PlaceMainWindow(const ViewStartup& startup);
     void CreateControls();
     void ApplyDocking(const view::DockedPanels& docking);
@@ -187,6 +193,8 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     std::unique_ptr<RubberBandWindow> rubberBandWindow_;
     bool controlsBuilt_ = false;
     SettingsFolderMemory settingsMemory_;
+    std::shared_ptr<MapBrowserProfile> mapProfile_;
+    std::unique_ptr<MapDelivery> mapDelivery_;
 };
 
 }  // namespace lkv
