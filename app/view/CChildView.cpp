@@ -23,7 +23,6 @@
 #include "app/view/ViewTexts.h"
 #include "map/MapBGDlg.h"
 #include "map/MapBrowserProfile.h"
-#include "map/MapDelivery.h"
 #include "map/MapDlg.h"
 #include "map/MapSettings.h"
 #include "panels/information/ProInformation.h"
@@ -151,7 +150,6 @@ void CChildView::CreateMapHosts(const SettingsStore* settings) {
         MapDlg* host = frame->CreateHost(mapProfile_, tiles);
         if (host) host->SetClickTarget(this, Control(kPositionSlider));
     }
-    mapDelivery_ = std::make_unique<MapDelivery>(std::vector<MapDlg*>{mapPanel_->host(), bigMapPanel_->host()});
 }
 
 void CChildView::CreatePanels() {

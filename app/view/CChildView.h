@@ -33,7 +33,6 @@ namespace lkv {
 class CSlideSon;
 class EngineStart;
 class MapBrowserProfile;
-class MapDelivery;
 class RubberBandWindow;
 class SettingsStore;
 class ScreenInfo;
@@ -69,7 +68,6 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     SensorDlg* sensorPanel() const { return sensorPanel_; }
     MapBGDlg* mapPanel() const { return mapPanel_; }
     MapBGDlg2* bigMapPanel() const { return bigMapPanel_; }
-    MapDelivery* mapDelivery() const { return mapDelivery_.get(); }
     PlaylistDlg* playlistPanel() const { return playlistPanel_; }
     PlaybackControlDialog* controlPanel() const { return controlPanel_; }
     QWidget* Control(int id) const { return controls_.Find(id); }
@@ -194,7 +192,6 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     bool controlsBuilt_ = false;
     SettingsFolderMemory settingsMemory_;
     std::shared_ptr<MapBrowserProfile> mapProfile_;
-    std::unique_ptr<MapDelivery> mapDelivery_;
 };
 
 }  // namespace lkv

@@ -19,7 +19,6 @@
 
 #include "TileServer.h"
 #include "map/MapBrowserProfile.h"
-#include "map/MapDelivery.h"
 #include "map/MapDlg.h"
 #include "map/MapScript.h"
 #include "map/ResScheme.h"
@@ -302,15 +301,22 @@ TEST_F(MapHostTest, OfflineKeepsTheCoverWithoutReloadsThenBothHostsGetThePath) {
         QObject::connect(host->view()->page(), &QWebEnginePage::loadStarted, [&loads] { ++loads; });
     EXPECT_EQ(docked.CheckPageReady(), -1);
 
-    MapDelivery delivery({&docked, &large});
-    delivery.OpenRecording(fixes, 150);
-    for (int tick = 0; tick < 20; ++tick) {
-        delivery.Tick(1 + tick % 4);
+    // What the playback tick does for each host: check the page, hand over
+    // the path once it is ready, then show the fix.
+    const DrivePathTexts texts = BuildDrivePath(fixes);
+    const auto tick = [&](int index) {
+        for (MapDlg* host : {&docked, &large}) {
+            if (host->CheckPageReady() != 1) continue;
+            if (!host->delivered()) host->SendDrivePath(texts.path, texts.markers);
+            host->ShowPosition(fixes[std::size_t(index)]);
+        }
+    };
+    for (int t = 0; t < 20; ++t) {
+        tick(1 + t % 4);
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(delivery.state(), MapDelivery::State::WaitingForPage);
     EXPECT_FALSE(docked.ShowPosition(fixes[1]));
-    EXPECT_EQ(docked.SendDrivePath(delivery.pending().path, delivery.pending().markers), 0);
+    EXPECT_EQ(docked.SendDrivePath(texts.path, texts.markers), 0);
     EXPECT_TRUE(PumpHolding([&] { return loads == 0; }, 500ms));
     EXPECT_TRUE(NoticeShown(docked));
     EXPECT_TRUE(NoticeShown(large));
@@ -321,7 +327,7 @@ TEST_F(MapHostTest, OfflineKeepsTheCoverWithoutReloadsThenBothHostsGetThePath) {
     qputenv("LKV_MAP_ONLINE", "1");
     int index = 1;
     ASSERT_TRUE(Pump([&] {
-        delivery.Tick(index);
+        tick(index);
         index = index % 4 + 1;
         return docked.delivered() && large.delivered();
     }));
