@@ -14,6 +14,9 @@ VideoState* PlayerEngineControl::Find(PlayerId player) const {
 }
 
 PlayerId PlayerEngineControl::Open(const std::filesystem::path& folder, const std::string& fileName) {
+    // The renderers count pictures from the start of each recording.
+    for (int slot : {0, 1})
+        if (const std::shared_ptr<IRenderable> renderer = EngineRenderer(slot)) renderer->ResetPictureIndexes();
     VideoState* player = OpenPlayer(folder, fileName);
     if (!player) return kNoPlayer;
     const PlayerId id = PlayerIdentity(player);
