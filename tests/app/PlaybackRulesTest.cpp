@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include "app/view/PlaybackMapText.h"
+#include "app/view/PlaybackRules.h"
+#include "tests/app/PlaybackFakes.h"
+
+namespace lkv::playback {
+namespace {
+
+TEST(PlaybackRules, KnotsBecomeShownKilometresPerHour) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double knots;
+        const char* text;
+    } cases[] = {
+        {10.5, "    19"},
+        {1.3, "    0"},
+        {1.4, "    3"},
+        {100, "    185"},
+        {0, "    ---"},
+        {-2, "    ---"},
+        {std::nan(""), "    ---"},
+        {inf, "    ---"},
+        {-inf, "    ---"},
+        // Beyond any road, but defined: the largest figure rather than an
+        // undefined conversion.
+        {1e300, "    2147483647"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SpeedText(ShownSpeedFromKnots(c.knots)), c.text) << c.knots;
+}
+
+TEST(PlaybackRules, CameraFiguresAreShownUnconvertedAndNegativeMeansNone) {
+    EXPECT_EQ(SpeedText(ShownSpeedFigure(42)), "    42");
+    EXPECT_EQ(SpeedText(ShownSpeedFigure(0)), "    0");
+    EXPECT_EQ(SpeedText(ShownSpeedFigure(-1)), "    ---");
+    EXPECT_EQ(SpeedText(ShownSpeedFigure(-2)), "    ---");
+}
+
+TEST(PlaybackRules, RateTableAndItsTextInEveryLocale) {
+    const char* texts[] = {"X 0.5", "X 0.6", "X 0.7", "X 0.8", "X 0.9", "X 1.0",
+                           "X 1.2", "X 1.4", "X 1.6", "X 1.8", "X 2.0"};
+    const double rates[] = {0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.2, 1.4, 1.6, 1.8, 2.0};
+    // A locale that writes a decimal comma must not change the text.
+    const bool comma = std::setlocale(LC_ALL, "ru_RU.UTF-8") || std::setlocale(LC_ALL, "de_DE.UTF-8");
+    for (int p = 0; p <= kRateMax; ++p) {
+        EXPECT_DOUBLE_EQ(RateForPosition(p), rates[p]) << p;
+        EXPECT_EQ(RateText(RateForPosition(p)), texts[p]) << p << (comma ? " (comma locale)" : "");
+    }
+    std::setlocale(LC_ALL, "C");
+    EXPECT_DOUBLE_EQ(RateForPosition(-3), 0.5);
+    EXPECT_DOUBLE_EQ(RateForPosition(99), 2.0);
+}
+
+TEST(PlaybackRules, GSensorScaleClampsWhatNoSensorMeasures) {
+    const struct {
+        float g;
+        int value;
+    } cases[] = {
+        {0.0f, 4'000'000},
+        {1.0f, 5'000'000},
+        {-0.5f, 3'500'000},
+        {0.0000015f, 4'000'001},  // truncated towards zero
+        {-0.0000015f, 3'999'999},
+        {4.0f, 8'000'000},
+        {3000.0f, 8'000'000},  // would overflow an int unclamped
+        {-3000.0f, 0},
+        {std::numeric_limits<float>::infinity(), 8'000'000},
+        {std::nanf(""), 4'000'000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GraphValue(c.g), c.value) << c.g;
+}
+
+TEST(PlaybackRules, KeepAlivePeriodNeverBusyLoops) {
+    const struct {
+        int timeout;
+        std::optional<int> period;
+    } cases[] = {
+        {0, std::nullopt}, {-1, std::nullopt},
+        {30, 20'000},      {600, 590'000},
+        {10, 5'000},       {1, 1'000},
+        {2, 1'000},        {std::numeric_limits<int>::max(), 24 * 3600 * 1000 - 10'000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeepAlivePeriodMs(c.timeout), c.period) << c.timeout;
+}
+
+TEST(PlaybackRules, SliderPositionsUseTheWholeRange) {
+    EXPECT_EQ(SliderPositionFor(0.5, 300), 150);
+    EXPECT_EQ(SliderPositionFor(0.999, 300), 299);
+    EXPECT_EQ(SliderPositionFor(1.5, 300), 300);
+    EXPECT_EQ(SliderPositionFor(-0.5, 300), 0);
+    EXPECT_EQ(SliderPositionFor(std::nan(""), 300), 0);
+    // A long recording has more frames than 16 bits hold.
+    EXPECT_EQ(SliderPositionFor(0.9, 200'000), 180'000);
+    EXPECT_EQ(GraphSeekPosition(5'000, 300), 150);
+    EXPECT_EQ(GraphSeekPosition(9'000, 200'000), 180'000);
+    EXPECT_EQ(GraphSeekPosition(20'000, 300), 300);
+    EXPECT_EQ(GraphSeekPosition(-5, 300), 0);
+}
+
+TEST(PlaybackRules, ReadoutMovesHalfWayToTheNewSample) {
+    // 200 samples: 1 % is two samples.
+    auto r = ReadoutAt(200, 10, 0);
+    EXPECT_EQ(r.index, 10u);  // half-way from 0 to 20
+    EXPECT_DOUBLE_EQ(r.target, 20);
+    r = ReadoutAt(200, 10, 20);
+    EXPECT_EQ(r.index, 20u);  // unchanged target: the sample itself
+    r = ReadoutAt(200, 100, 198);
+    EXPECT_FALSE(r.index);  // at the very end there is no sample
+    EXPECT_DOUBLE_EQ(r.target, 0);
+    EXPECT_FALSE(ReadoutAt(0, 50, 0).index);
+}
+
+TEST(PlaybackMapText, PathOfAllFixesAndMarkerOfTheFirstUsableOne) {
+    GpsTrackPoint unusable = test::Fix(3);
+    unusable.latDegrees = 9910;
+    GpsTrackPoint south = test::Fix(3);
+    south.northSouth = 'S';
+    south.latDegrees = 0;
+    south.latMicro = 435200;
+    const GpsTrackPoint held = test::Fix(0, false);
+    const std::vector<GpsTrackPoint> points{held, unusable, south};
+    EXPECT_EQ(DrivePathText(points), "[new Y.LatLng(37.500000, 127.025000), new Y.LatLng(-0.435200, 127.025000)]");
+    EXPECT_EQ(MarkerText(points),
+              "[{\"title\": \"-0.435200/127.025000\",\"lat\": \"-0.435200\",\"lng\": "
+              "\"127.025000\",\"desc\": \"2\"}]");
+    EXPECT_EQ(MarkerText(std::vector<GpsTrackPoint>{held}), "[]");
+    EXPECT_EQ(DrivePathText({}), "[]");
+}
+
+}  // namespace
+}  // namespace lkv::playback
