@@ -125,7 +125,7 @@ void PlaybackController::StopPlayback(bool swapButtons) {
         state_.player = kNoPlayer;
         if (swapButtons) io_.displays.ShowPlayingButtons(false);
     }
-    MapDelivery::ShowNoFix(io_.displays);
+    PlaybackMapDelivery::ShowNoFix(io_.displays);
     io_.displays.ResetGraph();
     io_.engine.BlankVideo();
     cursor_.sliderPosition = 0;
@@ -354,7 +354,7 @@ void PlaybackController::FollowPosition(double fraction) {
             cursor_.lastGpsSecond = second;
             if (second >= static_cast<std::int64_t>(cursor_.gps.size())) {
                 // The track ended before the video: no fix, not the last one.
-                MapDelivery::ShowNoFix(io_.displays);
+                PlaybackMapDelivery::ShowNoFix(io_.displays);
                 ShowSpeedAt(second, nullptr);
             } else {
                 const GpsTrackPoint& fix = cursor_.gps[static_cast<std::size_t>(second)];
@@ -363,7 +363,7 @@ void PlaybackController::FollowPosition(double fraction) {
             }
         }
     } else {
-        MapDelivery::ShowNoFix(io_.displays);
+        PlaybackMapDelivery::ShowNoFix(io_.displays);
         ShowSpeedAt(second, nullptr);
     }
 

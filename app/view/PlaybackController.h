@@ -67,7 +67,7 @@ class PlaybackController {
     const PlaybackState& state() const { return state_; }
     const SideDataCursor& cursor() const { return cursor_; }
     const AdjustmentState& adjustments() const { return adjust_; }
-    const MapDelivery& mapDelivery() const { return maps_; }
+    const PlaybackMapDelivery& mapDelivery() const { return maps_; }
     bool HasPlayer() const { return state_.player != kNoPlayer; }
     // The playlist refills around these names.
     const std::string& CurrentPath() const { return state_.currentPath; }
@@ -93,7 +93,7 @@ class PlaybackController {
     PlaybackState state_;
     SideDataCursor cursor_;
     AdjustmentState adjust_;
-    MapDelivery maps_;
+    PlaybackMapDelivery maps_;
     bool inTick_ = false;
     bool recoveryPending_ = false;
 };

@@ -1,20 +1,21 @@
 #include "app/view/PlaybackMapDelivery.h"
 
-#include "app/view/PlaybackMapText.h"
+#include "map/MapScript.h"
 #include "media/Coordinate.h"
 
 namespace lkv {
 
-void MapDelivery::Begin(PlaybackDisplays& maps, std::span<const GpsTrackPoint> points) {
-    pendingPath_ = playback::DrivePathText(points);
-    pendingMarkers_ = playback::MarkerText(points);
+void PlaybackMapDelivery::Begin(PlaybackDisplays& maps, std::span<const GpsTrackPoint> points) {
+    DrivePathTexts texts = BuildDrivePath(points);
+    pendingPath_ = std::move(texts.path);
+    pendingMarkers_ = std::move(texts.markers);
     for (MapHost host : kMapHosts) {
         maps.SetMapFixCount(host, static_cast<int>(points.size()));
         states_[Index(host)] = FromReady(maps.CheckMapReady(host));
     }
 }
 
-void MapDelivery::Clear(PlaybackDisplays& maps) {
+void PlaybackMapDelivery::Clear(PlaybackDisplays& maps) {
     states_ = {HostState::kDelivered, HostState::kDelivered};
     pendingPath_.clear();
     pendingMarkers_.clear();
@@ -24,7 +25,7 @@ void MapDelivery::Clear(PlaybackDisplays& maps) {
     }
 }
 
-void MapDelivery::ShowFix(PlaybackDisplays& maps, const GpsTrackPoint& fix) {
+void PlaybackMapDelivery::ShowFix(PlaybackDisplays& maps, const GpsTrackPoint& fix) {
     std::array<bool, 2> readyThisTick{};
     for (MapHost host : kMapHosts) {
         HostState& state = states_[Index(host)];
@@ -47,7 +48,7 @@ void MapDelivery::ShowFix(PlaybackDisplays& maps, const GpsTrackPoint& fix) {
     }
 }
 
-void MapDelivery::ShowNoFix(PlaybackDisplays& maps) {
+void PlaybackMapDelivery::ShowNoFix(PlaybackDisplays& maps) {
     for (MapHost host : kMapHosts) maps.ShowMapNotice(host, true);
 }
 

@@ -11,7 +11,7 @@
 
 namespace lkv {
 
-class MapDelivery {
+class PlaybackMapDelivery {
   public:
     enum class HostState { kNotReady = -1, kDelivered = 0, kReady = 1 };
 

@@ -255,7 +255,7 @@ TEST(PlaybackMaps, WithoutAConnectionDeliveryIsRetried) {
     rig.displays.connected = {false, false};
     ASSERT_TRUE(rig.controller.PlayRow(0));
     rig.TickAt(0.0, 0);
-    EXPECT_EQ(rig.controller.mapDelivery().State(MapHost::kDocked), MapDelivery::HostState::kReady);
+    EXPECT_EQ(rig.controller.mapDelivery().State(MapHost::kDocked), PlaybackMapDelivery::HostState::kReady);
     EXPECT_EQ(rig.displays.notice[0], true);  // no MoveTo went out, so the map stays covered
     rig.displays.connected = {true, true};
     rig.TickAt(0.1, 1);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/view/PlaybackMapText.h"
 #include "app/view/PlaybackRules.h"
 #include "tests/app/PlaybackFakes.h"
 
@@ -112,23 +111,6 @@ TEST(PlaybackRules, ReadoutMovesHalfWayToTheNewSample) {
     EXPECT_FALSE(r.index);  // at the very end there is no sample
     EXPECT_DOUBLE_EQ(r.target, 0);
     EXPECT_FALSE(ReadoutAt(0, 50, 0).index);
-}
-
-TEST(PlaybackMapText, PathOfAllFixesAndMarkerOfTheFirstUsableOne) {
-    GpsTrackPoint unusable = test::Fix(3);
-    unusable.latDegrees = 9910;
-    GpsTrackPoint south = test::Fix(3);
-    south.northSouth = 'S';
-    south.latDegrees = 0;
-    south.latMicro = 435200;
-    const GpsTrackPoint held = test::Fix(0, false);
-    const std::vector<GpsTrackPoint> points{held, unusable, south};
-    EXPECT_EQ(DrivePathText(points), "[new Y.LatLng(37.500000, 127.025000), new Y.LatLng(-0.435200, 127.025000)]");
-    EXPECT_EQ(MarkerText(points),
-              "[{\"title\": \"-0.435200/127.025000\",\"lat\": \"-0.435200\",\"lng\": "
-              "\"127.025000\",\"desc\": \"2\"}]");
-    EXPECT_EQ(MarkerText(std::vector<GpsTrackPoint>{held}), "[]");
-    EXPECT_EQ(DrivePathText({}), "[]");
 }
 
 }  // namespace
