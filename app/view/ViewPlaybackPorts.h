@@ -1,0 +1,66 @@
+#pragma once
+// The main view's side of the playback controller: its displays (both
+// slider sets, the read-outs, the buttons, the G-sensor graph, the two map
+// hosts, message boxes), its two timers and the screen saver.
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+#include "app/view/PlaybackPorts.h"
+#include "platform/screensaver/ScreenSaverControl.h"
+
+namespace lkv {
+
+class CChildView;
+
+class ViewPlaybackPorts final : public QObject, public PlaybackDisplays, public PlaybackTimers, public ScreenSaver {
+public:
+    // onTick and onKeepAlive run when the timers fire.
+    ViewPlaybackPorts(CChildView& view, std::function<void()> onTick, std::function<void()> onKeepAlive);
+
+    // PlaybackDisplays
+    void SetPositionRange(int maximum) override;
+    void SetPositionSliders(int position) override;
+    void SetVolumeSliders(int position) override;
+    void SetRateSliders(int position) override;
+    void SetBrightnessSliders(int position) override;
+    void SetSpeedText(std::string_view text) override;
+    void SetRateText(std::string_view text) override;
+    void ShowPlayingButtons(bool playing) override;
+    void ResetGraph() override;
+    void AddGraphSample(int x, int y, int z) override;
+    void SetGraphCursor(int percent) override;
+    void SetGraphReadouts(float x, float y, float z) override;
+    void SetMapFixCount(MapHost host, int count) override;
+    int CheckMapReady(MapHost host) override;
+    bool SendDrivePath(MapHost host, const std::string& path, const std::string& markers) override;
+    bool ShowMapPosition(MapHost host, const GpsTrackPoint& fix) override;
+    void ShowMapNotice(MapHost host, bool show) override;
+    void ShowMessage(ids::StringId id) override;
+    void LeaveFullScreen() override;
+    void TakeFocus() override;
+
+    // PlaybackTimers
+    void StartTick(int periodMs) override { tick_.start(periodMs); }
+    void StopTick() override { tick_.stop(); }
+    bool TickRunning() const override { return tick_.isActive(); }
+    void StartKeepAlive(int periodMs) override { keepAlive_.start(periodMs); }
+    void StopKeepAlive() override { keepAlive_.stop(); }
+
+    // ScreenSaver
+    int TimeoutSeconds() override { return screenSaver_.TimeoutSeconds(); }
+    void ResetIdle() override { screenSaver_.ResetIdle(); }
+    void Inhibit(bool on) override { screenSaver_.Inhibit(on); }
+
+private:
+    class MapDlg* Host(MapHost host) const;
+
+    CChildView& view_;
+    QTimer tick_;
+    QTimer keepAlive_;
+    ScreenSaverControl screenSaver_;
+};
+
+}  // namespace lkv
