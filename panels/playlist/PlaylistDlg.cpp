@@ -38,7 +38,12 @@ constexpr int kVkCancel = Qt::Key_Cancel;
 
 }  // namespace
 
-PlaylistDlg::PlaylistDlg(QWidget* parent) : CSlideSon(parent) {
+PlaylistDlg::PlaylistDlg(QWidget* parent)
+    : CSlideSon(parent), list_(new CSkinListCtrl(this)), rows_(std::make_unique<PlaylistRows>(*list_)) {
+    // The list is the panel's one control from the start; Build skins it.
+    list_->setColumnCount(4);
+    list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
     cursorPos = [] { return QCursor::pos(); };
     trackMenu = [this](std::span<const MenuItem> items, ScreenPoint at) {
         return TrackPopupMenu(this, items, at, text_);
@@ -57,7 +62,6 @@ void PlaylistDlg::Build(const SkinSource& skin, std::function<QString(ids::Strin
     resize(own.width(), own.height());
     built_ = CreateSkinControls({skin, this, kPanelSkin, this, this, text_}, kRows);
 
-    list_ = new CSkinListCtrl(this);
     list_->setGeometry(listRect_.toQRect());
     list_->SetSkin(parentWidget(), {});
     list_->SetImages(skin.GetImages(kListSkin));
@@ -68,7 +72,6 @@ void PlaylistDlg::Build(const SkinSource& skin, std::function<QString(ids::Strin
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);  // a cell height of 15
     list_->setFont(font);
-    list_->setColumnCount(4);
     QStringList titles{QString()};
     for (ids::StringId id : {ids::kStrColumnKind, ids::kStrColumnRecorded, ids::kStrColumnName})
         titles << (text_ ? text_(id) : QString());
@@ -76,9 +79,6 @@ void PlaylistDlg::Build(const SkinSource& skin, std::function<QString(ids::Strin
     for (int c = 0; c < 4; ++c) list_->setColumnWidth(c, kColumnWidths[c]);
     list_->setColumnHidden(0, true);
     list_->header()->setDefaultAlignment(Qt::AlignCenter);
-    list_->installEventFilter(this);
-    list_->viewport()->installEventFilter(this);
-    rows_ = std::make_unique<PlaylistRows>(*list_);
     list_->raise();
     if (QWidget* bottom = Control(kBottomBar)) bottom->raise();
     setMinimumHeight(skinHeight_);
@@ -181,8 +181,10 @@ bool PlaylistDlg::PreTranslateKey(const QKeyEvent& key) {
         case Qt::Key_Space:
         case kVkCancel: return true;
         case Qt::Key_Delete:
+            // Handled once: the list has no use for it, and passed on it
+            // would reach the panel a second time.
             if (onDeleteKey) onDeleteKey();
-            return false;
+            return true;
         default: return false;
     }
 }

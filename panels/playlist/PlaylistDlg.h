@@ -36,10 +36,10 @@ class PlaylistDlg : public CSlideSon {
     // Builds the bars, the buttons and the list from the skin; text loads the
     // column titles, the menu texts and the tool tips in the skin language.
     void Build(const SkinSource& skin, std::function<QString(ids::StringId)> text);
-    bool built() const { return list_ != nullptr; }
+    bool built() const { return !built_.byRow.empty(); }
     QWidget* Control(int id) const { return built_.Find(id); }
     CSkinListCtrl* list() const { return list_; }
-    // The list as the playlist controller sees it; valid once built.
+    // The list as the playlist controller sees it.
     PlaylistListView& rows();
     // The row painted as playing (the view's current index).
     void SetPlayingRow(std::function<int()> playingRow);
