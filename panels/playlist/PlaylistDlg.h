@@ -1,35 +1,89 @@
 #pragma once
 // The docked playlist: a skinned title bar, the list of recordings and a
-// bottom bar with add, remove and close.
+// bottom bar with add, remove and close. It turns the user's gestures into
+// requests to the main view and resizes itself vertically when the top edge
+// of its title bar or the bottom edge of its bottom bar is dragged.
+
+#include <QPoint>
+#include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <span>
 
 #include "panels/docking/CSlideSon.h"
+#include "panels/playlist/PlaylistPorts.h"
 #include "skin/controls/SkinControlTable.h"
 
 namespace lkv {
 
+class CSkinListCtrl;
+class PlaylistRows;
+class RubberBandWindow;
+
 class PlaylistDlg : public CSlideSon {
     Q_OBJECT
   public:
-    static constexpr SkinId kPanelSkin = 0x10000140, kListSkin = 0x10000141;
+    static constexpr SkinId kPanelSkin = 0x10000140, kListSkin = 0x10000141, kBottomBarSkin = 0x10000143;
     static constexpr int kTitleBar = 23552, kBottomBar = 23553, kAdd = 23554, kRemove = 23555, kClose = 23556;
+    static constexpr int kFirstCommand = 23551, kLastCommand = 23570;
+    static constexpr int kColumnWidths[4] = {0, 100, 140, 170};
 
     explicit PlaylistDlg(QWidget* parent = nullptr);
-    void Build(const SkinSource& skin, std::function<QString(ids::StringId)> tipText);
-    QWidget* Control(int id) const { return built_.Find(id); }
-    QWidget* listArea() const { return listArea_; }
+    ~PlaylistDlg() override;
 
-    // Called when the close button hid the panel (the view shows its
-    // playlist button again).
-    std::function<void()> onClosed;
+    // Builds the bars, the buttons and the list from the skin; text loads the
+    // column titles, the menu texts and the tool tips in the skin language.
+    void Build(const SkinSource& skin, std::function<QString(ids::StringId)> text);
+    bool built() const { return !built_.byRow.empty(); }
+    QWidget* Control(int id) const { return built_.Find(id); }
+    CSkinListCtrl* list() const { return list_; }
+    // The list as the playlist controller sees it.
+    PlaylistListView& rows();
+    // The row painted as playing (the view's current index).
+    void SetPlayingRow(std::function<int()> playingRow);
+    int minimumPanelHeight() const { return skinHeight_; }
+    const Rect& rubberBand() const { return band_; }
+
+    // Requests to the main view.
+    std::function<void()> onClosed;        // close button: the view shows its playlist button
+    std::function<void()> onRemove;        // remove button: delete the selected rows
+    std::function<void()> onDeleteKey;     // Delete: the same unless a player is full screen
+    std::function<void(int)> onPlayRow;    // double click on a row
+    std::function<void()> onCloseProgram;  // Alt+F4 or the window manager's close
+
+    // Where the cursor is (the add menu opens there; resize drags follow it)
+    // and how a pop-up menu is tracked; tests replace them.
+    std::function<QPoint()> cursorPos;
+    std::function<std::optional<cmd::CommandId>(std::span<const MenuItem>, ScreenPoint)> trackMenu;
+
+    void Layout();
 
   protected:
+    bool event(QEvent* e) override;
     LResult OnMessage(const WindowMessage& message) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override {}  // Escape never closes the panel
 
   private:
+    void ShowAddMenu();
+    void DragEdge();
+    void FinishResize();
+    // True when the key is swallowed.
+    bool PreTranslateKey(const QKeyEvent& key);
+
     BuiltControls built_;
-    QWidget* listArea_ = nullptr;
+    CSkinListCtrl* list_ = nullptr;
+    std::unique_ptr<PlaylistRows> rows_;
+    std::function<QString(ids::StringId)> text_;
+    int skinWidth_ = 0, skinHeight_ = 0, bottomBarHeight_ = 0;
+    Rect listRect_;
+    Rect band_;
+    std::unique_ptr<RubberBandWindow> bandWindow_;
 };
 
 }  // namespace lkv

@@ -1,0 +1,38 @@
+#pragma once
+// The playlist's questions to the user as Qt dialogs: the folder browser,
+// the open-files dialog and pop-up menus.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+#include "panels/playlist/PlaylistPorts.h"
+
+namespace lkv {
+
+using TextLoader = std::function<QString(ids::StringId)>;
+
+// A pop-up menu at a screen point, the texts in the skin language; the chosen
+// item's command, or nothing when it was dismissed.
+std::optional<cmd::CommandId> TrackPopupMenu(QWidget* owner, std::span<const MenuItem> items, ScreenPoint at,
+                                             const TextLoader& text);
+
+// Where the folder browser starts: the user's removable media, else home.
+QString FolderBrowserStart();
+
+class QtPlaylistDialogs final : public PlaylistDialogs {
+  public:
+    QtPlaylistDialogs(QWidget* owner, TextLoader text) : owner_(owner), text_(std::move(text)) {}
+
+    std::optional<std::filesystem::path> ChooseFolder() override;
+    std::vector<std::filesystem::path> ChooseFiles() override;
+    std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem> items, ScreenPoint at) override;
+
+  private:
+    QPointer<QWidget> owner_;
+    TextLoader text_;
+};
+
+}  // namespace lkv

@@ -1,0 +1,61 @@
+#pragma once
+// What the playlist's controller needs from the screen: the list of rows and
+// the dialogs that ask the user. Plain interfaces, so the controller runs
+// without widgets; the panel and the view answer them with the real ones.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "media/CatalogueHost.h"
+#include "platform/MessageIds.h"
+#include "platform/StringIds.h"
+
+namespace lkv {
+
+// The playlist rows. Each row's key is its catalogue name.
+class PlaylistListView : public RecordingRowSink {
+  public:
+    virtual int RowCount() const = 0;
+    virtual std::string RowName(int row) const = 0;     // empty when out of range
+    virtual std::vector<int> SelectedRows() const = 0;  // ascending
+    virtual int SelectionMark() const = 0;              // the focused row; -1 for none
+    virtual void SetRowSelected(int row, bool selected) = 0;
+    virtual void SetSelectionMark(int row) = 0;
+    virtual void EnsureRowVisible(int row) = 0;
+    virtual void RemoveRow(int row) = 0;
+    // The kind column's left and right edge, in the coordinates of a header click.
+    virtual std::pair<int, int> KindColumnSpan() const = 0;
+    virtual void Repaint() = 0;
+};
+
+struct MenuItem {
+    cmd::CommandId command = 0;
+    ids::StringId text = 0;
+    bool checked = false;
+};
+
+struct ScreenPoint {
+    int x = 0, y = 0;
+};
+
+class PlaylistDialogs {
+  public:
+    virtual ~PlaylistDialogs() = default;
+    // Nothing when the user cancelled.
+    virtual std::optional<std::filesystem::path> ChooseFolder() = 0;
+    // Empty when the user cancelled.
+    virtual std::vector<std::filesystem::path> ChooseFiles() = 0;
+    // A pop-up menu at a screen point; the chosen item's command, or nothing.
+    virtual std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem> items, ScreenPoint at) = 0;
+};
+
+// The open-files dialog's filter in Qt's syntax. Matching is case-sensitive
+// and a FAT card may list upper-case extensions, so both cases are named.
+inline constexpr const char* kOpenFilesFilter =
+    "Video File (*.mp4 *.MP4 *.mov *.MOV);;MP4 File (*.mp4 *.MP4);;MOV File (*.mov *.MOV)";
+
+}  // namespace lkv

@@ -1,0 +1,512 @@
+#include "app/view/PlaylistController.h"
+#include "app/view/PlaylistFolderScan.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <random>
+#include <set>
+
+#include "platform/messages/DebugChannel.h"
+#include "tests/app/PlaylistTestCard.h"
+
+namespace lkv {
+namespace {
+
+using namespace lkv::test;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+class FakeList final : public PlaylistListView {
+  public:
+    void AppendRow(const RecordingRow& row) override { rows.push_back(row); }
+    void RemoveAllRows() override {
+        rows.clear();
+        selected.clear();
+        mark = -1;
+    }
+    int RowCount() const override { return int(rows.size()); }
+    std::string RowName(int row) const override {
+        return row >= 0 && row < RowCount() ? rows[std::size_t(row)].name : std::string();
+    }
+    std::vector<int> SelectedRows() const override { return {selected.begin(), selected.end()}; }
+    int SelectionMark() const override { return mark; }
+    void SetRowSelected(int row, bool on) override {
+        if (on)
+            selected.insert(row);
+        else
+            selected.erase(row);
+    }
+    void SetSelectionMark(int row) override { mark = row; }
+    void EnsureRowVisible(int row) override { shown = row; }
+    void RemoveRow(int row) override {
+        rows.erase(rows.begin() + row);
+        std::set<int> moved;
+        for (int s : selected)
+            if (s != row) moved.insert(s > row ? s - 1 : s);
+        selected = moved;
+        if (mark == row) mark = -1;
+        if (mark > row) --mark;
+    }
+    std::pair<int, int> KindColumnSpan() const override { return {0, 100}; }
+    void Repaint() override { ++repaints; }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const RecordingRow& r : rows) names.push_back(r.name.substr(8, 8));  // "083000fn"
+        return names;
+    }
+    void Select(std::initializer_list<int> rowsToSelect) {
+        selected = rowsToSelect;
+        mark = *rowsToSelect.begin();
+    }
+
+    std::vector<RecordingRow> rows;
+    std::set<int> selected;
+    int mark = -1;
+    int shown = -1;
+    int repaints = 0;
+};
+
+class FakeDialogs final : public PlaylistDialogs {
+  public:
+    std::optional<std::filesystem::path> ChooseFolder() override {
+        ++folderAsked;
+        return folder;
+    }
+    std::vector<std::filesystem::path> ChooseFiles() override { return files; }
+    std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem> items, ScreenPoint at) override {
+        menu.assign(items.begin(), items.end());
+        menuAt = at;
+        return menuChoice;
+    }
+
+    std::optional<std::filesystem::path> folder;
+    std::vector<std::filesystem::path> files;
+    std::optional<cmd::CommandId> menuChoice;
+    std::vector<MenuItem> menu;
+    ScreenPoint menuAt;
+    int folderAsked = 0;
+};
+
+// Playback as the view does it, reduced to what the playlist sees.
+class FakePlayback final : public PlaylistPlayback {
+  public:
+    void StopCommand() override {
+        ++stops;
+        playlist->SetCurrentIndex(-1);
+        playlist->SetLastSelectedPath({});
+        if (!current.empty()) playlist->SetLastSelectedPath(current);
+        current.clear();
+    }
+    bool PlayRow(int row) override {
+        if (row < 0 || row >= playlist->RowCount()) return false;
+        StopCommand();
+        playlist->SetLastSelectedPath({});
+        playlist->SetCurrentIndex(row);
+        playlist->MarkRow(row);
+        current = playlist->RowName(row);
+        played.push_back(current.substr(8, 8));
+        return true;
+    }
+    std::string CurrentPath() const override { return current; }
+    bool FullScreen() const override { return fullScreen; }
+
+    PlaylistController* playlist = nullptr;
+    std::string current;
+    std::vector<std::string> played;
+    int stops = 0;
+    bool fullScreen = false;
+};
+
+// The event loop's queue: a test runs posted tasks when it chooses.
+class TaskQueue {
+  public:
+    PostTask Poster() {
+        return [this](std::function<void()> task) { tasks.push_back(std::move(task)); };
+    }
+    int RunAll() {
+        int turns = 0;
+        while (!tasks.empty()) {
+            auto task = std::move(tasks.front());
+            tasks.pop_front();
+            task();
+            ++turns;
+        }
+        return turns;
+    }
+    std::deque<std::function<void()>> tasks;
+};
+
+class Playlist : public ::testing::Test {
+  protected:
+    explicit Playlist(bool deferred = false)
+        : controller_(catalogue_, list_, dialogs_, playback_, deferred ? queue_.Poster() : PostTask{}) {
+        playback_.playlist = &controller_;
+    }
+    void OpenCard() { controller_.OpenFolderPath(card_.path()); }
+    int Row(const std::string& shortName) const {
+        const auto names = list_.Names();
+        const auto it = std::ranges::find(names, shortName);
+        return it == names.end() ? -1 : int(it - names.begin());
+    }
+    std::string CurrentRowName() const {
+        const int row = controller_.CurrentIndex();
+        return row < 0 ? std::string() : list_.Names().at(std::size_t(row));
+    }
+
+    TestCard card_;
+    NumberedStrings strings_;
+    NoMessages messages_;
+    DataDirStruct catalogue_{strings_, messages_};
+    FakeList list_;
+    FakeDialogs dialogs_;
+    FakePlayback playback_;
+    TaskQueue queue_;
+    PlaylistController controller_;
+};
+
+class DeferredPlaylist : public Playlist {
+  protected:
+    DeferredPlaylist() : Playlist(true) {}
+};
+
+TEST(PlaylistFolderScan, FilesComeInNameOrderWhateverTheFolderReturns) {
+    TempDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 16; ++i) names.push_back("R260812_0830" + std::to_string(10 + i) + "fn.mp4");
+    names.push_back("r260812_083009FN.MP4");  // case does not count
+    std::vector<std::string> shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (const std::string& n : shuffled) WriteBytes(dir / n, BytesOf("x"));
+    std::filesystem::create_directory(dir / "Event");
+
+    std::vector<std::string> raw;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (!e.is_directory()) raw.push_back(e.path().filename().string());
+    std::vector<std::string> sorted = {names.back()};
+    sorted.insert(sorted.end(), names.begin(), names.end() - 1);
+    // What the folder itself returns is not name order here, so the order
+    // below comes from sorting.
+    ASSERT_NE(raw, sorted);
+
+    std::vector<std::string> scanned;
+    for (const auto& p : FilesInNameOrder(dir.path())) scanned.push_back(p.filename().string());
+    EXPECT_EQ(scanned, sorted);
+    EXPECT_TRUE(FilesInNameOrder(dir / "missing").empty());
+}
+
+TEST_F(Playlist, OpenFolderScansRootEventNormalAndPlaysRowZeroOnce) {
+    OpenCard();
+    EXPECT_THAT(list_.Names(), ElementsAre("083000fn", "083010fn", "083050fe", "083100fe", "083110fe", "083020fn",
+                                           "083030fn", "083040fn"));
+    EXPECT_THAT(playback_.played, ElementsAre("083000fn"));
+    EXPECT_EQ(controller_.CurrentIndex(), 0);
+    EXPECT_EQ(list_.mark, 0);
+    EXPECT_EQ(controller_.listFilter(), kKindMaskAll);
+    EXPECT_TRUE(std::filesystem::exists(card_.dir / "holiday.mp4"));
+}
+
+TEST_F(Playlist, OpenFolderWithoutOwnRecordingsStartsTheFirstEvent) {
+    std::filesystem::path root = card_.dir / "empty-root";
+    WriteCameraFile(root / "Event" / "R260812_100000fe.mp4");
+    WriteCameraFile(root / "Normal" / "R260812_090000fn.mp4");
+    controller_.OpenFolderPath(root);
+    EXPECT_THAT(list_.Names(), ElementsAre("100000fe", "090000fn"));
+    // One start for the whole open, not one per folder that added rows.
+    EXPECT_THAT(playback_.played, ElementsAre("100000fe"));
+}
+
+TEST_F(Playlist, CancellingTheFolderBrowserKeepsThePlaylist) {
+    OpenCard();
+    const int stops = playback_.stops;
+    dialogs_.folder.reset();
+    controller_.OpenFolderCommand();
+    EXPECT_EQ(dialogs_.folderAsked, 1);
+    EXPECT_EQ(list_.RowCount(), 8);
+    EXPECT_EQ(playback_.stops, stops);
+    EXPECT_EQ(playback_.current, list_.rows[0].name);
+
+    dialogs_.folder = card_.dir / "Normal";
+    controller_.OpenFolderCommand();
+    EXPECT_THAT(list_.Names(), ElementsAre("083020fn", "083030fn", "083040fn"));
+}
+
+TEST_F(Playlist, AnEmptyFolderPathStopsAndEmpties) {
+    OpenCard();
+    controller_.OpenFolderPath({});
+    EXPECT_EQ(list_.RowCount(), 0);
+    EXPECT_TRUE(catalogue_.Entries().empty());
+    EXPECT_TRUE(playback_.current.empty());
+}
+
+TEST_F(Playlist, OpenFilesShowsAllFirstAndPlaysTheFirstAdded) {
+    controller_.OpenFolderPath(card_.dir / "Event");
+    controller_.SetFilter(KindNormal);  // nothing normal yet: an empty list
+    ASSERT_EQ(list_.RowCount(), 0);
+    dialogs_.files = {card_.dir / "Normal/R260812_083030fn.mp4", card_.dir / "holiday.mp4",
+                      card_.dir / "Normal/R260812_083020fn.mp4"};
+    controller_.OpenFilesCommand();
+    // The events are back under "all", the new ones follow in the order chosen.
+    EXPECT_EQ(controller_.listFilter(), kKindMaskAll);
+    EXPECT_THAT(list_.Names(), ElementsAre("083050fe", "083100fe", "083110fe", "083030fn", "083020fn"));
+    EXPECT_EQ(playback_.played.back(), "083030fn");
+    EXPECT_EQ(controller_.CurrentIndex(), 3);
+
+    const auto played = playback_.played;
+    controller_.OpenFilesCommand();  // the same files again: nothing new, nothing starts
+    dialogs_.files.clear();
+    controller_.OpenFilesCommand();  // cancelled
+    EXPECT_EQ(playback_.played, played);
+    EXPECT_EQ(list_.RowCount(), 5);
+}
+
+TEST_F(DeferredPlaylist, ADropReturnsAtOnceAndTheScanFollowsInShortTurns) {
+    controller_.DropBegin();
+    controller_.DropItem(card_.dir / "Event", true);
+    controller_.DropItem(card_.dir / "R260812_083000fn.mp4", false);
+    controller_.DropItem({}, false);  // an item that was not a local file
+    controller_.DropEnd();
+    // Nothing was read while the drop was delivered.
+    EXPECT_EQ(list_.RowCount(), 0);
+    EXPECT_TRUE(playback_.played.empty());
+    EXPECT_TRUE(controller_.Scanning());
+
+    queue_.RunAll();
+    EXPECT_FALSE(controller_.Scanning());
+    // A dropped folder is scanned alone, without its subfolders' names.
+    EXPECT_THAT(list_.Names(), ElementsAre("083050fe", "083100fe", "083110fe", "083000fn"));
+    EXPECT_THAT(playback_.played, ElementsAre("083050fe"));
+
+    controller_.DropBegin();
+    controller_.DropItem(card_.dir / "Event/R260812_083100fe.mp4", false);
+    controller_.DropEnd();
+    queue_.RunAll();
+    EXPECT_THAT(playback_.played, ElementsAre("083050fe")) << "already listed: nothing starts";
+}
+
+TEST_F(DeferredPlaylist, ABigFolderLeavesTheEventLoopTurnsBetweenFiles) {
+    const auto big = card_.dir / "big";
+    for (int i = 0; i < 40; ++i) WriteCameraFile(big / ("R260813_1000" + std::to_string(10 + i) + "fn.mp4"));
+    controller_.DropBegin();
+    controller_.DropItem(big, true);
+    controller_.DropEnd();
+    std::vector<int> rowsPerTurn;
+    while (!queue_.tasks.empty()) {
+        auto task = std::move(queue_.tasks.front());
+        queue_.tasks.pop_front();
+        task();
+        rowsPerTurn.push_back(list_.RowCount());
+    }
+    ASSERT_GE(rowsPerTurn.size(), 40u / PlaylistController::kFilesPerTurn);
+    for (std::size_t i = 1; i < rowsPerTurn.size(); ++i)
+        EXPECT_LE(rowsPerTurn[i] - rowsPerTurn[i - 1], PlaylistController::kFilesPerTurn);
+    EXPECT_EQ(list_.RowCount(), 40);
+    EXPECT_THAT(playback_.played, ElementsAre("100010fn"));
+}
+
+TEST_F(DeferredPlaylist, OpeningAFolderDropsAScanStillRunning) {
+    controller_.DropBegin();
+    controller_.DropItem(card_.dir / "Event", true);
+    controller_.DropEnd();
+    controller_.OpenFolderPath(card_.dir / "Normal");
+    queue_.RunAll();
+    EXPECT_THAT(list_.Names(), ElementsAre("083020fn", "083030fn", "083040fn"));
+    EXPECT_THAT(playback_.played, ElementsAre("083020fn"));
+}
+
+TEST(DeferredPlaylistLifetime, ATurnArrivingAfterTheControllerIsGoneDoesNothing) {
+    TestCard card;
+    NumberedStrings strings;
+    NoMessages messages;
+    DataDirStruct catalogue(strings, messages);
+    FakeList list;
+    FakeDialogs dialogs;
+    FakePlayback playback;
+    TaskQueue queue;
+    {
+        PlaylistController controller(catalogue, list, dialogs, playback, queue.Poster());
+        playback.playlist = &controller;
+        controller.DropItem(card.dir / "Event", true);
+        controller.DropEnd();
+    }
+    EXPECT_EQ(queue.RunAll(), 1);
+    EXPECT_EQ(list.RowCount(), 0);
+}
+
+TEST_F(DeferredPlaylist, RowsAddedAfterTheUserFilteredFollowTheFilter) {
+    controller_.DropBegin();
+    controller_.DropItem(card_.dir / "R260812_083000fn.mp4", false);
+    controller_.DropItem(card_.dir / "Event/R260812_083050fe.mp4", false);
+    controller_.DropEnd();
+    controller_.SetFilter(KindEvent);  // while the scan has not run yet
+    queue_.RunAll();
+    EXPECT_THAT(list_.Names(), ElementsAre("083050fe"));
+    EXPECT_EQ(catalogue_.Entries().size(), 2u);
+}
+
+TEST_F(Playlist, AFilterThatHidesThePlayingRowLeavesNoRowMarkedAsPlaying) {
+    OpenCard();
+    ASSERT_TRUE(playback_.PlayRow(Row("083050fe")));
+    controller_.SetFilter(KindNormal);
+    EXPECT_THAT(list_.Names(), ElementsAre("083000fn", "083010fn", "083020fn", "083030fn", "083040fn"));
+    // Before, the index stayed 2 and "083020fn" was painted as playing.
+    EXPECT_EQ(controller_.CurrentIndex(), -1);
+    EXPECT_TRUE(list_.selected.empty());
+    EXPECT_EQ(playback_.current.substr(8, 8), "083050fe") << "playback goes on; Stop stays the view's";
+
+    controller_.SetFilter(kKindMaskAll);
+    EXPECT_EQ(CurrentRowName(), "083050fe");
+    EXPECT_EQ(list_.mark, controller_.CurrentIndex());
+    EXPECT_EQ(list_.shown, controller_.CurrentIndex());
+}
+
+TEST_F(Playlist, FilterMenuChecksTheCurrentFilterAndAppliesTheChoice) {
+    OpenCard();
+    dialogs_.menuChoice = cmd::kFilterEvent;
+    controller_.FilterMenu({-20, 700});
+    EXPECT_EQ(dialogs_.menuAt.x, -20);
+    ASSERT_EQ(dialogs_.menu.size(), 3u);
+    const std::vector<std::tuple<cmd::CommandId, ids::StringId, bool>> wanted = {
+        {cmd::kFilterAll, ids::kStrKindAll, true},
+        {cmd::kFilterNormal, ids::kStrKindNormal, false},
+        {cmd::kFilterEvent, ids::kStrKindEvent, false}};
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        EXPECT_EQ(std::tuple(dialogs_.menu[i].command, dialogs_.menu[i].text, dialogs_.menu[i].checked), wanted[i]);
+    EXPECT_EQ(controller_.listFilter(), std::uint32_t(KindEvent));
+    EXPECT_THAT(list_.Names(), ElementsAre("083050fe", "083100fe", "083110fe"));
+
+    dialogs_.menuChoice.reset();
+    controller_.FilterMenu({0, 0});
+    EXPECT_TRUE(dialogs_.menu[2].checked);
+    EXPECT_EQ(controller_.listFilter(), std::uint32_t(KindEvent)) << "dismissed: unchanged";
+}
+
+TEST_F(Playlist, HeaderClicksSortAndGroup) {
+    OpenCard();
+    struct Step {
+        int x;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Step> steps = {
+        // The first click after a fill sorts descending.
+        {150, {"083110fe", "083100fe", "083050fe", "083040fn", "083030fn", "083020fn", "083010fn", "083000fn"}},
+        {300, {"083000fn", "083010fn", "083020fn", "083030fn", "083040fn", "083050fe", "083100fe", "083110fe"}},
+        // The kind column groups: normal first after an ascending order, then events first.
+        {40, {"083000fn", "083010fn", "083020fn", "083030fn", "083040fn", "083050fe", "083100fe", "083110fe"}},
+        {99, {"083050fe", "083100fe", "083110fe", "083000fn", "083010fn", "083020fn", "083030fn", "083040fn"}},
+    };
+    for (const Step& s : steps) {
+        controller_.Sort(s.x, 5);
+        EXPECT_THAT(list_.Names(), ElementsAreArray(s.rows)) << "click at x " << s.x;
+    }
+    // The playing row is found again after every refill.
+    EXPECT_EQ(CurrentRowName(), "083000fn");
+
+    controller_.SetFilter(KindEvent);
+    EXPECT_TRUE(controller_.sortAscending()) << "a filter starts ascending";
+    controller_.Sort(10, 5);  // the kind column under one kind: no groups
+    EXPECT_THAT(list_.Names(), ElementsAre("083110fe", "083100fe", "083050fe"));
+}
+
+TEST_F(Playlist, SortingOneRowDoesNothing) {
+    WriteCameraFile(card_.dir / "one" / "R260812_120000fn.mp4");
+    controller_.OpenFolderPath(card_.dir / "one");
+    ASSERT_EQ(list_.RowCount(), 1);
+    const int repaints = list_.repaints;
+    controller_.Sort(150, 5);
+    EXPECT_TRUE(controller_.sortAscending());
+    EXPECT_EQ(list_.repaints, repaints);
+}
+
+TEST_F(Playlist, TheSelectedRowStaysSelectedAcrossARefillWhenNothingPlays) {
+    OpenCard();
+    playback_.StopCommand();
+    list_.selected.clear();
+    list_.Select({Row("083020fn")});
+    controller_.Sort(150, 5);
+    ASSERT_EQ(list_.Names().front(), "083110fe");
+    EXPECT_EQ(list_.mark, Row("083020fn"));
+    EXPECT_EQ(list_.selected, std::set<int>{Row("083020fn")});
+    EXPECT_EQ(controller_.CurrentIndex(), -1);
+}
+
+TEST_F(Playlist, DeletingRowsStopsThePlayingOneAndKeepsTheFiles) {
+    OpenCard();
+    ASSERT_TRUE(playback_.PlayRow(Row("083050fe")));
+    list_.selected = {Row("083010fn"), Row("083050fe"), Row("083100fe")};
+    const int stops = playback_.stops;
+    controller_.DeleteSelectedRows();
+    EXPECT_EQ(playback_.stops, stops + 1);
+    EXPECT_TRUE(playback_.current.empty());
+    EXPECT_THAT(list_.Names(), ElementsAre("083000fn", "083110fe", "083020fn", "083030fn", "083040fn"));
+    EXPECT_EQ(catalogue_.Entries().size(), 5u);
+    for (const std::string& f : TestCard::kFiles) EXPECT_TRUE(std::filesystem::exists(card_.dir / f)) << f;
+    // Taken top down, the last deleted row was at position 1: row 0 is selected.
+    EXPECT_EQ(list_.mark, 0);
+    EXPECT_EQ(list_.selected, std::set<int>{0});
+    EXPECT_EQ(controller_.CurrentIndex(), -1);
+
+    // The deleted files come back with a drop.
+    controller_.DropBegin();
+    controller_.DropItem(card_.dir / "Event/R260812_083050fe.mp4", false);
+    controller_.DropEnd();
+    EXPECT_EQ(list_.RowCount(), 6);
+    EXPECT_EQ(playback_.played.back(), "083050fe");
+}
+
+TEST_F(Playlist, DeletingRowsAboveThePlayingRowKeepsItsIndexRight) {
+    OpenCard();
+    ASSERT_TRUE(playback_.PlayRow(Row("083030fn")));
+    list_.selected = {0, 1};
+    controller_.DeleteSelectedRows();
+    EXPECT_EQ(list_.RowCount(), 6);
+    EXPECT_EQ(CurrentRowName(), "083030fn");
+    EXPECT_EQ(controller_.CurrentIndex(), 4);
+}
+
+TEST_F(Playlist, AfterDeletingTheRowBeforeTheLastDeletedOneIsSelected) {
+    struct Case {
+        std::set<int> selected;
+        std::string then;
+    } cases[] = {
+        {{3, 5}, "083110fe"},  // 5 was at 4 when its turn came: row 3
+        {{0}, "083010fn"},     // at position 0: the new row 0
+        {{6, 7}, "083020fn"},
+    };
+    for (const Case& c : cases) {
+        OpenCard();
+        playback_.StopCommand();
+        list_.selected = c.selected;
+        controller_.DeleteSelectedRows();
+        EXPECT_EQ(list_.selected.size(), 1u);
+        EXPECT_EQ(list_.Names().at(std::size_t(list_.mark)), c.then);
+    }
+}
+
+TEST_F(Playlist, TheDeleteKeyDoesNothingInFullScreen) {
+    OpenCard();
+    std::vector<std::string> lines;
+    DebugCapture capture([&](const std::string& line) { lines.push_back(line); });
+    list_.selected = {2, 3};
+    playback_.fullScreen = true;
+    controller_.DeleteKey();
+    EXPECT_EQ(list_.RowCount(), 8);
+    EXPECT_TRUE(lines.empty());
+
+    playback_.fullScreen = false;
+    controller_.DeleteKey();
+    EXPECT_EQ(list_.RowCount(), 6);
+    EXPECT_THAT(lines, ElementsAre("DEL!!DEL!!DEL!!DEL!!"));
+}
+
+TEST_F(Playlist, CommandLinePathsAreOpenedAsADrop) {
+    controller_.OpenPaths({card_.dir / "Normal", card_.dir / "missing.mp4", card_.dir / "R260812_083010fn.mp4"});
+    EXPECT_THAT(list_.Names(), ElementsAre("083020fn", "083030fn", "083040fn", "083010fn"));
+    EXPECT_THAT(playback_.played, ElementsAre("083020fn"));
+}
+
+}  // namespace
+}  // namespace lkv

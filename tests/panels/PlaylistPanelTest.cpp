@@ -1,0 +1,336 @@
+#include "panels/playlist/PlaylistDlg.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/view/PlaylistController.h"
+#include "panels/playlist/PanelResize.h"
+#include "platform/messages/MainViewHandle.h"
+#include "skin/controls/CSkinHorizontalScrollbar.h"
+#include "skin/controls/CSkinListCtrl.h"
+#include "skin/controls/CSkinVerticleScrollbar.h"
+#include "skin/controls/FrameHitTest.h"
+#include "tests/app/PlaylistTestCard.h"
+#include "tests/controls/GuiTestSupport.h"
+
+namespace lkv {
+namespace {
+
+using namespace lkv::test;
+using ::testing::ElementsAre;
+
+// The panel's items in skin coordinates: 420 x 200, a 22-pixel title bar,
+// a 30-pixel bottom bar with three buttons, the list between them.
+class PlaylistSkin final : public SkinSource {
+  public:
+    Rect GetRect(SkinId id, const Rect& o) const override {
+        const Rect r = Absolute(id);
+        return {r.left - o.left, r.top - o.top, r.right - o.left, r.bottom - o.top};
+    }
+    std::vector<SkinPicture> GetImages(SkinId id) const override {
+        switch (id) {
+            case 0x10000142: return {Solid(420, 22, 0xFF203040)};
+            case 0x10000143: return {Solid(420, 30, 0xFF304050)};
+            case 0x10000144:
+            case 0x10000145:
+            case 0x10000146: return {Solid(20, 20, 0xFF808080), Solid(20, 20, 0xFF909090), {}, {}, {}};
+            case 0x10000141:
+                return {Solid(4, 18, 0xFF101010),  Solid(4, 18, 0xFF202020),  Solid(4, 18, 0xFF303030),
+                        Solid(10, 10, 0xFF404040), Solid(10, 10, 0xFF505050), Solid(12, 10, 0xFF606060),
+                        Solid(1, 10, 0xFF707070),  Solid(10, 4, 0xFF111111),  Solid(10, 4, 0xFF222222),
+                        Solid(10, 10, 0xFF333333), Solid(10, 10, 0xFF444444), Solid(10, 1, 0xFF555555),
+                        Solid(10, 12, 0xFF666666)};
+            default: return {};
+        }
+    }
+
+  private:
+    static Rect Absolute(SkinId id) {
+        switch (id) {
+            case PlaylistDlg::kPanelSkin: return {0, 0, 420, 200};
+            case PlaylistDlg::kListSkin: return {8, 22, 412, 170};
+            case 0x10000142: return {0, 0, 420, 22};
+            case 0x10000143: return {0, 170, 420, 200};
+            case 0x10000144: return {10, 175, 30, 195};
+            case 0x10000145: return {40, 175, 60, 195};
+            case 0x10000146: return {390, 175, 410, 195};
+            default: return {};
+        }
+    }
+};
+
+class NoDialogs final : public PlaylistDialogs {
+  public:
+    std::optional<std::filesystem::path> ChooseFolder() override { return std::nullopt; }
+    std::vector<std::filesystem::path> ChooseFiles() override { return {}; }
+    std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem>, ScreenPoint) override { return std::nullopt; }
+};
+
+class SilentPlayback final : public PlaylistPlayback {
+  public:
+    void StopCommand() override {
+        if (playlist) playlist->SetCurrentIndex(-1);
+        current.clear();
+    }
+    bool PlayRow(int row) override {
+        playlist->SetCurrentIndex(row);
+        playlist->MarkRow(row);
+        current = playlist->RowName(row);
+        return true;
+    }
+    std::string CurrentPath() const override { return current; }
+    bool FullScreen() const override { return false; }
+    PlaylistController* playlist = nullptr;
+    std::string current;
+};
+
+class PlaylistPanel : public ::testing::Test, public WithApp {
+  protected:
+    PlaylistPanel() {
+        SetMainViewHandle(&view_);
+        panel_.Build(skin_, [](ids::StringId id) { return QStringLiteral("s%1").arg(id); });
+        panel_.cursorPos = [this] { return cursor_; };
+        panel_.move(100, 300);
+        panel_.show();
+        playback_.playlist = &controller_;
+        panel_.SetPlayingRow([this] { return controller_.CurrentIndex(); });
+    }
+    ~PlaylistPanel() override { SetMainViewHandle(nullptr); }
+
+    CSkinListCtrl& List() { return *panel_.list(); }
+    std::vector<std::string> Column(int column) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < List().topLevelItemCount(); ++i)
+            texts.push_back(List().topLevelItem(i)->text(column).toStdString());
+        return texts;
+    }
+    std::vector<std::string> Times() {
+        std::vector<std::string> names;
+        for (const std::string& n : Column(3)) names.push_back(n.substr(8, 6));
+        return names;
+    }
+    void Key(QWidget* to, QEvent::Type type, int key, bool autoRepeat = false) {
+        QKeyEvent e(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(to, &e);
+    }
+    // A press on a bar's edge, then moves with the button held and the release.
+    void DragBar(int bar, QPoint at, QPoint screenTo) {
+        QWidget* w = panel_.Control(bar);
+        Press(w, at);
+        cursor_ = screenTo;
+        Move(w, at + QPoint(0, 1));
+        Release(w, at + QPoint(0, 1));
+    }
+
+    MessageRecorder view_;
+    PlaylistSkin skin_;
+    PlaylistDlg panel_;
+    QPoint cursor_;
+    TestCard card_;
+    NumberedStrings strings_;
+    NoMessages messages_;
+    DataDirStruct catalogue_{strings_, messages_};
+    NoDialogs dialogs_;
+    SilentPlayback playback_;
+    PlaylistController controller_{catalogue_, panel_.rows(), dialogs_, playback_};
+};
+
+TEST_F(PlaylistPanel, TheListIsFilledFromTheCardThroughTheRows) {
+    controller_.OpenFolderPath(card_.path());
+    ASSERT_EQ(List().topLevelItemCount(), 8);
+    EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "Normal");
+    EXPECT_EQ(List().topLevelItem(2)->text(1).toStdString(), "Event");
+    EXPECT_EQ(List().topLevelItem(0)->text(2).toStdString(), "2026-08-12 08:30");
+    EXPECT_EQ(panel_.rows().RowName(0), "r260812_083000fn.mp4");
+    EXPECT_THAT(Times(), ElementsAre("083000", "083010", "083050", "083100", "083110", "083020", "083030", "083040"));
+    // The first row plays: it is the selected, marked row.
+    EXPECT_EQ(List().currentItem(), List().topLevelItem(0));
+    EXPECT_TRUE(List().topLevelItem(0)->isSelected());
+
+    controller_.SetFilter(KindEvent);
+    EXPECT_THAT(Times(), ElementsAre("083050", "083100", "083110"));
+    controller_.SetFilter(kKindMaskAll);
+    controller_.Sort(150, 4);
+    EXPECT_EQ(Times().front(), "083110");
+}
+
+TEST_F(PlaylistPanel, ColumnsTitlesAndBarsFollowTheSkin) {
+    const QHeaderView* header = List().header();
+    EXPECT_TRUE(List().isColumnHidden(0));
+    for (int c = 1; c < 4; ++c) EXPECT_EQ(header->sectionSize(c), PlaylistDlg::kColumnWidths[c]) << c;
+    EXPECT_EQ(List().headerItem()->text(1), QStringLiteral("s161"));
+    EXPECT_EQ(List().headerItem()->text(2), QStringLiteral("s162"));
+    EXPECT_EQ(List().headerItem()->text(3), QStringLiteral("s235"));
+    // The list rectangle less the vertical bar (10) and the horizontal bar (10).
+    EXPECT_EQ(List().geometry(), QRect(8, 22, 394, 138));
+    EXPECT_EQ(List().verticalBar()->geometry(), QRect(402, 22, 10, 148));
+    EXPECT_EQ(List().horizontalBar()->geometry(), QRect(8, 160, 395, 10));
+}
+
+TEST_F(PlaylistPanel, HeaderClicksReachTheViewAndSortTheList) {
+    controller_.OpenFolderPath(card_.path());
+    view_.messages.clear();
+    QWidget* header = List().header()->viewport();
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(150, 5));
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(40, 5));
+    ASSERT_TRUE(PumpUntil([&] { return view_.Of(msg::WM_VIEW_SORT_LIST).size() == 2; }));
+    const auto sorts = view_.Of(msg::WM_VIEW_SORT_LIST);
+    controller_.Sort(SignedLoWord(sorts[0].lParam), SignedHiWord(sorts[0].lParam));
+    EXPECT_EQ(Times().front(), "083110") << "descending";
+    controller_.Sort(SignedLoWord(sorts[1].lParam), SignedHiWord(sorts[1].lParam));
+    // The kind column groups; after a descending order the events come first.
+    EXPECT_THAT(Column(1), ElementsAre("Event", "Event", "Event", "Normal", "Normal", "Normal", "Normal", "Normal"));
+}
+
+TEST_F(PlaylistPanel, DraggingTheBottomEdgeGrowsThePanelAndTheList) {
+    const QRect before = panel_.frameGeometry();
+    const int listHeight = List().height();
+    // The bottom bar's bottom edge, 80 pixels down and sideways.
+    DragBar(PlaylistDlg::kBottomBar, {200, 29}, QPoint(before.right() + 60, before.bottom() + 1 + 80));
+    EXPECT_EQ(frameDragHit, kHitBottom);
+    EXPECT_TRUE(panel_.rubberBand().isEmpty()) << "the outline is gone after the release";
+    EXPECT_EQ(panel_.frameGeometry(), QRect(before.topLeft(), QSize(420, 280)));
+    EXPECT_EQ(List().height(), listHeight + 80);
+    EXPECT_EQ(panel_.Control(PlaylistDlg::kBottomBar)->geometry(), QRect(0, 250, 420, 30));
+    EXPECT_EQ(List().verticalBar()->geometry().height(), 148 + 80);
+}
+
+TEST_F(PlaylistPanel, DraggingTheTopEdgeDownStopsAtTheMinimumKeepingTheBottom) {
+    const QRect before = panel_.frameGeometry();
+    DragBar(PlaylistDlg::kTitleBar, {200, 0}, QPoint(before.left(), before.top() + 150));
+    EXPECT_EQ(frameDragHit, kHitTop);
+    EXPECT_EQ(panel_.frameGeometry().height(), panel_.minimumPanelHeight());
+    EXPECT_EQ(panel_.frameGeometry().bottom(), before.bottom());
+    EXPECT_EQ(List().geometry(), QRect(8, 22, 394, 138));
+}
+
+TEST_F(PlaylistPanel, AReleaseWithoutAMoveChangesNothing) {
+    const QRect before = panel_.frameGeometry();
+    QWidget* bottom = panel_.Control(PlaylistDlg::kBottomBar);
+    Press(bottom, {200, 29});
+    Release(bottom, {200, 29});
+    EXPECT_EQ(panel_.frameGeometry(), before);
+}
+
+TEST(PlaylistPanelResize, OutlineAndSettledRectangle) {
+    const Rect panel{100, 300, 520, 500};
+    struct Case {
+        int hit;
+        int x, y;
+        Rect outline, settled;
+    } cases[] = {
+        {kHitBottom, 900, 580, {100, 300, 520, 580}, {100, 300, 520, 580}},
+        {kHitTop, 0, 450, {100, 450, 520, 500}, {100, 300, 520, 500}},     // below the minimum: grows up
+        {kHitBottom, 0, 250, {100, 300, 520, 300}, {100, 300, 520, 500}},  // inside out: grows down
+        {kHitTopLeft, 50, 200, {50, 200, 520, 500}, {50, 200, 470, 500}},  // width back to the skin's
+        {kHitClient, 0, 0, panel, panel},
+    };
+    for (const Case& c : cases) {
+        const Rect outline = playlist::DragPanelEdges(panel, c.hit, c.x, c.y);
+        EXPECT_EQ(outline, c.outline) << c.hit;
+        EXPECT_EQ(playlist::SettlePanel(outline, c.hit, 420, 200), c.settled) << c.hit;
+    }
+}
+
+TEST_F(PlaylistPanel, EnterAndEscapeNeitherCloseThePanelNorReachTheList) {
+    controller_.OpenFolderPath(card_.path());
+    List().setFocus();
+    List().setCurrentItem(List().topLevelItem(3), 0, QItemSelectionModel::NoUpdate);
+    const auto selectedBefore = List().selectedItems();
+    for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        Key(&List(), QEvent::KeyPress, key);
+        Key(&panel_, QEvent::KeyPress, key);
+    }
+    EXPECT_TRUE(panel_.isVisible());
+    EXPECT_TRUE(view_.Of(msg::WM_VIEW_TOGGLE_PLAY).empty()) << "a press does not toggle";
+    EXPECT_EQ(List().selectedItems(), selectedBefore) << "Space did not select the focused row";
+}
+
+TEST_F(PlaylistPanel, AltF4ClosesTheProgramNotThePanel) {
+    int closes = 0;
+    panel_.onCloseProgram = [&] { ++closes; };
+    QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    QApplication::sendEvent(&List(), &altF4);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(panel_.isVisible());
+}
+
+TEST_F(PlaylistPanel, ReleasingSpaceTogglesPlaybackOnce) {
+    view_.messages.clear();
+    Key(&List(), QEvent::KeyPress, Qt::Key_Space);
+    Key(&List(), QEvent::KeyRelease, Qt::Key_Space, true);  // a held key's repeats
+    Key(&List(), QEvent::KeyRelease, Qt::Key_Space, true);
+    Key(&List(), QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_EQ(view_.Of(msg::WM_VIEW_TOGGLE_PLAY).size(), 1u);
+}
+
+TEST_F(PlaylistPanel, DeleteKeyRemoveCloseAndDoubleClickGoToTheView) {
+    controller_.OpenFolderPath(card_.path());
+    int deletes = 0, removes = 0, closes = 0;
+    std::vector<int> played;
+    panel_.onDeleteKey = [&] { ++deletes; };
+    panel_.onRemove = [&] { ++removes; };
+    panel_.onClosed = [&] { ++closes; };
+    panel_.onPlayRow = [&](int row) { played.push_back(row); };
+
+    Key(&List(), QEvent::KeyPress, Qt::Key_Delete);
+    EXPECT_EQ(deletes, 1) << "once, though the list passes the key on";
+    Key(&panel_, QEvent::KeyPress, Qt::Key_Delete);
+    EXPECT_EQ(deletes, 2);
+    QWidget* remove = panel_.Control(PlaylistDlg::kRemove);
+    Press(remove, {5, 5});
+    Release(remove, {5, 5});
+    EXPECT_TRUE(PumpUntil([&] { return removes == 1; }));
+
+    const QRect row2 = List().visualItemRect(List().topLevelItem(2));
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, row2.center());
+    controller_.SetFilter(KindEvent);
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, QPoint(20, List().viewport()->height() - 2));
+    EXPECT_THAT(played, ElementsAre(2)) << "a double click beside the rows plays nothing";
+
+    QWidget* close = panel_.Control(PlaylistDlg::kClose);
+    Press(close, {5, 5});
+    Release(close, {5, 5});
+    EXPECT_TRUE(PumpUntil([&] { return closes == 1; }));
+    EXPECT_FALSE(panel_.isVisible());
+}
+
+TEST_F(PlaylistPanel, TheAddMenuSendsItsCommandToTheView) {
+    std::vector<MenuItem> shown;
+    ScreenPoint at;
+    panel_.trackMenu = [&](std::span<const MenuItem> items, ScreenPoint p) -> std::optional<cmd::CommandId> {
+        shown.assign(items.begin(), items.end());
+        at = p;
+        return cmd::kOpenFiles;
+    };
+    cursor_ = {333, 444};
+    view_.messages.clear();
+    QWidget* add = panel_.Control(PlaylistDlg::kAdd);
+    Press(add, {5, 5});
+    Release(add, {5, 5});
+    ASSERT_TRUE(PumpUntil([&] { return shown.size() == 2u; }));
+    EXPECT_EQ(std::pair(shown[0].command, shown[0].text), std::pair(cmd::kOpenFolder, ids::kStrMenuOpenFolder));
+    EXPECT_EQ(std::pair(shown[1].command, shown[1].text), std::pair(cmd::kOpenFiles, ids::kStrMenuOpenFiles));
+    EXPECT_EQ(std::pair(at.x, at.y), std::pair(333, 444));
+    const auto commands = view_.Of(msg::WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(LoWord(commands[0].wParam), cmd::kOpenFiles);
+}
+
+TEST_F(PlaylistPanel, ThePlayingRowIsPaintedInItsColours) {
+    controller_.OpenFolderPath(card_.path());
+    ASSERT_TRUE(playback_.PlayRow(4));
+    List().clearSelection();
+    const QImage shot = Grab(&List());
+    const QRect row = List().visualItemRect(List().topLevelItem(4));
+    const QPoint inside = List().viewport()->mapTo(&List(), QPoint(row.left() + 3, row.center().y()));
+    EXPECT_EQ(QColor(shot.pixel(inside)), kPlayingBackground);
+}
+
+}  // namespace
+}  // namespace lkv
