@@ -20,6 +20,7 @@
 #include "app/view/ViewDispatch.h"
 #include "app/view/MainLayout.h"
 #include "app/view/StartPlacement.h"
+#include "app/view/ViewPlayback.h"
 #include "app/view/ViewTexts.h"
 #include "map/MapBGDlg.h"
 #include "map/MapBrowserProfile.h"
@@ -54,10 +55,8 @@ CChildView::CChildView(const ResourceModule* module, QWidget* frame)
 }
 
 CChildView::~CChildView() {
-    if (player_) {
-        ClosePlayer(player_);
-        player_ = nullptr;
-    }
+    // Closes the player; the engine goes after it.
+    playback_.reset();
     if (engineStart_) {
         // Cancelled or failed before the engine was ready: its thread may
         // still need the GUI thread to finish.
@@ -139,6 +138,12 @@ StartupResult CChildView::Create(ViewStartup startup) {
     if (QWidget* button = Control(kPlaylistButton)) button->hide();
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(SpeedText(-1));
+    playback_ = std::make_unique<ViewPlayback>(*this);
+    playlistPanel_->onRemove = [this] { playback_->playlist().DeleteSelectedRows(); };
+    playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };
+    playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
+    playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
+    playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
     return StartupResult::Running;
 }
 
@@ -170,7 +175,9 @@ std::array<QWidget*, 3> CChildView::dockedPanels() const {
     return {sensorPanel_.data(), mapPanel_.data(), playlistPanel_.data()};
 }
 
-bool CChildView::PlayerVisible() const { return player_ && IsVisible(player_); }
+VideoState* CChildView::player() const { return playback_ ? playback_->CurrentPlayer() : nullptr; }
+
+bool CChildView::PlayerVisible() const { return player() && IsVisible(player()); }
 
 void CChildView::ShowMessageBox(const QString& text) {
     if (showMessage_) showMessage_(text);
@@ -295,57 +302,79 @@ void CChildView::UpdateCentringReference(bool atStart) {
     SetDialogCentringReference({r.h, r.v});
 }
 
-void CChildView::SetVolumeSliders(int value) {
-    if (auto* s = qobject_cast<CSliderCtrlEx*>(Control(kVolumeSlider))) s->SetPos(value);
-    if (controlPanel_)
-        if (auto* s = qobject_cast<CSliderCtrlEx*>(controlPanel_->Control(23012))) s->SetPos(value);
-    EngineVolume().store(value);
-}
-
-void CChildView::SetRateSliders(int value) {
-    if (auto* s = qobject_cast<CSliderCtrlEx*>(Control(kRateSlider))) s->SetPos(value);
-    if (controlPanel_)
-        if (auto* s = qobject_cast<CSliderCtrlEx*>(controlPanel_->Control(23013))) s->SetPos(value);
-}
-
-void CChildView::SetBrightnessSliders(int value) {
-    if (auto* s = qobject_cast<CSliderCtrlEx*>(Control(kBrightnessSlider))) s->SetPos(value);
-    if (controlPanel_)
-        if (auto* s = qobject_cast<CSliderCtrlEx*>(controlPanel_->Control(23021))) s->SetPos(value);
-}
-
 // --- messages
 
-LResult CChildView::OpenFolderMessage(const WindowMessage&) { return 0; }
-LResult CChildView::FilterMenuMessage(const WindowMessage&) { return 0; }
-LResult CChildView::SortListMessage(const WindowMessage&) { return 0; }
-
-LResult CChildView::ResetRenderersMessage(const WindowMessage&) {
-    DebugLine("------> reset");
+LResult CChildView::OpenFolderMessage(const WindowMessage& m) {
+    const char* path = reinterpret_cast<const char*>(m.lParam);
+    if (playback_) playback_->playlist().OpenFolderPath(path ? std::filesystem::path(path) : std::filesystem::path());
     return 0;
 }
 
-LResult CChildView::ReadErrorMessage(const WindowMessage&) { return 0; }
-LResult CChildView::GraphSeekMessage(const WindowMessage&) { return 0; }
-LResult CChildView::TogglePlayMessage(const WindowMessage&) { return 0; }
-LResult CChildView::DropBeginMessage(const WindowMessage&) { return 0; }
-LResult CChildView::DropItemMessage(const WindowMessage&) { return 0; }
-LResult CChildView::DropEndMessage(const WindowMessage&) { return 0; }
+LResult CChildView::FilterMenuMessage(const WindowMessage& m) {
+    if (playback_) playback_->playlist().FilterMenu({SignedLoWord(WParam(m.lParam)), SignedHiWord(WParam(m.lParam))});
+    return 0;
+}
+
+LResult CChildView::SortListMessage(const WindowMessage& m) {
+    if (playback_) playback_->playlist().Sort(SignedLoWord(WParam(m.lParam)), SignedHiWord(WParam(m.lParam)));
+    return 0;
+}
+
+LResult CChildView::ResetRenderersMessage(const WindowMessage&) {
+    if (playback_) playback_->playback().OnResetRenderers();
+    return 0;
+}
+
+LResult CChildView::ReadErrorMessage(const WindowMessage& m) {
+    if (playback_) playback_->playback().OnReadError(m.wParam, m.lParam);
+    return 0;
+}
+
+LResult CChildView::GraphSeekMessage(const WindowMessage& m) {
+    if (playback_) playback_->playback().OnGraphSeek(int(m.lParam));
+    return 0;
+}
+
+LResult CChildView::TogglePlayMessage(const WindowMessage&) {
+    if (playback_) playback_->playback().TogglePlay();
+    return 0;
+}
+
+LResult CChildView::DropBeginMessage(const WindowMessage&) {
+    setFocus();
+    if (playback_) playback_->playlist().DropBegin();
+    return 0;
+}
+
+LResult CChildView::DropItemMessage(const WindowMessage& m) {
+    const char* path = reinterpret_cast<const char*>(m.lParam);
+    if (playback_ && path) playback_->playlist().DropItem(path, m.wParam == 1);
+    return 0;
+}
+
+LResult CChildView::DropEndMessage(const WindowMessage&) {
+    if (playback_) playback_->playlist().DropEnd();
+    return 0;
+}
 
 LResult CChildView::MaximizeMessage(const WindowMessage&) {
     ToggleMaximized();
     return 0;
 }
 
+PlaybackSlider CChildView::SliderOf(const QObject* slider) const {
+    if (slider == Control(kVolumeSlider)) return PlaybackSlider::kVolume;
+    if (slider == Control(kRateSlider)) return PlaybackSlider::kRate;
+    if (slider == Control(kBrightnessSlider)) return PlaybackSlider::kBrightness;
+    return PlaybackSlider::kPosition;
+}
+
 LResult CChildView::SliderMessage(const WindowMessage& m) {
-    const unsigned code = ScrollCode(m.wParam);
-    const int position = ScrollPosition(m.wParam);
     const QObject* slider = reinterpret_cast<const QObject*>(m.lParam);
-    if (slider == Control(kVolumeSlider) && code == msg::SB_ENDSCROLL) SetVolumeSliders(position);
-    if (slider == Control(kRateSlider) && (code == msg::SB_ENDSCROLL || code == msg::SB_THUMBTRACK)) {
-        SetRateSliders(position);
-    }
-    if (slider == Control(kBrightnessSlider)) SetBrightnessSliders(position);
+    const bool ours = slider == Control(kVolumeSlider) || slider == Control(kRateSlider) ||
+                      slider == Control(kBrightnessSlider) || slider == Control(kPositionSlider);
+    if (playback_ && ours)
+        playback_->playback().OnSlider(SliderOf(slider), ScrollCode(m.wParam), ScrollPosition(m.wParam));
     return 0;
 }
 
@@ -378,13 +407,14 @@ void CChildView::SetFullScreen(int on, int slot) {
         fullScreenMonitor_ = s->geometry();
     if (slot != 0) return;
     videoWindow_->SetFullScreenFlag(on);
-    if (!player_) {
+    VideoState* const open = player();
+    if (!open) {
         controlPanel_->hide();
         SetFullScreenMode(nullptr, on);
         LeaveFullScreenWindow();
         return;
     }
-    SetFullScreenMode(player_, on);
+    SetFullScreenMode(open, on);
     if (on) {
         savedFrameRect_ = window()->geometry();
         controlPanel_->PlaceForFullScreen(fullScreenMonitor_);
@@ -432,32 +462,54 @@ void CChildView::RevealControlPanel(QWidget*) {
 }
 
 void CChildView::OpenRecordingFiles(const QStringList& paths) {
-    for (const QString& text : paths) {
-        const std::filesystem::path path = std::filesystem::absolute(text.toStdString());
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
-        Stop();
-        player_ = OpenPlayer(path.parent_path(), path.filename().string());
-        if (!player_) {
-            ShowMessageBox(Text(ids::kStrPlaybackFailed));
-            return;
-        }
-        SetVisible(player_, true);
-        Resume(player_);
-        if (QWidget* play = Control(20008)) play->hide();
-        if (QWidget* pause = Control(kPauseButton)) pause->show();
-        return;
-    }
+    if (!playback_ || paths.isEmpty()) return;
+    std::vector<std::filesystem::path> items;
+    for (const QString& text : paths) items.push_back(std::filesystem::absolute(text.toStdString()));
+    playback_->playlist().OpenPaths(items);
 }
 
 void CChildView::Stop() {
-    if (!player_) return;
-    if (video::FullScreenSlot(FullScreenState().load())) SetFullScreen(0, 0);
-    ClosePlayer(player_);
-    player_ = nullptr;
-    BlankVideo(0);
-    if (QWidget* pause = Control(kPauseButton)) pause->hide();
-    if (QWidget* play = Control(20008)) play->show();
+    if (playback_) playback_->StopCommand();
+}
+
+void CChildView::Play() {
+    if (playback_) playback_->playback().Play();
+}
+
+void CChildView::Pause() {
+    if (playback_) playback_->playback().Pause();
+}
+
+void CChildView::StepFrame() {
+    if (playback_) playback_->playback().Step();
+}
+
+void CChildView::Previous() {
+    if (playback_) playback_->playback().Previous();
+}
+
+void CChildView::Next() {
+    if (playback_) playback_->playback().Next();
+}
+
+void CChildView::FilterNormal() {
+    if (playback_) playback_->playlist().SetFilter(2);
+}
+
+void CChildView::FilterEvent() {
+    if (playback_) playback_->playlist().SetFilter(4);
+}
+
+void CChildView::FilterAll() {
+    if (playback_) playback_->playlist().SetFilter(127);
+}
+
+void CChildView::OpenFolder() {
+    if (playback_) playback_->playlist().OpenFolderCommand();
+}
+
+void CChildView::OpenFiles() {
+    if (playback_) playback_->playlist().OpenFilesCommand();
 }
 
 // --- commands
@@ -512,7 +564,7 @@ void CChildView::ShowPlaylist() {
 }
 
 void CChildView::ToggleLargeMap() {
-    if (!player_) {
+    if (!player()) {
         ShowMessageBox(Text(ids::kStrNoRecordingOpen));
         return;
     }
@@ -543,7 +595,7 @@ void CChildView::CameraSettings() {
 }
 
 void CChildView::CaptureMenu() {
-    if (!player_) {
+    if (!player()) {
         ShowMessageBox(Text(ids::kStrNoRecordingOpen));
         return;
     }
@@ -555,11 +607,7 @@ void CChildView::CaptureMenu() {
     if (chosen == print) PrintFrame();
 }
 
-void CChildView::HoldForTool() {
-    if (player_) HoldPaused(player_);
-    if (QWidget* pause = Control(kPauseButton)) pause->hide();
-    if (QWidget* play = Control(20008)) play->show();
-}
+void CChildView::HoldForTool() { Pause(); }
 
 FrameToolContext CChildView::FrameTools() {
     FrameToolContext context;
@@ -567,29 +615,35 @@ FrameToolContext CChildView::FrameTools() {
     context.language = language_;
     context.grab = [this]() -> std::optional<GrabbedPicture> {
         GrabbedPicture picture;
-        if (!player_ || GrabCurrentFrame(player_, picture) != kRenderOk) return std::nullopt;
+        VideoState* const open = player();
+        if (!open || GrabCurrentFrame(open, picture) != kRenderOk) return std::nullopt;
         return picture;
     };
     return context;
 }
 
 void CChildView::CaptureFrame() {
-    if (!player_) return;
+    if (!player()) return;
     HoldForTool();
     lkv::CaptureFrame(FrameTools());
 }
 
 void CChildView::PrintFrame() {
     HoldForTool();
-    if (!player_) return;
+    if (!player()) return;
     lkv::PrintFrame(FrameTools());
 }
 
-void CChildView::ResetVolume() { SetVolumeSliders(kVolumeStart.position); }
-void CChildView::ResetRate() { SetRateSliders(kRateStart.position); }
+void CChildView::ResetVolume() {
+    if (playback_) playback_->playback().ResetVolume();
+}
+
+void CChildView::ResetRate() {
+    if (playback_) playback_->playback().ResetRate();
+}
+
 void CChildView::ResetBrightness() {
-    SetBrightnessSliders(kBrightnessStart.position);
-    EngineBrightnessOffset(0).store(0);
+    if (playback_) playback_->playback().ResetBrightness();
 }
 
 }  // namespace lkv

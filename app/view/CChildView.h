@@ -18,6 +18,7 @@
 #include "app/view/EdgeDrag.h"
 #include "app/view/MainSkinRects.h"
 #include "app/view/MaximiseLayout.h"
+#include "app/view/PlaybackController.h"
 #include "app/view/MainViewActions.h"
 #include "map/MapBGDlg.h"
 #include "panels/playlist/PlaylistDlg.h"
@@ -32,6 +33,7 @@ namespace lkv {
 
 class CSlideSon;
 class EngineStart;
+class ViewPlayback;
 class MapBrowserProfile;
 class RubberBandWindow;
 class SettingsStore;
@@ -71,13 +73,18 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     PlaylistDlg* playlistPanel() const { return playlistPanel_; }
     PlaybackControlDialog* controlPanel() const { return controlPanel_; }
     QWidget* Control(int id) const { return controls_.Find(id); }
-    VideoState* player() const { return player_; }
+    VideoState* player() const;
+    ViewPlayback* playing() const { return playback_.get(); }
+    LanguageId language() const { return language_; }
+    QString UiText(ids::StringId id) const { return Text(id); }
+    void ShowMessageText(const QString& text) { ShowMessageBox(text); }
+    void ShowStringMessage(ids::StringId id) { ShowMessageBox(Text(id)); }
     bool maximised() const { return maximise_.maximised(); }
     // The panels that follow the frame, visible or not.
     std::array<QWidget*, 3> dockedPanels() const;
 
     // VideoWindowOwner
-    bool HasPlayer() const override { return player_ != nullptr; }
+    bool HasPlayer() const override { return player() != nullptr; }
     bool PlayerVisible() const override;
     void SetFullScreen(int on, int slot) override;
     int FullScreenMonitorHeight() const override { return fullScreenMonitor_.height(); }
@@ -103,12 +110,12 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void Minimize() override;
     void ToggleSensorPanel() override;
     void ShowPlaylist() override;
-    void Previous() override {}
-    void Play() override {}
-    void Pause() override {}
+    void Previous() override;
+    void Play() override;
+    void Pause() override;
     void Stop() override;
-    void Next() override {}
-    void StepFrame() override {}
+    void Next() override;
+    void StepFrame() override;
     void CaptureMenu() override;
     void ToggleMapPanel() override;
     void HomePage() override;
@@ -120,18 +127,18 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void ResetRate() override;
     void ResetBrightness() override;
     void ToggleLargeMap() override;
-    void FilterNormal() override {}
-    void FilterEvent() override {}
-    void FilterAll() override {}
-    void OpenFolder() override {}
-    void OpenFiles() override {}
+    void FilterNormal() override;
+    void FilterEvent() override;
+    void FilterAll() override;
+    void OpenFolder() override;
+    void OpenFiles() override;
     void CaptureFrame() override;
     void PrintFrame() override;
     void LeaveFullScreen() override { SetFullScreen(0, 0); }
 
     void Relayout();
-    // Plays a recording named on the command line or handed over by a later
-    // start; the playlist takes over this job.
+    // Recordings or folders named on the command line or handed over by a
+    // later start: opened as if dropped.
     void OpenRecordingFiles(const QStringList& paths);
     const view::MainSkinRects& skinRects() const { return skinRects_; }
     view::Size minimumSize() const { return minimum_; }
@@ -156,10 +163,8 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     // Pauses a playing recording, as the pause command does.
     void HoldForTool();
     QString Text(ids::StringId id) const;
+    PlaybackSlider SliderOf(const QObject* slider) const;
     std::function<QString(ids::StringId)> TipText() const;
-    void SetVolumeSliders(int value);
-    void SetRateSliders(int value);
-    void SetBrightnessSliders(int value);
     void UpdateCentringReference(bool atStart);
 
     ResStorage skin_;
@@ -167,7 +172,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     LanguageId language_ = kLangEnglish;
     std::unique_ptr<EngineStart> engineStart_;
     bool engineStarted_ = false;
-    VideoState* player_ = nullptr;
+    std::unique_ptr<ViewPlayback> playback_;
 
     // Children and panels; Qt's parent ownership frees them.
     QPointer<MovieWndDlg> videoWindow_;

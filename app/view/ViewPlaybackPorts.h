@@ -16,7 +16,7 @@ namespace lkv {
 class CChildView;
 
 class ViewPlaybackPorts final : public QObject, public PlaybackDisplays, public PlaybackTimers, public ScreenSaver {
-public:
+  public:
     // onTick and onKeepAlive run when the timers fire.
     ViewPlaybackPorts(CChildView& view, std::function<void()> onTick, std::function<void()> onKeepAlive);
 
@@ -54,7 +54,7 @@ public:
     void ResetIdle() override { screenSaver_.ResetIdle(); }
     void Inhibit(bool on) override { screenSaver_.Inhibit(on); }
 
-private:
+  private:
     class MapDlg* Host(MapHost host) const;
 
     CChildView& view_;

@@ -15,7 +15,7 @@ constexpr char kPath[] = "/org/freedesktop/ScreenSaver";
 // Opened per call: the program asks rarely, and no display stays open when
 // the program runs without X.
 class Display {
-public:
+  public:
     Display() : display_(XOpenDisplay(nullptr)) {}
     ~Display() {
         if (display_) XCloseDisplay(display_);
@@ -24,7 +24,7 @@ public:
     Display& operator=(const Display&) = delete;
     ::Display* get() const { return display_; }
 
-private:
+  private:
     ::Display* display_;
 };
 
@@ -54,8 +54,8 @@ bool ScreenSaverControl::Inhibit(bool on) {
     if (!service.isValid()) return false;
     if (on) {
         if (cookie_) return true;
-        const QDBusReply<std::uint32_t> reply =
-            service.call(QStringLiteral("Inhibit"), QStringLiteral("LKV-20 Player"), QStringLiteral("Playing a recording"));
+        const QDBusReply<std::uint32_t> reply = service.call(QStringLiteral("Inhibit"), QStringLiteral("LKV-20 Player"),
+                                                             QStringLiteral("Playing a recording"));
         if (!reply.isValid()) return false;
         cookie_ = reply.value();
         return true;

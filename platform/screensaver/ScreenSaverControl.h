@@ -12,7 +12,7 @@
 namespace lkv {
 
 class ScreenSaverControl {
-public:
+  public:
     ScreenSaverControl() = default;
     ~ScreenSaverControl();
     ScreenSaverControl(const ScreenSaverControl&) = delete;
@@ -26,7 +26,7 @@ public:
     bool Inhibit(bool on);
     bool inhibited() const { return cookie_.has_value(); }
 
-private:
+  private:
     std::optional<std::uint32_t> cookie_;
 };
 

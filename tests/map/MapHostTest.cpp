@@ -482,6 +482,8 @@ TEST_F(MapHostTest, ScreenshotShowsTilesRedPathAndMarker) {
 }  // namespace lkv
 
 int main(int argc, char** argv) {
+    // Listing the tests makes the application object too: it needs no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     lkv::PrepareWebEngineProcess();
     QApplication app(argc, argv);
     std::string error;

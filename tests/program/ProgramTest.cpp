@@ -16,6 +16,7 @@
 
 #include "tests/program/PlayerRun.h"
 #include "tests/support/FfmpegClip.h"
+#include "tests/support/Process.h"
 #include "tests/support/Wait.h"
 
 namespace lkv::test {
@@ -321,9 +322,11 @@ TEST_P(Lanes, SecondStartDuringThePasswordDialogRunsASecondCopy) {
 
 TEST_P(Lanes, DoubleClickOnThePictureTogglesFullScreenAndBack) {
     StartDesktop(GetParam());
+    // A recording as the camera names and writes it, so the playlist takes it.
     TempDir card;
-    const std::filesystem::path clip = card / "drive.mp4";
-    MakeFfmpegClip(clip, {.width = 320, .height = 180, .fps = 15, .seconds = 20, .audio = false});
+    ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.path().string()}).Succeeded());
+    const std::filesystem::path clip = card / "R260812_083000fn.mp4";
+    ASSERT_TRUE(std::filesystem::exists(clip));
 
     PlayerRun run(desktop_);
     ASSERT_TRUE(run.Start({clip.string()}));

@@ -1,0 +1,67 @@
+#pragma once
+// Everything that plays the playlist, owned by the main view once its panels
+// exist: the catalogue, the playlist controller over the playlist panel, the
+// playback controller over the engine, and the adapters between them.
+
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/view/PlaybackCatalogue.h"
+#include "app/view/PlaybackController.h"
+#include "app/view/PlaybackEngine.h"
+#include "app/view/PlaylistController.h"
+#include "app/view/ViewPlaybackPorts.h"
+#include "media/DataDirStruct.h"
+#include "panels/playlist/PlaylistDialogs.h"
+#include "skin/adapter/ModuleStringSource.h"
+
+namespace lkv {
+
+class CChildView;
+
+class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, public UserMessages {
+  public:
+    explicit ViewPlayback(CChildView& view);
+    ~ViewPlayback() override;
+
+    DataDirStruct& catalogue() { return catalogue_; }
+    PlaylistController& playlist() { return *playlist_; }
+    PlaybackController& playback() { return *playback_; }
+    // The engine's player of the open recording; null when none.
+    VideoState* CurrentPlayer() const { return engine_.Find(playback_->state().player); }
+
+    // PlaylistAccess (asked by the playback controller)
+    int RowCount() const override { return playlist_->RowCount(); }
+    std::optional<std::string> RowName(int row) const override;
+    int SelectionMark() const override { return playlist_->SelectionMark(); }
+    int SelectedCount() const override { return playlist_->SelectedCount(); }
+    int CurrentIndex() const override { return playlist_->CurrentIndex(); }
+    void SetCurrentIndex(int row) override { playlist_->SetCurrentIndex(row); }
+    void MarkPlayingRow(int row) override { playlist_->MarkRow(row); }
+    void RepaintRows() override { playlist_->RepaintList(); }
+
+    // PlaylistPlayback (asked by the playlist controller)
+    void StopCommand() override;
+    bool PlayRow(int row) override { return playback_->PlayRow(row); }
+    std::string CurrentPath() const override { return playback_->CurrentPath(); }
+    bool FullScreen() const override;
+
+    // UserMessages (the catalogue's boxes)
+    void ShowMessage(const std::string& text) override;
+
+  private:
+    CChildView& view_;
+    ModuleStringSource strings_;
+    DataDirStruct catalogue_;
+    PlayerEngineControl engine_;
+    CatalogueRecordings recordings_;
+    ViewPlaybackPorts ports_;
+    QtPlaylistDialogs dialogs_;
+    std::unique_ptr<PlaylistController> playlist_;
+    std::unique_ptr<PlaybackController> playback_;
+};
+
+}  // namespace lkv
