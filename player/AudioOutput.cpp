@@ -154,6 +154,7 @@ void AudioCallback(void* opaque, Uint8* stream, int length) {
     while (length > 0) {
         if (vs.audioBufferIndex >= vs.audioBufferSize) {
             const int size = DecodeAudio(vs);
+            vs.audioDry = size < 0;
             if (size < 0) {
                 vs.audioBuffer = nullptr;
                 vs.audioBufferSize = (int(sizeof vs.silence) / vs.targetFrameSize) * vs.targetFrameSize;

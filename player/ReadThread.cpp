@@ -43,12 +43,34 @@ void Unmute(VideoState& vs) {
     if (vs.mutedAtEnd.exchange(0)) s.volume = s.savedVolume.load();
 }
 
+// The decoder has given out its last picture since the last seek and the
+// refresh has shown (or dropped) it.
+bool LastPictureShown(const VideoState& vs) {
+    if (!vs.hasVideo) return true;
+    if (vs.videoDrainedGeneration != std::int64_t(vs.seekGeneration.load())) return false;
+    SDL_LockMutex(vs.pictureMutex);
+    const bool ringEmpty = vs.ringSize == 0;
+    SDL_UnlockMutex(vs.pictureMutex);
+    return ringEmpty;
+}
+
+// The output has run out of sound and had the time to play what it was
+// handed last (the two device buffers the clock counts).
+bool SoundPlayedOut(const VideoState& vs) {
+    if (!vs.hasAudio) return true;
+    if (!vs.audioDry || vs.audioQueue.Count() != 0) return false;
+    const double buffered = 2.0 * double(vs.hardwareBufferSize) / double(vs.targetBytesPerSecond);
+    return Now() - double(vs.consumedTime.load()) / 1000000.0 >= buffered;
+}
+
 // True when the recording has ended.
 bool ApplyEndRule(VideoState& vs) {
     EngineState& s = State();
     const int slot = vs.slot & 1;
     const bool queuesEmpty = vs.audioQueue.Count() == 0 && vs.videoQueue.Count() == 0;
-    if (queuesEmpty) {
+    // The end comes after the last picture and the last sound, not when the
+    // last packets leave the queues: the decoder and the ring still hold pictures then.
+    if (queuesEmpty && LastPictureShown(vs) && SoundPlayedOut(vs)) {
         if (NearEnd(vs)) {
             s.endFlags[slot] = 1;
             PauseAudioOutput(vs, true);
@@ -64,7 +86,7 @@ bool ApplyEndRule(VideoState& vs) {
             Unmute(vs);
         }
     }
-    if (vs.playbackSpeed.load() != 1.0 && vs.videoQueue.Count() == 0 && NearEnd(vs)) {
+    if (vs.playbackSpeed.load() != 1.0 && vs.videoQueue.Count() == 0 && LastPictureShown(vs) && NearEnd(vs)) {
         s.endFlags[slot] = 1;
         if (s.endFlags[slot ^ 1]) {
             DebugLine("(2)EOF!!!!!!!!!!!!!!!!!!!");
@@ -109,11 +131,12 @@ bool QueuesFull(const VideoState& vs) {
 
 // Empty packets drain the decoders at the end. One waiting is enough: while
 // playback is paused at the end nobody takes them, and a new one every pass
-// would grow the queue without bound.
+// would grow the queue without bound. A drained video decoder needs none.
 void PutEndPackets(VideoState& vs) {
     AVPacket* empty = av_packet_alloc();
     if (!empty) return;
-    if (vs.hasVideo && vs.videoQueue.Count() == 0) {
+    if (vs.hasVideo && vs.videoQueue.Count() == 0 &&
+        vs.videoDrainedGeneration != std::int64_t(vs.seekGeneration.load())) {
         empty->stream_index = vs.videoStreamIndex;
         vs.videoQueue.Put(empty);
     }

@@ -191,10 +191,13 @@ int VideoThreadMain(void* opaque) {
             running = HandleFrame(vs, frame);
             av_frame_unref(frame);
         }
-        // Drained to the last picture while the current seek still settles:
-        // its target lies past everything the input holds.
-        if (running && received == AVERROR_EOF && vs.settleCount == 4 && vs.flushedGeneration == vs.seekGeneration)
-            vs.seekFailed = 1;
+        if (running && received == AVERROR_EOF) {
+            // Drained to the last picture while the current seek still settles:
+            // its target lies past everything the input holds.
+            if (vs.settleCount == 4 && vs.flushedGeneration == vs.seekGeneration) vs.seekFailed = 1;
+            // Every picture of this stretch is in the ring or shown.
+            vs.videoDrainedGeneration = vs.flushedGeneration;
+        }
     }
     av_packet_free(&packet);
     av_frame_free(&frame);

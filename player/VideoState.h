@@ -106,6 +106,10 @@ struct VideoState {
     std::atomic<int> mutedAtEnd{0};
     std::atomic<int> hasVideo{0};
     std::atomic<int> hasAudio{0};
+    // The end: the decoder gave out its last picture for this seek generation
+    // (decode thread), and the sound output found nothing left to play (audio thread).
+    std::atomic<std::int64_t> videoDrainedGeneration{-1};
+    std::atomic<int> audioDry{0};
     // The ticker and the event loop hand the refresh over.
     std::atomic<int> refreshPending{0};
     std::atomic<int> tickerEnded{0};
