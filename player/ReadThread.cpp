@@ -1,6 +1,7 @@
 // Opening and closing a player, the read thread that splits the file into the
 // two packet queues, the end rule and the refresh ticker.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/messages/DebugChannel.h"
@@ -16,6 +17,13 @@ constexpr std::int64_t kMaxQueueBytes = 15 * 1024 * 1024;
 constexpr std::int64_t kMinAudioBytes = 327680;
 constexpr int kMinVideoPackets = 5;
 constexpr std::int64_t kEndDistance = 1000000;  // µs
+// Once the queues are full the read thread sleeps until this much has been
+// taken, and then reads in one go, rather than one packet per packet taken.
+constexpr std::int64_t kRefillBytes = 1024 * 1024;
+constexpr std::int64_t kRefillAudioBytes = kMinAudioBytes / 4;
+// At the end, the longest sleep between two looks while playing: the end
+// rule also depends on the clocks, which move without telling anyone.
+constexpr double kEndLookInterval = 0.25;  // s
 constexpr int kOpenWaitMs = 10000;
 
 enum class ReadResult { kError, kEndOfRecording, kClosed };
@@ -111,7 +119,10 @@ void PerformSeek(VideoState& vs) {
             queue->Put(&FlushPacket());
         }
     }
+    SDL_LockMutex(vs.pictureMutex);
     vs.settleCount = 4;  // before the request clears: a settled look means the seek is done
+    SDL_CondBroadcast(vs.pictureCond);  // a paused decoder decodes up to the target
+    SDL_UnlockMutex(vs.pictureMutex);
     vs.seekRequest = 0;
     vs.endOfFile = 0;
     // Leaving the end again: the slot plays and is heard again.
@@ -123,10 +134,37 @@ void PerformSeek(VideoState& vs) {
     if (vs.hasAudio) PauseAudioOutput(vs, false);
 }
 
-bool QueuesFull(const VideoState& vs) {
+// With the margins: full, or not yet emptied far enough to be worth a wake.
+bool QueuesFull(const VideoState& vs, std::int64_t bytesMargin = 0, std::int64_t audioMargin = 0) {
     const std::int64_t audioBytes = vs.audioQueue.ByteSize();
-    if (audioBytes + vs.videoQueue.ByteSize() > kMaxQueueBytes) return true;
-    return (audioBytes > kMinAudioBytes || !vs.hasAudio) && (vs.videoQueue.Count() > kMinVideoPackets || !vs.hasVideo);
+    if (audioBytes + vs.videoQueue.ByteSize() > kMaxQueueBytes - bytesMargin) return true;
+    return (audioBytes > kMinAudioBytes - audioMargin || !vs.hasAudio) &&
+           (vs.videoQueue.Count() > kMinVideoPackets || !vs.hasVideo);
+}
+
+// What the read thread sleeps for (VideoState::readWait).
+enum ReadWait : int { kNotWaiting = 0, kWaitingForRoom = 1, kWaitingForEnd = 2 };
+
+// Sleeps until what the thread waits for may have come, or the deadline.
+// Announced before the state is looked at again, so that no signal is lost.
+template <typename Ready>
+void SleepUntil(VideoState& vs, ReadWait wait, Ready ready, double deadline) {
+    vs.readWait = wait;
+    if (!ready() && !vs.abortRequest && !vs.seekRequest && vs.paused == vs.lastPaused) vs.readWakeup.WaitUntil(deadline);
+    vs.readWait = kNotWaiting;
+}
+
+// When the end rule may change by itself: the sound's last buffers play out,
+// the clock reaches the last second. Sleeps without a deadline while paused.
+double EndDeadline(const VideoState& vs) {
+    if (vs.paused) return kNever;
+    double deadline = Now() + kEndLookInterval;
+    if (vs.hasAudio && vs.audioDry && vs.targetBytesPerSecond > 0) {
+        const double playedOut = double(vs.consumedTime.load()) / 1000000.0 +
+                                 2.0 * double(vs.hardwareBufferSize) / double(vs.targetBytesPerSecond) + 0.001;
+        deadline = std::min(deadline, std::max(playedOut, Now()));
+    }
+    return deadline;
 }
 
 // Empty packets drain the decoders at the end. One waiting is enough: while
@@ -186,16 +224,17 @@ ReadResult ReadLoop(VideoState& vs) {
         }
         if (vs.seekRequest) PerformSeek(vs);
         if (QueuesFull(vs) && !vs.endOfFile) {
-            SDL_Delay(10);
+            SleepUntil(
+                vs, kWaitingForRoom, [&] { return !QueuesFull(vs, kRefillBytes, kRefillAudioBytes); }, kNever);
             continue;
         }
         if (vs.endOfFile) {
             PutEndPackets(vs);
-            SDL_Delay(10);
             if (ApplyEndRule(vs)) {
                 result = ReadResult::kEndOfRecording;
                 break;
             }
+            SleepUntil(vs, kWaitingForEnd, [] { return false; }, EndDeadline(vs));
             vs.endOfFile = 0;
             continue;
         }
@@ -205,14 +244,14 @@ ReadResult ReadLoop(VideoState& vs) {
                 std::fprintf(stderr, "[%d] READ Error, ic->pb->error = %d\n", vs.slot, ic->pb->error);
                 vs.readError = 1;
                 NotifyMainView(msg::WM_VIEW_READ_ERROR, 1, vs.identity);
-                while (!vs.abortRequest) SDL_Delay(100);
+                while (!vs.abortRequest) vs.readWakeup.WaitUntil(kNever);
                 result = ReadResult::kClosed;
                 break;
             }
             if (ret == AVERROR_EOF || (ic->pb && avio_feof(ic->pb)))
                 vs.endOfFile = 1;
             else if (!vs.abortRequest)
-                SDL_Delay(100);
+                vs.readWakeup.WaitUntil(Now() + 0.1);
             continue;
         }
         if (packet->stream_index == vs.videoStreamIndex && vs.hasVideo) {
@@ -221,7 +260,6 @@ ReadResult ReadLoop(VideoState& vs) {
             vs.audioQueue.Put(packet);
         }
         av_packet_unref(packet);
-        SDL_Delay(1);
     }
     av_packet_free(&packet);
     return result;
@@ -229,12 +267,26 @@ ReadResult ReadLoop(VideoState& vs) {
 
 }  // namespace
 
+void NotifyReader(VideoState& vs) {
+    switch (vs.readWait.load()) {
+        case kWaitingForRoom:
+            if (!QueuesFull(vs, kRefillBytes, kRefillAudioBytes)) vs.readWakeup.Signal();
+            break;
+        case kWaitingForEnd:
+            // An emptied queue wants its end packet; the rest of the end rule
+            // needs both queues empty.
+            if (vs.audioQueue.Count() == 0 || vs.videoQueue.Count() == 0) vs.readWakeup.Signal();
+            break;
+        default: break;
+    }
+}
+
+void WakeReader(VideoState& vs) { vs.readWakeup.Signal(); }
+
+// Asks for a refresh whenever the last one named its time, or something woke it.
 int RefreshThreadMain(void* opaque) {
     auto& vs = *static_cast<VideoState*>(opaque);
-    while (!vs.abortRequest) {
-        if (!vs.refreshPending.exchange(1)) PushEvent(kRefreshEvent, &vs);
-        SDL_Delay(1);
-    }
+    while (vs.refresh.WaitForTurn(vs.abortRequest)) PushEvent(kRefreshEvent, &vs);
     vs.tickerEnded = 1;
     return 0;
 }
@@ -257,6 +309,7 @@ int ReadThreadMain(void* opaque) {
     if (result == ReadResult::kEndOfRecording) {
         PushEvent(kEndOfRecordingEvent, &vs);
         vs.abortRequest = 1;
+        vs.refresh.Wake();
     } else if (result == ReadResult::kError) {
         PushEvent(kQuitEvent, &vs);
     }
@@ -273,9 +326,11 @@ void FreePlayer(VideoState* vs) {
     vs->audioQueue.Abort();
     if (vs->pictureMutex) {
         SDL_LockMutex(vs->pictureMutex);
-        SDL_CondSignal(vs->pictureCond);
+        SDL_CondBroadcast(vs->pictureCond);
         SDL_UnlockMutex(vs->pictureMutex);
     }
+    vs->refresh.Wake();
+    WakeReader(*vs);
     {
         std::lock_guard guard(s.playersLock);
         s.players.erase(vs);
