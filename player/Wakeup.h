@@ -77,7 +77,8 @@ class RefreshSchedule {
             pending_ = false;
             due_ = due;
         }
-        changed_.notify_one();
+        // Without a time the ticker sleeps on until a wake anyway.
+        if (due != kNever) changed_.notify_one();
     }
 
     // Any thread: something a refresh must look at has changed (a picture
