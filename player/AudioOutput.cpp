@@ -154,6 +154,7 @@ void AudioCallback(void* opaque, Uint8* stream, int length) {
     while (length > 0) {
         if (vs.audioBufferIndex >= vs.audioBufferSize) {
             const int size = DecodeAudio(vs);
+            if (vs.audioDry.exchange(size < 0) != (size < 0) && size < 0) NotifyReader(vs);
             if (size < 0) {
                 vs.audioBuffer = nullptr;
                 vs.audioBufferSize = (int(sizeof vs.silence) / vs.targetFrameSize) * vs.targetFrameSize;
@@ -254,6 +255,7 @@ bool OpenAudioComponent(VideoState& vs, int streamIndex) {
         av_channel_layout_uninit(&layout);
         return fail();
     }
+    vs.audioQueue.SetTakeListener([&vs] { NotifyReader(vs); });
     vs.hardwareBufferSize = int(granted.size);
     vs.targetRate = granted.freq;
     av_channel_layout_uninit(&vs.targetLayout);

@@ -35,6 +35,7 @@ void HoldPaused(VideoState* vs) {
     if (!vs) return;
     vs->paused = 1;
     vs->noWait = 0;
+    WakeReader(*vs);
     EngineState& s = State();
     if (s.rendererSuspended[vs->slot & 1]) s.redrawPending[vs->slot & 1] = 1;
 }
@@ -45,6 +46,7 @@ void PauseOrStep(VideoState* vs) {
     vs->noWait = 1;
     if (vs->paused) TogglePause(*vs);
     vs->pauseAfterFrame = 1;
+    vs->refresh.Wake();  // a picture waiting in the ring is shown at once
 }
 
 void SetSpeed(VideoState* vs, double speed) {
@@ -65,6 +67,8 @@ void SetSpeed(VideoState* vs, double speed) {
     vs->audioDiffAccumulator = 0;
     vs->audioDiffCount = 0;
     vs->noWait = 0;
+    vs->refresh.Wake();
+    WakeReader(*vs);
     RequestRedraw(vs);
 }
 
@@ -77,6 +81,7 @@ void SeekToFraction(VideoState* vs, double fraction) {
     vs->seekRelative = 0;
     vs->seekFlags = 0;
     vs->seekRequest = 1;
+    WakeReader(*vs);
 }
 
 namespace {
@@ -105,7 +110,10 @@ void RequestRedraw(VideoState* vs) {
     const int slot = vs->slot & 1;
     const std::uint32_t age = Ticks() - s.lastPresentTick[slot];
     if (!vs->paused && age <= 200 && !s.endFlags[slot]) {
-        if (vs->playbackSpeed.load() < 0.5) vs->deferredPresent = 1;
+        if (vs->playbackSpeed.load() < 0.5) {
+            vs->deferredPresent = 1;
+            vs->refresh.Wake();
+        }
         return;
     }
     PresentAgainOnSlot(slot);

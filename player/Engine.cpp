@@ -22,6 +22,11 @@ EngineState& State() {
     return state;
 }
 
+EngineEventQueue& Events() {
+    static EngineEventQueue* const queue = std::make_unique<EngineEventQueue>().release();
+    return *queue;
+}
+
 std::shared_ptr<IRenderable> Renderer(int slot) {
     EngineState& s = State();
     std::lock_guard guard(s.rendererLock);
@@ -32,13 +37,7 @@ double Now() { return double(av_gettime_relative()) / 1000000.0; }
 
 std::uint32_t Ticks() { return SDL_GetTicks(); }
 
-void PushEvent(std::int32_t number, void* data) {
-    SDL_Event event{};
-    event.type = SDL_USEREVENT;
-    event.user.code = number;
-    event.user.data1 = data;
-    SDL_PushEvent(&event);
-}
+void PushEvent(std::int32_t number, void* data) { Events().Push({number, data}); }
 
 namespace {
 
@@ -107,15 +106,16 @@ void CheckRendererHealth() {
 int EngineEventLoop(void*) {
     EngineState& s = State();
     for (;;) {
-        SDL_Event event;
-        if (!SDL_WaitEvent(&event)) {
-            SDL_Delay(1);
-            continue;
-        }
+        // The loop sleeps until an event comes. Only while a failed recovery
+        // counts down does it also wake every millisecond, so that the retry
+        // comes after about as long as 2000 events took at the ticker's old pace.
+        std::optional<std::chrono::milliseconds> tick;
+        if (s.recoveryCountdown > 1) tick = std::chrono::milliseconds(1);
+        const std::optional<EngineEvent> event = Events().Wait(tick);
         CheckRendererHealth();
-        if (event.type != SDL_USEREVENT) continue;
-        auto* vs = static_cast<VideoState*>(event.user.data1);
-        if (event.user.code == kQuitEvent) {
+        if (!event) continue;
+        auto* vs = static_cast<VideoState*>(event->data);
+        if (event->number == kQuitEvent) {
             // A player that failed to open its streams sends this too; its
             // failure reaches the main view through OpenPlayer, and the loop
             // keeps serving the next recording. Only the engine's own quit ends it.
@@ -124,22 +124,21 @@ int EngineEventLoop(void*) {
         }
         std::lock_guard guard(s.playersLock);
         if (!vs || !IsLive(vs)) continue;
-        switch (event.user.code) {
+        switch (event->number) {
             case kAllocPictureEvent: AllocatePicture(*vs); break;
-            case kRefreshEvent:
-                if (!vs->tickerEnded) VideoRefresh(*vs);
-                vs->refreshPending = 0;
-                break;
+            case kRefreshEvent: vs->refresh.Handled(vs->tickerEnded ? kNever : VideoRefresh(*vs)); break;
             case kResumeEvent:
                 SDL_LockMutex(vs->pictureMutex);
                 vs->paused = 0;
                 vs->frameTimer = Now();
+                SDL_CondBroadcast(vs->pictureCond);
                 SDL_UnlockMutex(vs->pictureMutex);
+                vs->refresh.Wake();
+                WakeReader(*vs);
                 break;
             case kEndOfRecordingEvent: s.endReported[vs->slot & 1] = 1; break;
             default: break;
         }
-        SDL_Delay(1);
     }
     return 0;
 }
@@ -176,6 +175,7 @@ bool InitEngine(QWidget* window0, QWidget* window1, RendererFactory factory) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
     SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Events().Clear();
 
     s.surfaceFormat = SurfaceFormat::kBgra32;  // X11 desktops are 24/32-bit
     s.windows = {window0, window1};

@@ -11,13 +11,14 @@
 #include <mutex>
 #include <set>
 
+#include "player/EventQueue.h"
 #include "player/Player.h"
 #include "player/VideoState.h"
 #include "render/RenderResult.h"
 
 namespace lkv::engine {
 
-// Engine-internal events (SDL user events); the user code carries the number.
+// Engine-internal events, carrying the player (or nothing for the engine's own quit).
 inline constexpr std::int32_t kAllocPictureEvent = 24;
 inline constexpr std::int32_t kRefreshEvent = 25;
 inline constexpr std::int32_t kQuitEvent = 26;
@@ -41,7 +42,8 @@ inline constexpr int kSurfaceHeight = 480;
 //       → its OverlayStore lock_, then WidgetRenderer::frontLock_ or
 //         HeadlessRenderer::lock_
 // On the GUI thread a paint takes WidgetPaintRelay::lock_ → frontLock_.
-// The packet queues' mutexes are leaves.
+// The packet queues' mutexes are leaves, and so are the locks of the wake-ups
+// (Wakeup.h) and of the event queue.
 struct EngineState {
     // --- GUI thread, under rendererLock -------------------------------------
     // Engine threads copy a pointer under the lock and use the renderer
@@ -82,9 +84,11 @@ struct EngineState {
 };
 
 EngineState& State();
+// Every thread posts, the event loop takes. Never destroyed: an event loop the
+// program abandons at exit may still wait on it.
+EngineEventQueue& Events();
 std::shared_ptr<IRenderable> Renderer(int slot);
 
-double Now();  // seconds, monotonic
 std::uint32_t Ticks();
 void PushEvent(std::int32_t number, void* data);
 
@@ -96,6 +100,11 @@ void CloseVideoComponent(VideoState& vs);
 bool OpenAudioComponent(VideoState& vs, int streamIndex);
 void CloseAudioComponent(VideoState& vs);
 void PauseAudioOutput(VideoState& vs, bool pause);
+// Tells the read thread that a packet left a queue, the ring or the sound ran
+// dry, or the decoder drained; it wakes only when it waits for that.
+void NotifyReader(VideoState& vs);
+// Something the read thread must act on at once: a seek, a pause change, closing.
+void WakeReader(VideoState& vs);
 
 // Clocks and refresh (VideoRefresh.cpp).
 double VideoClock(const VideoState& vs);
@@ -104,7 +113,9 @@ double MasterClock(const VideoState& vs);
 void UpdateDisplayedPts(VideoState& vs, double pts, std::int64_t position);  // picture mutex held
 void TogglePause(VideoState& vs);
 double TargetDelay(const VideoState& vs, double delay);
-void VideoRefresh(VideoState& vs);
+// Shows the next picture when it is due; returns when the next refresh is
+// due (Now() seconds), kNever when only a wake can change anything.
+double VideoRefresh(VideoState& vs);
 void AllocatePicture(VideoState& vs);
 void PresentAgainOnSlot(int slot);
 

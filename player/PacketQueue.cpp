@@ -145,6 +145,7 @@ int StreamPacketQueue::Get(AVPacket* out) {
         SDL_CondWait(cond_, mutex_);
     }
     SDL_UnlockMutex(mutex_);
+    if (result == 1 && takeListener_) takeListener_();
     return result;
 }
 

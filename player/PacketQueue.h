@@ -10,6 +10,7 @@ extern "C" {
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 struct SDL_mutex;
 struct SDL_cond;
@@ -43,6 +44,9 @@ class StreamPacketQueue {
     // whose data must not be freed), 0 for "nothing yet" (audio only), −1 when
     // aborted or, for audio, at the end.
     int Get(AVPacket* out);
+    // Called, outside the queue's lock, after Get has taken a packet. Set
+    // before any other thread uses the queue.
+    void SetTakeListener(std::function<void()> listener) { takeListener_ = std::move(listener); }
 
     int Kind() const { return kind_; }
     int Count() const;
@@ -64,6 +68,7 @@ class StreamPacketQueue {
     SDL_mutex* mutex_ = nullptr;
     SDL_cond* cond_ = nullptr;
     const std::atomic<int>* endFlag_ = nullptr;
+    std::function<void()> takeListener_;
 };
 
 // Releases a packet taken from a queue, leaving the FlushPacket's data alone.

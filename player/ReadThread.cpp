@@ -1,6 +1,7 @@
 // Opening and closing a player, the read thread that splits the file into the
 // two packet queues, the end rule and the refresh ticker.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/messages/DebugChannel.h"
@@ -16,6 +17,13 @@ constexpr std::int64_t kMaxQueueBytes = 15 * 1024 * 1024;
 constexpr std::int64_t kMinAudioBytes = 327680;
 constexpr int kMinVideoPackets = 5;
 constexpr std::int64_t kEndDistance = 1000000;  // µs
+// Once the queues are full the read thread sleeps until this much has been
+// taken, and then reads in one go, rather than one packet per packet taken.
+constexpr std::int64_t kRefillBytes = 1024 * 1024;
+constexpr std::int64_t kRefillAudioBytes = kMinAudioBytes / 4;
+// At the end, the longest sleep between two looks while playing: the end
+// rule also depends on the clocks, which move without telling anyone.
+constexpr double kEndLookInterval = 0.25;  // s
 constexpr int kOpenWaitMs = 10000;
 
 enum class ReadResult { kError, kEndOfRecording, kClosed };
@@ -43,12 +51,34 @@ void Unmute(VideoState& vs) {
     if (vs.mutedAtEnd.exchange(0)) s.volume = s.savedVolume.load();
 }
 
+// The decoder has given out its last picture since the last seek and the
+// refresh has shown (or dropped) it.
+bool LastPictureShown(const VideoState& vs) {
+    if (!vs.hasVideo) return true;
+    if (vs.videoDrainedGeneration != std::int64_t(vs.seekGeneration.load())) return false;
+    SDL_LockMutex(vs.pictureMutex);
+    const bool ringEmpty = vs.ringSize == 0;
+    SDL_UnlockMutex(vs.pictureMutex);
+    return ringEmpty;
+}
+
+// The output has run out of sound and had the time to play what it was
+// handed last (the two device buffers the clock counts).
+bool SoundPlayedOut(const VideoState& vs) {
+    if (!vs.hasAudio) return true;
+    if (!vs.audioDry || vs.audioQueue.Count() != 0) return false;
+    const double buffered = 2.0 * double(vs.hardwareBufferSize) / double(vs.targetBytesPerSecond);
+    return Now() - double(vs.consumedTime.load()) / 1000000.0 >= buffered;
+}
+
 // True when the recording has ended.
 bool ApplyEndRule(VideoState& vs) {
     EngineState& s = State();
     const int slot = vs.slot & 1;
     const bool queuesEmpty = vs.audioQueue.Count() == 0 && vs.videoQueue.Count() == 0;
-    if (queuesEmpty) {
+    // The end comes after the last picture and the last sound, not when the
+    // last packets leave the queues: the decoder and the ring still hold pictures then.
+    if (queuesEmpty && LastPictureShown(vs) && SoundPlayedOut(vs)) {
         if (NearEnd(vs)) {
             s.endFlags[slot] = 1;
             PauseAudioOutput(vs, true);
@@ -64,7 +94,7 @@ bool ApplyEndRule(VideoState& vs) {
             Unmute(vs);
         }
     }
-    if (vs.playbackSpeed.load() != 1.0 && vs.videoQueue.Count() == 0 && NearEnd(vs)) {
+    if (vs.playbackSpeed.load() != 1.0 && vs.videoQueue.Count() == 0 && LastPictureShown(vs) && NearEnd(vs)) {
         s.endFlags[slot] = 1;
         if (s.endFlags[slot ^ 1]) {
             DebugLine("(2)EOF!!!!!!!!!!!!!!!!!!!");
@@ -89,7 +119,10 @@ void PerformSeek(VideoState& vs) {
             queue->Put(&FlushPacket());
         }
     }
+    SDL_LockMutex(vs.pictureMutex);
     vs.settleCount = 4;  // before the request clears: a settled look means the seek is done
+    SDL_CondBroadcast(vs.pictureCond);  // a paused decoder decodes up to the target
+    SDL_UnlockMutex(vs.pictureMutex);
     vs.seekRequest = 0;
     vs.endOfFile = 0;
     // Leaving the end again: the slot plays and is heard again.
@@ -101,19 +134,47 @@ void PerformSeek(VideoState& vs) {
     if (vs.hasAudio) PauseAudioOutput(vs, false);
 }
 
-bool QueuesFull(const VideoState& vs) {
+// With the margins: full, or not yet emptied far enough to be worth a wake.
+bool QueuesFull(const VideoState& vs, std::int64_t bytesMargin = 0, std::int64_t audioMargin = 0) {
     const std::int64_t audioBytes = vs.audioQueue.ByteSize();
-    if (audioBytes + vs.videoQueue.ByteSize() > kMaxQueueBytes) return true;
-    return (audioBytes > kMinAudioBytes || !vs.hasAudio) && (vs.videoQueue.Count() > kMinVideoPackets || !vs.hasVideo);
+    if (audioBytes + vs.videoQueue.ByteSize() > kMaxQueueBytes - bytesMargin) return true;
+    return (audioBytes > kMinAudioBytes - audioMargin || !vs.hasAudio) &&
+           (vs.videoQueue.Count() > kMinVideoPackets || !vs.hasVideo);
+}
+
+// What the read thread sleeps for (VideoState::readWait).
+enum ReadWait : int { kNotWaiting = 0, kWaitingForRoom = 1, kWaitingForEnd = 2 };
+
+// Sleeps until what the thread waits for may have come, or the deadline.
+// Announced before the state is looked at again, so that no signal is lost.
+template <typename Ready>
+void SleepUntil(VideoState& vs, ReadWait wait, Ready ready, double deadline) {
+    vs.readWait = wait;
+    if (!ready() && !vs.abortRequest && !vs.seekRequest && vs.paused == vs.lastPaused) vs.readWakeup.WaitUntil(deadline);
+    vs.readWait = kNotWaiting;
+}
+
+// When the end rule may change by itself: the sound's last buffers play out,
+// the clock reaches the last second. Sleeps without a deadline while paused.
+double EndDeadline(const VideoState& vs) {
+    if (vs.paused) return kNever;
+    double deadline = Now() + kEndLookInterval;
+    if (vs.hasAudio && vs.audioDry && vs.targetBytesPerSecond > 0) {
+        const double playedOut = double(vs.consumedTime.load()) / 1000000.0 +
+                                 2.0 * double(vs.hardwareBufferSize) / double(vs.targetBytesPerSecond) + 0.001;
+        deadline = std::min(deadline, std::max(playedOut, Now()));
+    }
+    return deadline;
 }
 
 // Empty packets drain the decoders at the end. One waiting is enough: while
 // playback is paused at the end nobody takes them, and a new one every pass
-// would grow the queue without bound.
+// would grow the queue without bound. A drained video decoder needs none.
 void PutEndPackets(VideoState& vs) {
     AVPacket* empty = av_packet_alloc();
     if (!empty) return;
-    if (vs.hasVideo && vs.videoQueue.Count() == 0) {
+    if (vs.hasVideo && vs.videoQueue.Count() == 0 &&
+        vs.videoDrainedGeneration != std::int64_t(vs.seekGeneration.load())) {
         empty->stream_index = vs.videoStreamIndex;
         vs.videoQueue.Put(empty);
     }
@@ -163,16 +224,17 @@ ReadResult ReadLoop(VideoState& vs) {
         }
         if (vs.seekRequest) PerformSeek(vs);
         if (QueuesFull(vs) && !vs.endOfFile) {
-            SDL_Delay(10);
+            SleepUntil(
+                vs, kWaitingForRoom, [&] { return !QueuesFull(vs, kRefillBytes, kRefillAudioBytes); }, kNever);
             continue;
         }
         if (vs.endOfFile) {
             PutEndPackets(vs);
-            SDL_Delay(10);
             if (ApplyEndRule(vs)) {
                 result = ReadResult::kEndOfRecording;
                 break;
             }
+            SleepUntil(vs, kWaitingForEnd, [] { return false; }, EndDeadline(vs));
             vs.endOfFile = 0;
             continue;
         }
@@ -182,14 +244,14 @@ ReadResult ReadLoop(VideoState& vs) {
                 std::fprintf(stderr, "[%d] READ Error, ic->pb->error = %d\n", vs.slot, ic->pb->error);
                 vs.readError = 1;
                 NotifyMainView(msg::WM_VIEW_READ_ERROR, 1, vs.identity);
-                while (!vs.abortRequest) SDL_Delay(100);
+                while (!vs.abortRequest) vs.readWakeup.WaitUntil(kNever);
                 result = ReadResult::kClosed;
                 break;
             }
             if (ret == AVERROR_EOF || (ic->pb && avio_feof(ic->pb)))
                 vs.endOfFile = 1;
             else if (!vs.abortRequest)
-                SDL_Delay(100);
+                vs.readWakeup.WaitUntil(Now() + 0.1);
             continue;
         }
         if (packet->stream_index == vs.videoStreamIndex && vs.hasVideo) {
@@ -198,7 +260,6 @@ ReadResult ReadLoop(VideoState& vs) {
             vs.audioQueue.Put(packet);
         }
         av_packet_unref(packet);
-        SDL_Delay(1);
     }
     av_packet_free(&packet);
     return result;
@@ -206,12 +267,26 @@ ReadResult ReadLoop(VideoState& vs) {
 
 }  // namespace
 
+void NotifyReader(VideoState& vs) {
+    switch (vs.readWait.load()) {
+        case kWaitingForRoom:
+            if (!QueuesFull(vs, kRefillBytes, kRefillAudioBytes)) vs.readWakeup.Signal();
+            break;
+        case kWaitingForEnd:
+            // An emptied queue wants its end packet; the rest of the end rule
+            // needs both queues empty.
+            if (vs.audioQueue.Count() == 0 || vs.videoQueue.Count() == 0) vs.readWakeup.Signal();
+            break;
+        default: break;
+    }
+}
+
+void WakeReader(VideoState& vs) { vs.readWakeup.Signal(); }
+
+// Asks for a refresh whenever the last one named its time, or something woke it.
 int RefreshThreadMain(void* opaque) {
     auto& vs = *static_cast<VideoState*>(opaque);
-    while (!vs.abortRequest) {
-        if (!vs.refreshPending.exchange(1)) PushEvent(kRefreshEvent, &vs);
-        SDL_Delay(1);
-    }
+    while (vs.refresh.WaitForTurn(vs.abortRequest)) PushEvent(kRefreshEvent, &vs);
     vs.tickerEnded = 1;
     return 0;
 }
@@ -234,6 +309,7 @@ int ReadThreadMain(void* opaque) {
     if (result == ReadResult::kEndOfRecording) {
         PushEvent(kEndOfRecordingEvent, &vs);
         vs.abortRequest = 1;
+        vs.refresh.Wake();
     } else if (result == ReadResult::kError) {
         PushEvent(kQuitEvent, &vs);
     }
@@ -250,9 +326,11 @@ void FreePlayer(VideoState* vs) {
     vs->audioQueue.Abort();
     if (vs->pictureMutex) {
         SDL_LockMutex(vs->pictureMutex);
-        SDL_CondSignal(vs->pictureCond);
+        SDL_CondBroadcast(vs->pictureCond);
         SDL_UnlockMutex(vs->pictureMutex);
     }
+    vs->refresh.Wake();
+    WakeReader(*vs);
     {
         std::lock_guard guard(s.playersLock);
         s.players.erase(vs);

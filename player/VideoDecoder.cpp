@@ -34,6 +34,7 @@ void HandleFlush(VideoState& vs) {
     avcodec_flush_buffers(vs.videoCodec);
     SDL_LockMutex(vs.pictureMutex);
     for (PictureSlot& slot : vs.pictures) slot.skip = true;
+    if (vs.ringSize > 0) vs.refresh.Wake();  // the refresh passes the skipped pictures
     while (vs.ringSize > 0 && !RingAborted(vs)) SDL_CondWaitTimeout(vs.pictureCond, vs.pictureMutex, 10);
     vs.lastFramePts = kNoPts;
     vs.displayedPosition = -1;
@@ -41,6 +42,7 @@ void HandleFlush(VideoState& vs) {
     vs.frameTimer = Now();
     vs.lastDroppedPts = kNoPts;
     SDL_UnlockMutex(vs.pictureMutex);
+    vs.refresh.Wake();
 }
 
 // True when a decoded frame (pts in stream units) is dropped because the
@@ -140,11 +142,15 @@ bool QueuePicture(VideoState& vs, const AVFrame* frame, double pts, std::int64_t
     vs.writeIndex = (vs.writeIndex + 1) % kPictureRingSize;
     ++vs.ringSize;
     SDL_UnlockMutex(vs.pictureMutex);
+    vs.refresh.Wake();
     return true;
 }
 
-void WaitWhilePaused(const VideoState& vs) {
-    while (vs.paused && !vs.abortRequest && vs.settleCount == 0) SDL_Delay(10);
+// Woken under the picture mutex by whatever ends the pause, starts a seek or closes.
+void WaitWhilePaused(VideoState& vs) {
+    SDL_LockMutex(vs.pictureMutex);
+    while (vs.paused && !RingAborted(vs) && vs.settleCount == 0) SDL_CondWait(vs.pictureCond, vs.pictureMutex);
+    SDL_UnlockMutex(vs.pictureMutex);
 }
 
 // One decoded frame through drop, settle and queue. False ends the thread.
@@ -167,7 +173,6 @@ bool HandleFrame(VideoState& vs, AVFrame* frame) {
     if (!QueuePicture(vs, frame, double(pts) * av_q2d(vs.videoStream->time_base), position)) return false;
     if (reachedTarget) vs.settleCount = 0;
     if (vs.pauseAfterFrame) TogglePause(vs);
-    SDL_Delay(1);
     return true;
 }
 
@@ -191,10 +196,14 @@ int VideoThreadMain(void* opaque) {
             running = HandleFrame(vs, frame);
             av_frame_unref(frame);
         }
-        // Drained to the last picture while the current seek still settles:
-        // its target lies past everything the input holds.
-        if (running && received == AVERROR_EOF && vs.settleCount == 4 && vs.flushedGeneration == vs.seekGeneration)
-            vs.seekFailed = 1;
+        if (running && received == AVERROR_EOF) {
+            // Drained to the last picture while the current seek still settles:
+            // its target lies past everything the input holds.
+            if (vs.settleCount == 4 && vs.flushedGeneration == vs.seekGeneration) vs.seekFailed = 1;
+            // Every picture of this stretch is in the ring or shown.
+            if (vs.videoDrainedGeneration.exchange(vs.flushedGeneration) != std::int64_t(vs.flushedGeneration))
+                NotifyReader(vs);
+        }
     }
     av_packet_free(&packet);
     av_frame_free(&frame);
@@ -242,6 +251,7 @@ bool OpenVideoComponent(VideoState& vs, int streamIndex) {
         avcodec_free_context(&context);
         return false;
     }
+    vs.videoQueue.SetTakeListener([&vs] { NotifyReader(vs); });
     stream->discard = AVDISCARD_DEFAULT;
     vs.videoCodec = context;
     vs.videoStream = stream;

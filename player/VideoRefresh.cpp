@@ -41,7 +41,10 @@ void TogglePause(VideoState& vs) {
         vs.displayedPtsDrift = vs.displayedPts - now;
     }
     vs.paused = vs.paused ? 0 : 1;
+    SDL_CondBroadcast(vs.pictureCond);
     SDL_UnlockMutex(vs.pictureMutex);
+    vs.refresh.Wake();
+    WakeReader(vs);
 }
 
 double TargetDelay(const VideoState& vs, double delay) {
@@ -59,12 +62,15 @@ double TargetDelay(const VideoState& vs, double delay) {
 
 namespace {
 
+constexpr double kLongestRefreshWait = 0.1;  // s
+
 void AdvanceRead(VideoState& vs) {
     vs.readIndex = (vs.readIndex + 1) % kPictureRingSize;
     SDL_LockMutex(vs.pictureMutex);
     --vs.ringSize;
     SDL_CondSignal(vs.pictureCond);
     SDL_UnlockMutex(vs.pictureMutex);
+    NotifyReader(vs);  // the last picture may have gone
 }
 
 void DisplaySlot(VideoState& vs, int index) {
@@ -89,8 +95,8 @@ void DisplaySlot(VideoState& vs, int index) {
 
 }  // namespace
 
-void VideoRefresh(VideoState& vs) {
-    if (!vs.hasVideo) return;  // sound only: nothing to show
+double VideoRefresh(VideoState& vs) {
+    if (!vs.hasVideo) return kNever;  // sound only: nothing to show
     for (;;) {
         SDL_LockMutex(vs.pictureMutex);
         const int size = vs.ringSize;
@@ -101,7 +107,7 @@ void VideoRefresh(VideoState& vs) {
                 vs.lastDroppedPts = kNoPts;
             }
             SDL_UnlockMutex(vs.pictureMutex);
-            return;
+            return kNever;  // the decoder wakes the ticker with the next picture
         }
         PictureSlot& picture = vs.pictures[vs.readIndex];
         const bool skip = picture.skip;
@@ -117,8 +123,9 @@ void VideoRefresh(VideoState& vs) {
         const double now = Now();
         if (!vs.noWait && now < vs.frameTimer + delay) {
             if (vs.deferredPresent.exchange(0)) PresentAgainOnSlot(vs.slot & 1);
-            SDL_Delay(5);
-            return;
+            // The delay follows the master clock, which may move meanwhile:
+            // look again at the latest after a short while.
+            return std::min(vs.frameTimer + delay, now + kLongestRefreshWait);
         }
         SDL_LockMutex(vs.pictureMutex);
         if (delay > 0) vs.frameTimer = vs.frameTimer + delay * std::max(1.0, std::floor((now - vs.frameTimer) / delay));
@@ -134,7 +141,10 @@ void VideoRefresh(VideoState& vs) {
         }
         DisplaySlot(vs, vs.readIndex);
         AdvanceRead(vs);
-        return;
+        SDL_LockMutex(vs.pictureMutex);
+        const bool more = vs.ringSize > 0;
+        SDL_UnlockMutex(vs.pictureMutex);
+        return more ? now : kNever;
     }
 }
 

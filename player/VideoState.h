@@ -20,6 +20,7 @@ extern "C" {
 
 #include "player/FileInput.h"
 #include "player/PacketQueue.h"
+#include "player/Wakeup.h"
 
 namespace lkv {
 
@@ -106,9 +107,17 @@ struct VideoState {
     std::atomic<int> mutedAtEnd{0};
     std::atomic<int> hasVideo{0};
     std::atomic<int> hasAudio{0};
-    // The ticker and the event loop hand the refresh over.
-    std::atomic<int> refreshPending{0};
+    // The end: the decoder gave out its last picture for this seek generation
+    // (decode thread), and the sound output found nothing left to play (audio thread).
+    std::atomic<std::int64_t> videoDrainedGeneration{-1};
+    std::atomic<int> audioDry{0};
+    // The ticker and the event loop hand the refresh over; any thread wakes it.
+    engine::RefreshSchedule refresh;
     std::atomic<int> tickerEnded{0};
+    // The read thread sleeps here; what it waits for (ReadWait) tells the
+    // other threads whether their change is worth a wake.
+    engine::Wakeup readWakeup;
+    std::atomic<int> readWait{0};
     // Counters for tools and tests.
     std::atomic<std::int64_t> picturesShown{0};
     std::atomic<std::int64_t> earlyDrops{0};

@@ -1,28 +1,36 @@
-// Playback cost: a 60 s 1920 x 1080 30 fps H.264/AAC recording (1 s key
-// frames) played at normal speed into a real 960 x 720 window on a private X
-// server with SDL's dummy audio, against ffplay, mpv and the floor of the work
-// (ffmpeg decoding and converting to 640 x 480 BGRA). Prints CPU seconds per
-// media second, peak RSS and, for the engine, pictures presented and dropped.
+// Playback cost: 1280 x 720, 1920 x 1080 and 2560 x 1440 30 fps H.264/AAC
+// recordings (1 s key frames) played at normal speed into a real 960 x 720
+// window on a private X server with SDL's dummy audio, against ffplay, mpv and
+// the floor of the work (ffmpeg decoding and converting to 640 x 480 BGRA, as
+// fast as it can and at the recording's pace). Prints CPU seconds per media
+// second, wake-ups (voluntary context switches of all threads) per second,
+// peak RSS and, for the engine, pictures presented and dropped; then the time
+// of an accurate seek while paused against ffmpeg decoding the one picture.
 //
-//   lkv_bench_playback [--runs N] [--file F]      the comparison
-//   lkv_bench_playback --engine F                 one engine run (child)
+//   lkv_bench_playback [--runs N] [--seconds S] [--file F]   the comparison
+//   lkv_bench_playback --engine F                           one engine run (child)
+//   lkv_bench_playback --seek F                             engine seek times (child)
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "player/Player.h"
+#include "render/HeadlessRenderer.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestMedia.h"
 #include "tests/support/XvfbServer.h"
@@ -30,27 +38,23 @@
 namespace lkv::bench {
 namespace {
 
-constexpr double kMediaSeconds = 60.0;
+using Clock = std::chrono::steady_clock;
 
-struct Usage {
-    double cpuSeconds = 0;
-    double peakRssMiB = 0;
-    int exitCode = -1;
-};
-
-Usage RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& stdoutFile) {
-    test::ProcessOptions options{.output = test::Stream::Discard, .errors = test::Stream::Discard};
-    options.outputFile = stdoutFile;
-    const test::ProcessResult result = test::RunProcess(argv, options);
-    return {result.cpuSeconds, result.peakRssMiB, result.exitCode};
-}
+// Seek targets as shares of the duration, each a third of a frame past a
+// picture's start and away from the key frames.
+constexpr double kSeekShares[] = {0.17, 0.34, 0.51, 0.68, 0.85};
+constexpr double kFrame = 1.0 / 30.0;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-int RunEngine(const std::string& file) {
+double SeekTarget(double share, double duration) {
+    return std::floor(share * duration * 30.0) / 30.0 + 0.5 + kFrame / 3;
+}
+
+int RunEngine(const std::string& file, double limitSeconds) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     int argc = 1;
     char name[] = "lkv_bench_playback";
@@ -71,7 +75,7 @@ int RunEngine(const std::string& file) {
         if (GetPositionSeconds(player) == -1) app.quit();
     });
     poll.start(100);
-    QTimer::singleShot(int(kMediaSeconds * 1000 * 1.5), &app, &QApplication::quit);
+    QTimer::singleShot(int(limitSeconds * 1000), &app, &QApplication::quit);
     app.exec();
     const PlayerStats stats = GetPlayerStats(player);
     std::printf("%lld %lld\n", static_cast<long long>(stats.picturesShown),
@@ -81,21 +85,190 @@ int RunEngine(const std::string& file) {
     return 0;
 }
 
-int Compare(int runs, std::filesystem::path file, const char* self) {
-    if (file.empty()) {
-        setenv("LKV_TEST_MEDIA_DIR", (std::filesystem::current_path() / "bench-media").c_str(), 0);
-        std::fprintf(stderr, "making the 60 s 1080p recording (once)...\n");
-        file = test::Media("bench-1080p-60s.mp4", {.width = 1920,
-                                                   .height = 1080,
-                                                   .seconds = kMediaSeconds,
-                                                   .audioChannels = 2,
-                                                   .audioBitrate = "128k",
-                                                   .beeps = false,
-                                                   .preset = "veryfast"});
+// Milliseconds from each seek while paused to its picture shown; the median.
+int RunSeeks(const std::string& file) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    int argc = 1;
+    char name[] = "lkv_bench_playback";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    if (!InitEngine(nullptr, nullptr, [](int) { return std::make_unique<HeadlessRenderer>(); })) return 3;
+    const std::filesystem::path path(file);
+    VideoState* player = OpenPlayer(path.parent_path(), path.filename().string());
+    if (!player) return 4;
+    SetVisible(player, true);
+    HoldPaused(player);
+    const double duration = GetPlayerStats(player).durationSeconds;
+    std::vector<double> times;
+    for (double share : kSeekShares) {
+        const std::int64_t before = GetPlayerStats(player).picturesShown;
+        const auto start = Clock::now();
+        SeekToFraction(player, SeekTarget(share, duration) / duration);
+        for (;;) {
+            const PlayerStats stats = GetPlayerStats(player);
+            if (stats.seekSettled && stats.picturesShown > before) break;
+            if (Clock::now() - start > std::chrono::seconds(30)) return 5;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    if (file.empty() || !std::filesystem::exists(file)) {
-        std::fprintf(stderr, "no recording to play\n");
-        return 1;
+    std::printf("%.1f\n", Median(times));
+    ClosePlayer(player);
+    ShutdownEngine();
+    return 0;
+}
+
+struct Result {
+    double cpu = 0, wakeups = 0, rss = 0;
+    long long presented = -1, dropped = -1;
+};
+
+struct Samples {
+    std::vector<double> cpu, wakeups, rss, presented, dropped;
+};
+
+long long ReadCount(const std::filesystem::path& file, int field) {
+    long long values[2] = {-1, -1};
+    if (FILE* in = std::fopen(file.c_str(), "r")) {
+        if (std::fscanf(in, "%lld %lld", &values[0], &values[1]) != 2) values[0] = values[1] = -1;
+        std::fclose(in);
+    }
+    return values[field];
+}
+
+struct Peer {
+    const char* name;
+    std::vector<std::string> argv;
+};
+
+std::vector<Peer> Peers(const std::string& f, const char* self, double seconds) {
+    const std::string limit = std::to_string(int(seconds * 1.5) + 5);
+    return {
+        {"floor",
+         {"ffmpeg", "-nostdin", "-loglevel", "error", "-i", f, "-vf", "scale=640:480:flags=bicubic,format=bgra", "-f",
+          "null", "-"}},
+        // The same work read at the recording's own pace, as a player must:
+        // waking 30 times a second costs a batch job nothing.
+        {"floor-re",
+         {"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-i", f, "-vf", "scale=640:480:flags=bicubic,format=bgra",
+          "-f", "null", "-"}},
+        {"engine", {self, "--engine", f, limit}},
+        {"ffplay", {"ffplay", "-loglevel", "error", "-autoexit", "-x", "960", "-y", "720", f}},
+        {"mpv",
+         {"mpv", "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--geometry=960x720", "--really-quiet", f}},
+    };
+}
+
+void CompareOne(const char* label, const std::filesystem::path& file, const char* self, int runs, double seconds) {
+    const std::string f = file.string();
+    const std::vector<Peer> peers = Peers(f, self, seconds);
+    const auto out = std::filesystem::temp_directory_path() / ("lkv-bench-" + std::to_string(getpid()) + ".txt");
+    std::vector<Samples> samples(peers.size());
+    std::vector<double> engineSeek, ffmpegSeek;
+    // Round by round, so a slower spell of a shared machine hits every peer alike.
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            Samples& mine = samples[i];
+            std::filesystem::remove(out);
+            test::ProcessOptions options{.output = test::Stream::Discard, .errors = test::Stream::Discard};
+            options.outputFile = out;
+            const test::ProcessResult r = test::RunProcess(peers[i].argv, options);
+            if (r.exitCode != 0) std::fprintf(stderr, "%s exited with %d\n", peers[i].name, r.exitCode);
+            mine.cpu.push_back(r.cpuSeconds / seconds);
+            mine.wakeups.push_back(double(r.voluntarySwitches) / seconds);
+            mine.rss.push_back(r.peakRssMiB);
+            mine.presented.push_back(double(ReadCount(out, 0)));
+            mine.dropped.push_back(double(ReadCount(out, 1)));
+            std::fprintf(stderr, "  %s %s run %d: %.3f CPU s per media s, %.0f wake-ups/s, %.1f MiB\n", label,
+                         peers[i].name, run + 1, mine.cpu.back(), mine.wakeups.back(), mine.rss.back());
+        }
+        // Accurate seek: the engine, paused, against ffmpeg decoding the one picture.
+        std::filesystem::remove(out);
+        test::ProcessOptions options{.output = test::Stream::Discard, .errors = test::Stream::Discard};
+        options.outputFile = out;
+        if (test::RunProcess({self, "--seek", f}, options).Succeeded()) {
+            if (FILE* in = std::fopen(out.c_str(), "r")) {
+                double ms = 0;
+                if (std::fscanf(in, "%lf", &ms) == 1) engineSeek.push_back(ms);
+                std::fclose(in);
+            }
+        }
+        std::vector<double> times;
+        for (double share : kSeekShares) {
+            char at[32];
+            std::snprintf(at, sizeof at, "%.6f", SeekTarget(share, seconds));
+            const auto start = Clock::now();
+            test::RunProcess(
+                {"ffmpeg", "-nostdin", "-loglevel", "error", "-ss", at, "-i", f, "-frames:v", "1", "-f", "null", "-"},
+                {.output = test::Stream::Discard, .errors = test::Stream::Discard});
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        ffmpegSeek.push_back(Median(times));
+    }
+    std::filesystem::remove(out);
+
+    std::vector<Result> results;
+    for (const Samples& mine : samples)
+        results.push_back({Median(mine.cpu), Median(mine.wakeups), Median(mine.rss), (long long)Median(mine.presented),
+                           (long long)Median(mine.dropped)});
+    const Result& floor = results[0];
+    const Result& pacedFloor = results[1];
+    const Result& engine = results[2];
+    const Result& ffplay = results[3];
+    const Result& mpv = results[4];
+    std::printf("\n== %s, %.0f s, median of %d\n", label, seconds, runs);
+    std::printf("%-8s %18s %12s %13s %10s %8s\n", "player", "CPU s per media s", "wake-ups/s", "peak RSS MiB",
+                "presented", "dropped");
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        const Result& r = results[i];
+        std::printf("%-8s %18.3f %12.0f %13.1f", peers[i].name, r.cpu, r.wakeups, r.rss);
+        if (r.presented >= 0)
+            std::printf(" %10lld %8lld\n", r.presented, r.dropped);
+        else
+            std::printf(" %10s %8s\n", "-", "-");
+    }
+    std::printf("engine / mpv      CPU = %.2f (goal <= 0.9)\n", engine.cpu / mpv.cpu);
+    std::printf("engine / floor-re CPU = %.2f (goal <= 1.1)\n", engine.cpu / pacedFloor.cpu);
+    std::printf("engine / floor    CPU = %.2f\n", engine.cpu / floor.cpu);
+    std::printf("engine / ffplay   CPU = %.2f\n", engine.cpu / ffplay.cpu);
+    std::printf("engine wake-ups/s = %.0f (goal well under 300; mpv %.0f, floor-re %.0f)\n", engine.wakeups,
+                mpv.wakeups, pacedFloor.wakeups);
+    std::printf("engine RSS / mpv RSS = %.2f\n", engine.rss / mpv.rss);
+    std::printf("engine pictures dropped = %lld (goal 0)\n", engine.dropped);
+    const double es = Median(engineSeek), fs = Median(ffmpegSeek);
+    std::printf("accurate seek: engine %.1f ms, ffmpeg -ss T -i F -frames:v 1 %.1f ms, ratio %.2f (goal <= 1.2)\n", es,
+                fs, fs > 0 ? es / fs : 0.0);
+    std::fflush(stdout);
+}
+
+int Compare(int runs, double seconds, std::filesystem::path file, const char* self) {
+    struct Size {
+        const char* label;
+        int width, height;
+    };
+    const Size sizes[] = {{"720p", 1280, 720}, {"1080p", 1920, 1080}, {"1440p", 2560, 1440}};
+    std::vector<std::pair<std::string, std::filesystem::path>> files;
+    if (!file.empty()) {
+        files.emplace_back(file.filename().string(), file);
+    } else {
+        setenv("LKV_TEST_MEDIA_DIR", (std::filesystem::current_path() / "bench-media").c_str(), 0);
+        for (const Size& size : sizes) {
+            const std::string name = std::string("bench-") + size.label + "-" + std::to_string(int(seconds)) + "s.mp4";
+            std::fprintf(stderr, "making %s (once)...\n", name.c_str());
+            files.emplace_back(size.label, test::Media(name, {.width = size.width,
+                                                              .height = size.height,
+                                                              .seconds = seconds,
+                                                              .audioChannels = 2,
+                                                              .audioBitrate = "128k",
+                                                              .beeps = false,
+                                                              .preset = "veryfast"}));
+        }
+    }
+    for (const auto& [label, path] : files) {
+        if (path.empty() || !std::filesystem::exists(path)) {
+            std::fprintf(stderr, "no recording to play\n");
+            return 1;
+        }
     }
     test::XvfbServer server;
     if (!server.Start({.width = 1280, .height = 1024})) {
@@ -105,78 +278,7 @@ int Compare(int runs, std::filesystem::path file, const char* self) {
     setenv("DISPLAY", server.Display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::string f = file.string();
-    struct Peer {
-        const char* name;
-        std::vector<std::string> argv;
-    };
-    const std::vector<Peer> peers = {
-        {"floor",
-         {"ffmpeg", "-nostdin", "-loglevel", "error", "-i", f, "-vf", "scale=640:480:flags=bicubic,format=bgra", "-f",
-          "null", "-"}},
-        // The same work read at the recording's own pace, as a player must:
-        // waking 30 times a second costs a batch job nothing.
-        {"floor-re",
-         {"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-i", f, "-vf", "scale=640:480:flags=bicubic,format=bgra",
-          "-f", "null", "-"}},
-        {"engine", {self, "--engine", f}},
-        {"ffplay", {"ffplay", "-loglevel", "error", "-autoexit", "-x", "960", "-y", "720", f}},
-        {"mpv",
-         {"mpv", "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--geometry=960x720", "--really-quiet", f}},
-    };
-    struct Result {
-        double cpu = 0, rss = 0;
-        long long presented = -1, dropped = -1;
-    };
-    std::vector<Result> results;
-    const auto out = std::filesystem::temp_directory_path() / ("lkv-bench-" + std::to_string(getpid()) + ".txt");
-    struct Samples {
-        std::vector<double> cpu, rss, presented, dropped;
-    };
-    std::vector<Samples> samples(peers.size());
-    // Round by round, so a slower spell of a shared machine hits every peer alike.
-    for (int run = 0; run < runs; ++run) {
-        for (std::size_t i = 0; i < peers.size(); ++i) {
-            const Peer& peer = peers[i];
-            Samples& mine = samples[i];
-            const Usage usage = RunMeasured(peer.argv, out);
-            if (usage.exitCode != 0) std::fprintf(stderr, "%s exited with %d\n", peer.name, usage.exitCode);
-            mine.cpu.push_back(usage.cpuSeconds / kMediaSeconds);
-            mine.rss.push_back(usage.peakRssMiB);
-            long long p = -1, d = -1;
-            if (FILE* in = std::fopen(out.c_str(), "r")) {
-                if (std::fscanf(in, "%lld %lld", &p, &d) != 2) p = d = -1;
-                std::fclose(in);
-            }
-            mine.presented.push_back(double(p));
-            mine.dropped.push_back(double(d));
-            std::fprintf(stderr, "  %s run %d: %.3f CPU s per media s, %.1f MiB\n", peer.name, run + 1, mine.cpu.back(),
-                         mine.rss.back());
-        }
-    }
-    for (const Samples& mine : samples)
-        results.push_back(
-            {Median(mine.cpu), Median(mine.rss), (long long)Median(mine.presented), (long long)Median(mine.dropped)});
-    std::filesystem::remove(out);
-
-    const Result& floor = results[0];
-    const Result& pacedFloor = results[1];
-    const Result& engine = results[2];
-    const Result& ffplay = results[3];
-    const Result& mpv = results[4];
-    std::printf("%-8s %22s %14s %10s %8s\n", "player", "CPU s per media s", "peak RSS MiB", "presented", "dropped");
-    for (std::size_t i = 0; i < peers.size(); ++i) {
-        const Result& r = results[i];
-        if (r.presented >= 0)
-            std::printf("%-8s %22.3f %14.1f %10lld %8lld\n", peers[i].name, r.cpu, r.rss, r.presented, r.dropped);
-        else
-            std::printf("%-8s %22.3f %14.1f %10s %8s\n", peers[i].name, r.cpu, r.rss, "-", "-");
-    }
-    std::printf("engine / floor  = %.2f (goal <= 1.25)\n", engine.cpu / floor.cpu);
-    std::printf("engine / floor-re = %.2f\n", engine.cpu / pacedFloor.cpu);
-    std::printf("engine / mpv    = %.2f (goal <= 0.9)\n", engine.cpu / mpv.cpu);
-    std::printf("engine / ffplay = %.2f (goal <= 0.6)\n", engine.cpu / ffplay.cpu);
-    std::printf("engine RSS / mpv RSS = %.2f (goal <= 1)\n", engine.rss / mpv.rss);
+    for (const auto& [label, path] : files) CompareOne(label.c_str(), path, self, runs, seconds);
     return 0;
 }
 
@@ -185,18 +287,23 @@ int Compare(int runs, std::filesystem::path file, const char* self) {
 
 int main(int argc, char** argv) {
     int runs = 3;
+    double seconds = 60;
     std::filesystem::path file;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--engine" && i + 1 < argc) return lkv::bench::RunEngine(argv[i + 1]);
+        if (arg == "--engine" && i + 2 < argc) return lkv::bench::RunEngine(argv[i + 1], std::atof(argv[i + 2]));
+        if (arg == "--seek" && i + 1 < argc) return lkv::bench::RunSeeks(argv[i + 1]);
         if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--seconds" && i + 1 < argc)
+            seconds = std::max(5.0, std::atof(argv[++i]));
         else if (arg == "--file" && i + 1 < argc)
             file = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--file F] | --engine F\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--seconds S] [--file F] | --engine F LIMIT | --seek F\n",
+                         argv[0]);
             return 2;
         }
     }
-    return lkv::bench::Compare(runs, file, argv[0]);
+    return lkv::bench::Compare(runs, seconds, file, argv[0]);
 }

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Process.h"
 #include "tests/support/TestMedia.h"
 
 namespace lkv::test {
@@ -15,9 +19,69 @@ using namespace std::chrono_literals;
 
 class PlaybackTest : public EngineTest {};
 
-TEST_F(PlaybackTest, PlaysToTheEndThenBothPositionsAreUnknown) {
-    for (const auto& file : {ShortClip(), SilentClip(), SoundOnlyClip()}) {
+// What a recording holds, as ffprobe counts it: its pictures, and the
+// sample frames of its sound at the rate it is stored.
+struct Content {
+    std::int64_t pictures = 0;
+    std::int64_t samples = 0;
+};
+
+Content ContentOf(const std::filesystem::path& file) {
+    const ProcessResult probe = RunProcess({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                                            "stream=codec_type,nb_read_frames,duration,sample_rate", "-of",
+                                            "default=noprint_wrappers=1", file.string()},
+                                           {.output = Stream::Capture});
+    Content content;
+    std::istringstream lines(probe.output);
+    std::string line, type;
+    double duration = 0, rate = 0;
+    auto finish = [&] {
+        if (type == "audio") content.samples = std::int64_t(duration * rate + 0.5);
+    };
+    while (std::getline(lines, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (key == "codec_type") {
+            finish();
+            type = value;
+            duration = rate = 0;
+        } else if (key == "nb_read_frames" && type == "video") {
+            content.pictures = std::atoll(value.c_str());
+        } else if (key == "duration") {
+            duration = std::atof(value.c_str());
+        } else if (key == "sample_rate") {
+            rate = std::atof(value.c_str());
+        }
+    }
+    finish();
+    return content;
+}
+
+// A recording whose pictures and sound end at different times: the end waits
+// for whichever lasts longer.
+std::filesystem::path UnevenClip(const std::string& name, const std::vector<std::string>& trim) {
+    return Media(name, {.width = 320,
+                        .height = 240,
+                        .seconds = 3,
+                        .audioChannels = 2,
+                        .beeps = false,
+                        .preset = "veryfast",
+                        .keyInterval = 30,
+                        .bFrames = 2,
+                        .extraArgs = trim});
+}
+
+TEST_F(PlaybackTest, PlaysEveryPictureAndTheSoundToTheEndThenBothPositionsAreUnknown) {
+    const std::filesystem::path files[] = {
+        ShortClip(), SilentClip(), SoundOnlyClip(),
+        UnevenClip("sound-ends-first.mp4", {"-af", "atrim=end=2.4"}),
+        UnevenClip("pictures-end-first.mp4", {"-vf", "trim=end=2.4"})};
+    for (const auto& file : files) {
         SCOPED_TRACE(file.string());
+        ASSERT_FALSE(file.empty());
+        const Content content = ContentOf(file);
+        Screen().ClearRecords();
         player_ = Open(file);
         ASSERT_NE(player_, nullptr);
         Resume(player_);
@@ -38,12 +102,12 @@ TEST_F(PlaybackTest, PlaysToTheEndThenBothPositionsAreUnknown) {
         EXPECT_GE(lastSecond, 1);
         EXPECT_GT(lastFraction, 0.5);
         const PlayerStats stats = GetPlayerStats(player_);
-        if (stats.hasVideo) {
-            EXPECT_GE(stats.picturesShown, 45);  // of 60 or 90
-            EXPECT_GE(Screen().NewPictureCount(), std::size_t(45));
-        } else {
-            EXPECT_GT(stats.samplesConsumed, 48000);
-        }
+        EXPECT_EQ(stats.picturesShown, content.pictures);
+        EXPECT_EQ(std::int64_t(Screen().NewPictureCount()), content.pictures);
+        EXPECT_EQ(stats.earlyDrops + stats.lateDrops, 0);
+        // The output runs at the recording's rate here (dummy driver).
+        EXPECT_GE(double(stats.samplesConsumed), 0.95 * double(content.samples))
+            << stats.samplesConsumed << " of " << content.samples << " sample frames";
         ClosePlayer(player_);
         player_ = nullptr;
     }
@@ -70,17 +134,31 @@ TEST_F(PlaybackTest, PausedSeekShowsThePictureAtTheTarget) {
     player_ = Open(file);
     ASSERT_NE(player_, nullptr);
     HoldPaused(player_);
-    for (double seconds : {2.5, 1.0, 0.2, 2.0 + 17.0 / 30.0}) {
-        SCOPED_TRACE(seconds);
-        ASSERT_TRUE(SeekPausedTo(seconds));
+    constexpr double kFrame = 1.0 / 30.0;
+    // Between two pictures the nearer one is shown.
+    struct Case {
+        double target;
+        double picture;
+    };
+    const Case cases[] = {{2.5, 2.5},
+                          {1.0, 1.0},
+                          {0.2, 0.2},
+                          {2.0 + 17 * kFrame, 2.0 + 17 * kFrame},
+                          {1.0 + kFrame / 3, 1.0},
+                          {1.0 + 2 * kFrame / 3, 1.0 + kFrame},
+                          {2.0 + 17 * kFrame + kFrame / 3, 2.0 + 17 * kFrame},
+                          {0.2 + 2 * kFrame / 3, 0.2 + kFrame}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_TRUE(SeekPausedTo(c.target));
         const std::int64_t count = GetPlayerStats(player_).picturesShown;
         EXPECT_TRUE(StaysTrueFor([&] { return GetPlayerStats(player_).picturesShown == count; }, 150ms))
             << "nothing further may be shown while paused";
         const std::vector<std::uint8_t> shown = Grab();
-        const std::vector<std::uint8_t> reference = ReferenceFrame(file, seconds);
+        const std::vector<std::uint8_t> reference = ReferenceFrame(file, c.picture);
         ASSERT_FALSE(reference.empty());
         EXPECT_GE(Psnr(shown, reference), 40.0);
-        EXPECT_NEAR(GetPlayerStats(player_).displayedPts, seconds, 0.02);
+        EXPECT_NEAR(GetPlayerStats(player_).displayedPts, c.picture, kFrame / 4);
     }
 }
 

@@ -123,6 +123,8 @@ void Record(ProcessResult& result, int status, const rusage& usage) {
     result.cpuSeconds = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6 +
                         double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
     result.peakRssMiB = double(usage.ru_maxrss) / 1024.0;
+    result.voluntarySwitches = usage.ru_nvcsw;
+    result.involuntarySwitches = usage.ru_nivcsw;
 }
 
 // Blocks until pid ends; false when it was not ours to wait for.

@@ -41,6 +41,8 @@ struct ProcessResult {
     std::string errors{};
     double cpuSeconds = 0;  // user + system
     double peakRssMiB = 0;
+    long voluntarySwitches = 0;  // context switches of all its threads: waits that ended
+    long involuntarySwitches = 0;
 
     bool Succeeded() const { return exitCode == 0; }
 };
