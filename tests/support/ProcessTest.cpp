@@ -84,7 +84,8 @@ bool Alive(pid_t pid) {
 
 TEST(ChildProcess, StopEndsTheProgramAndWhatItStartedInItsGroup) {
     ChildProcess child;
-    ASSERT_TRUE(child.Start({"sh", "-c", "sleep 300 & echo $!; trap '' TERM; while :; do sleep 1; done"},
+    // The trap is set before the line is written, so the signal cannot come first.
+    ASSERT_TRUE(child.Start({"sh", "-c", "trap '' TERM; sleep 300 & echo $!; while :; do sleep 1; done"},
                             {.output = Stream::Capture, .ownGroup = true}));
     const std::optional<std::string> helper = child.ReadLine(20s);
     ASSERT_TRUE(helper.has_value());
