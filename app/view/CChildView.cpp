@@ -465,6 +465,13 @@ void CChildView::OpenRecordingFiles(const QStringList& paths) {
     if (!playback_ || paths.isEmpty()) return;
     std::vector<std::filesystem::path> items;
     for (const QString& text : paths) items.push_back(std::filesystem::absolute(text.toStdString()));
+    // A card or folder on its own opens as the folder browser would open it:
+    // the folder, then its Event and Normal folders.
+    std::error_code ec;
+    if (items.size() == 1 && std::filesystem::is_directory(items[0], ec)) {
+        playback_->playlist().OpenFolderPath(items[0]);
+        return;
+    }
     playback_->playlist().OpenPaths(items);
 }
 
