@@ -9,7 +9,7 @@
 #include "app/view/ControlPanelPlacement.h"
 #include "app/view/MainViewActions.h"
 #include "app/view/ViewControls.h"
-#include "app/view/ViewTexts.h"
+#include "app/view/PlaybackRules.h"
 #include "platform/messages/DebugChannel.h"
 #include "platform/messages/MainViewHandle.h"
 #include "player/Player.h"
@@ -51,7 +51,7 @@ void PlaybackControlDialog::PlaceForFullScreen(const QRect& monitor) {
 
 void PlaybackControlDialog::ShowSpeedNumber(int number) {
     speedNumber_ = number;
-    if (auto* speed = qobject_cast<CStaticEx*>(Control(kPanelSpeedText))) speed->SetText(SpeedText(number));
+    if (auto* speed = qobject_cast<CStaticEx*>(Control(kPanelSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(number)));
 }
 
 void PlaybackControlDialog::ShowRateText(const QString& text) {

@@ -21,7 +21,7 @@
 #include "app/view/MainLayout.h"
 #include "app/view/StartPlacement.h"
 #include "app/view/ViewPlayback.h"
-#include "app/view/ViewTexts.h"
+#include "app/view/PlaybackRules.h"
 #include "map/MapBGDlg.h"
 #include "map/MapBrowserProfile.h"
 #include "map/MapDlg.h"
@@ -137,7 +137,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     DockPanel(playlistPanel_, view::LayoutSizeDocking(skinRects_).playlist);
     if (QWidget* button = Control(kPlaylistButton)) button->hide();
 
-    if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(SpeedText(-1));
+    if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(*this);
     playlistPanel_->onRemove = [this] { playback_->playlist().DeleteSelectedRows(); };
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };
