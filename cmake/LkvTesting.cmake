@@ -34,3 +34,14 @@ function(lkv_add_gtest target)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
+
+# A suite that reads the built resource module: it is built first, and the
+# suite learns where it is and where its screenshots go.
+function(lkv_test_uses_resource_module target)
+  if(TARGET ${target})
+    add_dependencies(${target} lkv_resource_module)
+    target_compile_definitions(${target} PRIVATE
+      LKV_RESOURCE_MODULE="${LKV_RESOURCE_MODULE}"
+      LKV_TEST_ARTEFACTS="${CMAKE_CURRENT_BINARY_DIR}/artefacts")
+  endif()
+endfunction()
