@@ -44,8 +44,10 @@ void PauseOrStep(VideoState* vs) {
     if (!vs) return;
     vs->playbackSpeed = 1.0;
     vs->noWait = 1;
-    if (vs->paused) TogglePause(*vs);
+    // Set before the decoder wakes: it pauses again after the one picture it
+    // decodes, never after a second.
     vs->pauseAfterFrame = 1;
+    if (vs->paused) TogglePause(*vs);
     vs->refresh.Wake();  // a picture waiting in the ring is shown at once
 }
 
