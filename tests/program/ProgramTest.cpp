@@ -450,9 +450,9 @@ QRgb RowBackground(const QImage& rows, int row) {
     std::map<QRgb, int> counts;
     for (int y = row * kPlaylistRowHeight + 2; y < (row + 1) * kPlaylistRowHeight - 2; ++y)
         for (int x = 0; x < rows.width(); ++x) ++counts[rows.pixel(x, y) & 0xffffff];
-    return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-               return a.second < b.second;
-           })->first;
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
 }
 
 // How many colours a grab holds: one or two for an empty or uniform area.
