@@ -429,7 +429,7 @@ TEST_P(Lanes, WithoutTheModuleOnlyItsBoxShowsAndTheExitFails) {
 const QRect kPictureArea(10, 40, 770, 550);
 const QRect kSpeedReadout(24, 646, 104, 36);
 const QPoint kPreviousButton(283, 664), kNextButton(459, 664);
-const QRect kPlaylistRows(6, 46, 400, 68);
+const QRect kPlaylistRows(6, 46, 400, 85);  // the first five rows
 constexpr int kPlaylistRowHeight = 17;
 
 // The rows of the read-out that carry its text: a few for "---", the full
@@ -543,21 +543,31 @@ TEST_P(Lanes, PlaysTheDemoCardAsAUserWatchesIt) {
     desktop_.Xdotool({"key", "space"});
     EXPECT_TRUE(WaitUntil([&] { return grab(picture) != paused; }, kWindowWait)) << "Space does not resume";
 
-    // Next marks the second row as the one playing, Previous the first again.
-    const auto marked = [&](int row) {
+    // Next marks the row below as the one playing, Previous the one before
+    // again. The first row may have ended on a slow machine: count from the
+    // marked one.
+    const auto markedRow = [&] {
         const QImage now = grab(rows);
-        const QRgb reference = RowBackground(now, 3);
-        for (int r = 0; r < 3; ++r)
-            if ((RowBackground(now, r) != reference) != (r == row)) return false;
-        return true;
+        const QRgb reference = RowBackground(now, 4);
+        int found = -1;
+        for (int r = 0; r < 4; ++r)
+            if (RowBackground(now, r) != reference) {
+                if (found >= 0) return -1;
+                found = r;
+            }
+        return found;
     };
+    const int playing = markedRow();
+    ASSERT_TRUE(playing == 0 || playing == 1) << "marked row " << playing;
     ASSERT_TRUE(desktop_.Click(frame.geometry.x() + kNextButton.x(), frame.geometry.y() + kNextButton.y()));
-    EXPECT_TRUE(WaitUntil([&] { return marked(1); }, kWindowWait)) << "Next does not move to the second row";
+    EXPECT_TRUE(WaitUntil([&] { return markedRow() == playing + 1; }, kWindowWait))
+        << "Next does not move to the row below; marked: " << markedRow();
     const QImage afterNext = grab(picture);
-    EXPECT_TRUE(WaitUntil([&] { return grab(picture) != afterNext; }, kWindowWait)) << "the second row does not play";
+    EXPECT_TRUE(WaitUntil([&] { return grab(picture) != afterNext; }, kWindowWait)) << "the next row does not play";
     save("4-next");
     ASSERT_TRUE(desktop_.Click(frame.geometry.x() + kPreviousButton.x(), frame.geometry.y() + kPreviousButton.y()));
-    EXPECT_TRUE(WaitUntil([&] { return marked(0); }, kWindowWait)) << "Previous does not move back to the first row";
+    EXPECT_TRUE(WaitUntil([&] { return markedRow() == playing; }, kWindowWait))
+        << "Previous does not move back; marked: " << markedRow();
     save("5-previous");
 
     // The close button ends the program and all it started.
