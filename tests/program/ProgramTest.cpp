@@ -568,6 +568,14 @@ TEST_P(Lanes, PlaysTheDemoCardAsAUserWatchesIt) {
     ASSERT_TRUE(desktop_.Click(frame.geometry.x() + kPreviousButton.x(), frame.geometry.y() + kPreviousButton.y()));
     EXPECT_TRUE(WaitUntil([&] { return markedRow() == playing; }, kWindowWait))
         << "Previous does not move back; marked: " << markedRow();
+    const QImage afterPrevious = grab(picture);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QImage now = grab(picture);
+            return now != afterPrevious && PaintedShare(now, now.rect()) > 0.3;
+        },
+        kWindowWait))
+        << "the row before does not play";
     save("5-previous");
 
     // The close button ends the program and all it started.
