@@ -13,6 +13,8 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 
 #include "tests/program/PlayerRun.h"
 #include "tests/support/FfmpegClip.h"
@@ -419,6 +421,169 @@ TEST_P(Lanes, WithoutTheModuleOnlyItsBoxShowsAndTheExitFails) {
     ASSERT_TRUE(end) << "still running after OK";
     EXPECT_NE(end->exitCode, 0);
     EXPECT_EQ(end->signal, 0);
+}
+
+// --- playing the demo card, seen on the screen
+
+// Areas inside the main window at its first size, and inside the playlist panel.
+const QRect kPictureArea(10, 40, 770, 550);
+const QRect kSpeedReadout(24, 646, 104, 36);
+const QPoint kPreviousButton(283, 664), kNextButton(459, 664);
+const QRect kPlaylistRows(6, 46, 400, 85);  // the first five rows
+constexpr int kPlaylistRowHeight = 17;
+
+// The rows of the read-out that carry its text: a few for "---", the full
+// height of a digit for a figure.
+int InkedRows(const QImage& readout) {
+    int rows = 0;
+    for (int y = 0; y < readout.height(); ++y)
+        for (int x = 0; x < readout.width(); ++x)
+            if (qGray(readout.pixel(x, y)) > 110) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+// The colour most of a playlist row's pixels have: its background.
+QRgb RowBackground(const QImage& rows, int row) {
+    std::map<QRgb, int> counts;
+    for (int y = row * kPlaylistRowHeight + 2; y < (row + 1) * kPlaylistRowHeight - 2; ++y)
+        for (int x = 0; x < rows.width(); ++x) ++counts[rows.pixel(x, y) & 0xffffff];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// How many colours a grab holds: one or two for an empty or uniform area.
+std::size_t Colours(const QImage& image) {
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y) & 0xffffff);
+    return seen.size();
+}
+
+TEST_P(Lanes, PlaysTheDemoCardAsAUserWatchesIt) {
+    StartDesktop(GetParam());
+    const std::string lane = GetParam().name;
+    TempDir card;
+    ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.path().string()}).Succeeded());
+    PlayerRun run(desktop_);
+    ASSERT_TRUE(run.Start({card.path().string()}, {"LKV_MAP_ONLINE=0"}));
+    ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
+    const int slack = Slack(desktop_);
+    TopLevel frame;
+    std::vector<TopLevel> panels;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<TopLevel> f = run.Frame();
+            if (!f || f->geometry.size() != QSize(1000, 698)) return false;
+            frame = *f;
+            panels = PanelsBelow(run, frame, slack);
+            return panels.size() == 3;
+        },
+        kWindowWait))
+        << "the main window and its three panels do not show";
+    const QRect playlist = panels[1].geometry;
+    const QRect picture = kPictureArea.translated(frame.geometry.topLeft());
+    const QRect readout = kSpeedReadout.translated(frame.geometry.topLeft());
+    const QRect rows = kPlaylistRows.translated(playlist.topLeft());
+    const auto grab = [&](const QRect& area) { return desktop_.x().Grab(area); };
+    const auto save = [&](const std::string& step) {
+        SaveArtefact(grab(frame.geometry.united(playlist).united(panels[2].geometry).united(panels[0].geometry)),
+                     "play-" + lane + "-" + step + ".png");
+    };
+    // Until the card's first fixes arrive, the read-out shows "---".
+    QImage firstReadout;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            firstReadout = grab(readout);
+            const int inked = InkedRows(firstReadout);
+            return inked > 0 && inked <= 6;
+        },
+        kWindowWait, std::chrono::milliseconds(20)))
+        << "the read-out does not start at ---";
+
+    // The first recording plays: the picture keeps changing.
+    const QImage started = PaintedShot(desktop_.x(), picture, true);
+    ASSERT_FALSE(started.isNull()) << "no picture; stderr:\n" << run.Errors();
+    ASSERT_TRUE(WaitUntil([&] { return grab(picture) != started; }, kWindowWait))
+        << "the picture does not change; stderr:\n"
+        << run.Errors();
+    save("1-playing");
+
+    // The playlist lists the card, the first row marked as playing.
+    const QImage listed = grab(rows);
+    EXPECT_GT(Colours(listed), 8u) << "the playlist's rows look empty";
+    const QRgb plain = RowBackground(listed, 3);
+    EXPECT_NE(RowBackground(listed, 0), plain) << "the first row is not marked";
+    EXPECT_EQ(RowBackground(listed, 1), plain);
+
+    // The speed read-out turns from "---" to the card's figures.
+    EXPECT_TRUE(WaitUntil([&] { return InkedRows(grab(readout)) >= 12; }, kWindowWait))
+        << "the read-out shows no figure; rows inked: " << InkedRows(grab(readout));
+    EXPECT_NE(grab(readout), firstReadout);
+    save("2-speed");
+
+    // Space pauses: the picture comes to rest and stays so.
+    ASSERT_TRUE(desktop_.Focus(frame.window));
+    desktop_.Xdotool({"key", "space"});
+    QImage paused;
+    ASSERT_TRUE(WaitUntilSteady(
+        [&] {
+            paused = grab(picture);
+            return paused;
+        },
+        std::chrono::milliseconds(700), kWindowWait))
+        << "the picture keeps moving after Space";
+    EXPECT_TRUE(StaysTrueFor([&] { return grab(picture) == paused; }, std::chrono::milliseconds(1000)));
+    save("3-paused");
+
+    // Space again resumes.
+    desktop_.Xdotool({"key", "space"});
+    EXPECT_TRUE(WaitUntil([&] { return grab(picture) != paused; }, kWindowWait)) << "Space does not resume";
+
+    // Next marks the row below as the one playing, Previous the one before
+    // again. The first row may have ended on a slow machine: count from the
+    // marked one.
+    const auto markedRow = [&] {
+        const QImage now = grab(rows);
+        const QRgb reference = RowBackground(now, 4);
+        int found = -1;
+        for (int r = 0; r < 4; ++r)
+            if (RowBackground(now, r) != reference) {
+                if (found >= 0) return -1;
+                found = r;
+            }
+        return found;
+    };
+    const int playing = markedRow();
+    ASSERT_TRUE(playing == 0 || playing == 1) << "marked row " << playing;
+    ASSERT_TRUE(desktop_.Click(frame.geometry.x() + kNextButton.x(), frame.geometry.y() + kNextButton.y()));
+    EXPECT_TRUE(WaitUntil([&] { return markedRow() == playing + 1; }, kWindowWait))
+        << "Next does not move to the row below; marked: " << markedRow();
+    const QImage afterNext = grab(picture);
+    EXPECT_TRUE(WaitUntil([&] { return grab(picture) != afterNext; }, kWindowWait)) << "the next row does not play";
+    save("4-next");
+    ASSERT_TRUE(desktop_.Click(frame.geometry.x() + kPreviousButton.x(), frame.geometry.y() + kPreviousButton.y()));
+    EXPECT_TRUE(WaitUntil([&] { return markedRow() == playing; }, kWindowWait))
+        << "Previous does not move back; marked: " << markedRow();
+    const QImage afterPrevious = grab(picture);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QImage now = grab(picture);
+            return now != afterPrevious && PaintedShare(now, now.rect()) > 0.3;
+        },
+        kWindowWait))
+        << "the row before does not play";
+    save("5-previous");
+
+    // The close button ends the program and all it started.
+    ASSERT_TRUE(desktop_.Click(frame.geometry.right() - 19, frame.geometry.top() + 16));
+    const std::optional<ProcessResult> end = run.WaitForExit();
+    ASSERT_TRUE(end) << "still running after the close button";
+    EXPECT_EQ(end->exitCode, 0) << run.Errors();
+    EXPECT_TRUE(WaitUntil([&] { return desktop_.NoProcessLeft(); }, kExitWait));
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, Lanes, ::testing::Values(kBare, kOpenbox),
