@@ -243,9 +243,19 @@ TEST_P(StartUp, PasswordDialogThenFrameAndPanelsInPlace) {
     EXPECT_NE(shot.pixel(origin + QPoint(w - 6, h - 1)), kRootColour);
     EXPECT_EQ(shot.pixel(origin + QPoint(0, 4)), kRootColour);
     EXPECT_NE(shot.pixel(origin + QPoint(0, 5)), kRootColour);
+    // Each panel paints in its own time (the map's web view starts a process
+    // of its own): wait for each, on fresh grabs.
     for (const TopLevel& panel : panels) {
-        const QRect inside = panel.geometry.translated(-whole.topLeft()).adjusted(2, 2, -2, -2);
-        EXPECT_GT(PaintedShare(shot, inside), 0.9) << "panel at " << Describe(panel.geometry) << " not painted";
+        const QRect inside = panel.geometry.adjusted(2, 2, -2, -2);
+        double share = 0;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const QImage grab = desktop_.x().Grab(inside);
+                share = grab.isNull() ? 0 : PaintedShare(grab, grab.rect());
+                return share > 0.9;
+            },
+            kWindowWait))
+            << "panel at " << Describe(panel.geometry) << " not painted (" << share << ")";
     }
 
     // The password is kept as a salted hash, readable by the user alone.
