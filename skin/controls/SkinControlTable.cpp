@@ -15,13 +15,13 @@ QWidget* BuiltControls::Find(int id) const {
 namespace {
 
 CBaseWnd* CreateOne(const ControlTableContext& c, const ControlRow& row, QWidget* parent, const Rect& origin) {
-    const SkinControlSpec spec{row.skin, origin, row.id, c.notifyTarget, row.style};
+    const SkinControlSpec request{row.skin, origin, row.id, c.notifyTarget, row.style};
     switch (row.kind) {
-        case ControlKind::Button: return CreateSkinButton(c.skin, parent, spec);
-        case ControlKind::Slider: return CreateSkinSlider(c.skin, parent, spec);
+        case ControlKind::Button: return CreateSkinButton(c.skin, parent, request);
+        case ControlKind::Slider: return CreateSkinSlider(c.skin, parent, request);
         case ControlKind::Static: break;
     }
-    CStaticEx* picture = CreateSkinStatic(c.skin, parent, spec);
+    CStaticEx* picture = CreateSkinStatic(c.skin, parent, request);
     if (row.frameMask) picture->SetFrame(row.frameMask, c.frameTarget);
     if (row.text.face) {
         picture->fontFace = QString::fromLatin1(row.text.face);

@@ -8,7 +8,7 @@
 #include "render/HeadlessRenderer.h"
 #include "skin/store/UiText.h"
 #include "tests/controls/GuiTestSupport.h"
-#include "tests/settings/ModuleSkin.h"
+#include "tests/support/ModuleSkin.h"
 
 #include <QComboBox>
 #include <QFileDialog>

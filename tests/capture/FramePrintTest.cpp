@@ -7,7 +7,7 @@
 
 #include "skin/store/UiText.h"
 #include "tests/controls/GuiTestSupport.h"
-#include "tests/settings/ModuleSkin.h"
+#include "tests/support/ModuleSkin.h"
 #include "tests/support/Process.h"
 
 #include <QImage>

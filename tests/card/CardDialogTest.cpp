@@ -4,6 +4,7 @@
 // closing while the formatter runs, and one format at a time. Screenshots
 // land beside the build.
 
+#include "tests/support/ModuleSkin.h"
 #include "tools/card/CUSBListDlg.h"
 
 #include "platform/resmodule/ModuleHandle.h"
@@ -34,39 +35,12 @@ namespace {
 using test::FakeFormatBackend;
 using Calls = std::vector<std::string>;
 
-class Skin {
-  public:
-    explicit Skin(LanguageId language) {
-        std::string error;
-        module_ = ResourceModule::Open(LKV_RESOURCE_MODULE, &error);
-        if (!module_) throw std::runtime_error(error);
-        SetProcessResourceModule(&*module_);
-        store_ = std::make_unique<ResStorage>(&*module_);
-        test::TempDir workingDirectory;
-        const char* locale = "en_US";
-        if (language == kLangJapanese) std::ofstream(workingDirectory / "JAPAN.DAT") << "";
-        if (language == kLangKorean) locale = "ko_KR";
-        if (language == kLangRussian) locale = "ru_RU";
-        if (!store_->SelectLanguage(workingDirectory.path(), QLocale(QString::fromLatin1(locale))) ||
-            !store_->LoadLayout(kLayoutSecond))
-            throw std::runtime_error("the layouts did not load");
-        source_ = std::make_unique<StoreSkinSource>(*store_);
-    }
-    ~Skin() { SetProcessResourceModule(nullptr); }
+using Skin = test::ModuleSkin;
 
-    const SkinSource& source() const { return *source_; }
-    LanguageId language() const { return store_->Language(); }
-    ComboColours colours() const {
-        const auto c = [&](int which, ComboPair pair) { return ToQColor(store_->GetComboColor(which, pair)); };
-        return {c(1, ComboPair::Highlight), c(0, ComboPair::Highlight), c(1, ComboPair::Normal),
-                c(0, ComboPair::Normal)};
-    }
-
-  private:
-    std::optional<ResourceModule> module_;
-    std::unique_ptr<ResStorage> store_;
-    std::unique_ptr<StoreSkinSource> source_;
-};
+ComboColours ColoursOf(const Skin& skin) {
+    const auto c = [&](int which, ComboPair pair) { return ToQColor(skin.store().GetComboColor(which, pair)); };
+    return {c(1, ComboPair::Highlight), c(0, ComboPair::Highlight), c(1, ComboPair::Normal), c(0, ComboPair::Normal)};
+}
 
 // Hands the state's worker the test's fake, which outlives every run.
 class BorrowedBackend final : public FormatBackend {
@@ -107,7 +81,7 @@ class CardDialogTest : public test::WithApp, public ::testing::TestWithParam<Lan
     }
     std::unique_ptr<CUSBListDlg> Open(int confirmAnswer = QMessageBox::Ok) {
         auto dialog =
-            std::make_unique<CUSBListDlg>(skin.source(), skin.colours(), skin.language(), *state, sys.roots());
+            std::make_unique<CUSBListDlg>(skin.source(), ColoursOf(skin), skin.language(), *state, sys.roots());
         dialog->SetMessageBox([this, confirmAnswer](QWidget*, ids::StringId text, bool ask) {
             boxes.push_back({text, ask});
             return ask ? confirmAnswer : int(QMessageBox::Ok);
@@ -280,7 +254,7 @@ TEST_P(CardDialogTest, ClosingBeforeTheFormatterStartsMeansItNeverRuns) {
 
 TEST_P(CardDialogTest, TheStandardBoxesCarryTheCaptionAndTheTexts) {
     UseBackend({});
-    CUSBListDlg dialog(skin.source(), skin.colours(), skin.language(), *state, sys.roots());
+    CUSBListDlg dialog(skin.source(), ColoursOf(skin), skin.language(), *state, sys.roots());
     QString caption, text;
     QMessageBox::StandardButtons buttons;
     QTimer closer;

@@ -9,7 +9,7 @@
 #include "skin/controls/DialogCentring.h"
 #include "skin/store/UiText.h"
 #include "tests/controls/GuiTestSupport.h"
-#include "tests/settings/ModuleSkin.h"
+#include "tests/support/ModuleSkin.h"
 
 #include <QTest>
 

@@ -1,6 +1,7 @@
 // The password dialog over the resource module's skin and a real settings
 // store in a folder of the test's own, driven by keys and clicks.
 
+#include "tests/support/ModuleSkin.h"
 #include "tools/password/PasswordDlg.h"
 
 #include "FakeSettings.h"
@@ -47,32 +48,7 @@ mode_t ModeOf(const std::filesystem::path& path) {
 }
 
 // The module's skin in one language, the process-wide module set for texts.
-class Skin {
-  public:
-    explicit Skin(LanguageId language) {
-        std::string error;
-        module_ = ResourceModule::Open(LKV_RESOURCE_MODULE, &error);
-        if (!module_) throw std::runtime_error(error);
-        SetProcessResourceModule(&*module_);
-        store_ = std::make_unique<ResStorage>(&*module_);
-        test::TempDir workingDirectory;
-        if (language == kLangJapanese) std::ofstream(workingDirectory / kJapanMarker) << "";
-        if (!store_->SelectLanguage(workingDirectory.path(), QLocale(QStringLiteral("en_US"))))
-            throw std::runtime_error("layout 297 did not load");
-        source_ = PasswordSkinSource(*store_);
-    }
-    ~Skin() { SetProcessResourceModule(nullptr); }
-
-    ResStorage& store() { return *store_; }
-    const SkinSource& source() const { return *source_; }
-    LanguageId language() const { return store_->Language(); }
-
-  private:
-    static constexpr char kJapanMarker[] = "JAPAN.DAT";
-    std::optional<ResourceModule> module_;
-    std::unique_ptr<ResStorage> store_;
-    std::unique_ptr<SkinSource> source_;
-};
+using Skin = test::ModuleSkin;
 
 // One program start: the dialog over what the settings file holds now.
 struct Start {

@@ -2,6 +2,7 @@
 // test's own: what it shows, what its commands write, and that a save that
 // fails keeps the dialog open with a message.
 
+#include "tests/support/FileBytes.h"
 #include "tools/settings/OptDlg.h"
 
 #include "skin/controls/CButtonEx.h"
@@ -10,7 +11,7 @@
 #include "skin/controls/DialogCentring.h"
 #include "skin/store/UiText.h"
 #include "tests/controls/GuiTestSupport.h"
-#include "tests/settings/ModuleSkin.h"
+#include "tests/support/ModuleSkin.h"
 #include "tools/settings/CameraSettingsCommand.h"
 
 #include <QDateEdit>
@@ -31,15 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using test::ReadFile;
+using test::WriteFile;
 
 Bytes Pattern(std::array<std::uint8_t, 5> settings) {
     Bytes bytes(45);
@@ -85,7 +79,7 @@ class OptDlgTest : public ::testing::Test, public test::WithApp {
 };
 
 TEST_F(OptDlgTest, OpensWithTheFilesValuesAndOutOfRangeOnesAsDefaults) {
-    WriteBytes(Config(), Pattern({3, 1, 2, 9, 0}));
+    WriteFile(Config(), Pattern({3, 1, 2, 9, 0}));
     auto dialog = Open();
     EXPECT_EQ(dialog->Settings(), (camera::CameraSettings{3, 1, 2, 4, 0}));
     const auto* level = qobject_cast<CSliderCtrlEx*>(dialog->Control(opt::kLevelSlider));
@@ -112,8 +106,8 @@ TEST_F(OptDlgTest, OpensWithTheFilesValuesAndOutOfRangeOnesAsDefaults) {
 
 TEST_F(OptDlgTest, ClicksEditTheSettingsAndSaveWritesOnlyTheirBytes) {
     const Bytes before = Pattern({2, 0, 0, 9, 1});
-    WriteBytes(Config(), before);
-    WriteBytes(Clock(), Bytes{'o', 'l', 'd'});
+    WriteFile(Config(), before);
+    WriteFile(Clock(), Bytes{'o', 'l', 'd'});
     auto dialog = Open();
     Click(dialog->Control(opt::kFirstOn));
     Click(dialog->Control(opt::kThreeWay1));
@@ -132,9 +126,9 @@ TEST_F(OptDlgTest, ClicksEditTheSettingsAndSaveWritesOnlyTheirBytes) {
     Bytes expected = before;
     const std::uint8_t written[] = {4, 1, 1, 4, 0};
     std::copy(std::begin(written), std::end(written), expected.begin() + 21);
-    EXPECT_EQ(ReadBytes(Config()), expected);
+    EXPECT_EQ(ReadFile(Config()), expected);
     // The clock switch was off: the clock file is as it was.
-    EXPECT_EQ(ReadBytes(Clock()), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(ReadFile(Clock()), (Bytes{'o', 'l', 'd'}));
 }
 
 TEST_F(OptDlgTest, ClockIsWrittenFromThePickersOnlyWhileTheSwitchIsOn) {
@@ -146,13 +140,13 @@ TEST_F(OptDlgTest, ClockIsWrittenFromThePickersOnlyWhileTheSwitchIsOn) {
     dialog->DatePicker()->setDate(QDate(2017, 1, 1));
     dialog->TimePicker()->setTime(QTime(8, 5, 9));
     Click(dialog->Control(opt::kSave));
-    const Bytes text = ReadBytes(Clock());
+    const Bytes text = ReadFile(Clock());
     EXPECT_EQ(std::string(text.begin(), text.end()), "2017 01 01 08 05 09");
     // config.cfg did not exist: made with 45 bytes, the defaults at 21-25.
     Bytes created(45, 0);
     const std::uint8_t defaults[] = {2, 0, 0, 4, 1};
     std::copy(std::begin(defaults), std::end(defaults), created.begin() + 21);
-    EXPECT_EQ(ReadBytes(Config()), created);
+    EXPECT_EQ(ReadFile(Config()), created);
 
     // Switched on and off again: nothing is written to the clock.
     auto again = Open();
@@ -166,7 +160,7 @@ TEST_F(OptDlgTest, ClockIsWrittenFromThePickersOnlyWhileTheSwitchIsOn) {
 
 TEST_F(OptDlgTest, DefaultsAndClosingWriteNothing) {
     const Bytes before = Pattern({0, 1, 2, 0, 0});
-    WriteBytes(Config(), before);
+    WriteFile(Config(), before);
     struct stat was {};
     ASSERT_EQ(::stat(Config().c_str(), &was), 0);
     for (int close : {opt::kClose, opt::kCloseCorner}) {
@@ -181,7 +175,7 @@ TEST_F(OptDlgTest, DefaultsAndClosingWriteNothing) {
     }
     struct stat now {};
     ASSERT_EQ(::stat(Config().c_str(), &now), 0);
-    EXPECT_EQ(ReadBytes(Config()), before);
+    EXPECT_EQ(ReadFile(Config()), before);
     EXPECT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
     EXPECT_FALSE(fs::exists(Clock()));
 }

@@ -2,6 +2,7 @@
 // file, what a save leaves on the card, and that a save which cannot be
 // done changes nothing.
 
+#include "tests/support/FileBytes.h"
 #include "tools/settings/ClockText.h"
 #include "tools/settings/SettingsFiles.h"
 
@@ -22,15 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using test::ReadFile;
+using test::WriteFile;
 
 // Every byte different, so that a shifted or lost byte shows.
 Bytes Pattern(std::size_t length) {
@@ -95,11 +89,11 @@ TEST(SettingsFilesTest, ReadThenSaveRoundTrips) {
         SCOPED_TRACE(c.name);
         test::TempDir card;
         const fs::path file = card / "config.cfg";
-        if (c.before) WriteBytes(file, *c.before);
+        if (c.before) WriteFile(file, *c.before);
         EXPECT_EQ(ReadSettingsFile(file), c.shown);
         const auto failure = SaveSettingsFile(file, c.saved);
         EXPECT_FALSE(failure) << failure->Describe();
-        EXPECT_EQ(ReadBytes(file), c.after);
+        EXPECT_EQ(ReadFile(file), c.after);
         EXPECT_EQ(ReadSettingsFile(file), c.saved);
     }
 }
@@ -107,7 +101,7 @@ TEST(SettingsFilesTest, ReadThenSaveRoundTrips) {
 TEST(SettingsFilesTest, ExistingFileIsChangedInPlaceNotReplaced) {
     test::TempDir card;
     const fs::path file = card / "config.cfg";
-    WriteBytes(file, Pattern(45));
+    WriteFile(file, Pattern(45));
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
     ASSERT_FALSE(SaveSettingsFile(file, kEdited));
@@ -186,16 +180,16 @@ TEST(SettingsFilesTest, ClockFileHoldsExactlyTheText) {
     ASSERT_FALSE(SaveClockFile(file, "2017 01 01 08 05 09"));
     const Bytes expected = {'2', '0', '1', '7', ' ', '0', '1', ' ', '0', '1',
                             ' ', '0', '8', ' ', '0', '5', ' ', '0', '9'};
-    EXPECT_EQ(ReadBytes(file), expected);
+    EXPECT_EQ(ReadFile(file), expected);
 
     // A longer old text is cut to the new one, after it is written.
-    WriteBytes(file, Bytes(40, 'x'));
+    WriteFile(file, Bytes(40, 'x'));
     ASSERT_FALSE(SaveClockFile(file, "2016 05 25 13 30 36"));
-    EXPECT_EQ(ReadBytes(file).size(), 19u);
+    EXPECT_EQ(ReadFile(file).size(), 19u);
 
-    const Bytes kept = ReadBytes(file);
+    const Bytes kept = ReadFile(file);
     EXPECT_TRUE(SaveClockFile(file, "   0 00 00 -1 -1 -1"));
-    EXPECT_EQ(ReadBytes(file), kept);
+    EXPECT_EQ(ReadFile(file), kept);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Recordings for the engine tests and benchmarks, made with the ffmpeg tool
 // and cached in the build folder; reference decodes and PSNR.
 
+#include "tests/support/FileBytes.h"
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,8 +33,6 @@ std::vector<std::uint8_t> ReferenceFrame(const std::filesystem::path& file, doub
 // PSNR in dB over the colour bytes of two BGRA pictures of the same size.
 double Psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 // Offset of the first box of type (4 characters) in an MP4 file's bytes, or npos.
 std::size_t FindBox(const std::vector<std::uint8_t>& bytes, const char* type);
 

@@ -48,6 +48,7 @@ class ModuleSkin {
     ModuleSkin& operator=(const ModuleSkin&) = delete;
 
     const SkinSource& source() const { return *source_; }
+    ResStorage& store() const { return *store_; }
     LanguageId language() const { return store_->Language(); }
     const ResourceModule& module() const { return *module_; }
 
