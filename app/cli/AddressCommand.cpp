@@ -5,6 +5,7 @@
 #include "JsonWriter.h"
 
 #include "placefind/Placefind.h"
+#include "platform/install/ShippedFiles.h"
 #include "platform/text/Unicode.h"
 
 #include <charconv>
@@ -27,11 +28,7 @@ std::optional<float> ParseDegrees(const std::string& text, float limit) {
 }
 
 // Lone surrogates become U+FFFD.
-std::filesystem::path DatabaseBesideProgram() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return program.parent_path() / "Address_DB" / "BRENMAR_ADDR.db";
-}
+std::filesystem::path DatabaseBesideProgram() { return ShippedFile("Address_DB/BRENMAR_ADDR.db"); }
 
 }  // namespace
 

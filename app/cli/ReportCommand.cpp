@@ -6,6 +6,7 @@
 #include "JsonWriter.h"
 #include "media/Coordinate.h"
 #include "media/RecordingMetadata.h"
+#include "platform/install/ShippedFiles.h"
 #include "tools/report/AccidentReport.h"
 #include "tools/report/ReportPictureFile.h"
 #include "tools/report/StopOnSignals.h"
@@ -19,11 +20,7 @@ namespace lkv::inspect {
 
 namespace {
 
-std::filesystem::path ProgramFolder() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path(ec) : self.parent_path();
-}
+std::filesystem::path ProgramFolder() { return ShippedFilesFolder(); }
 
 }  // namespace
 

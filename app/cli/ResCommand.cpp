@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "JsonWriter.h"
 
+#include "platform/install/ShippedFiles.h"
 #include "platform/resmodule/ResourceModule.h"
 #include "resources/sheet/SkinSheet.h"
 #include "skin/store/ResStorage.h"
@@ -24,15 +25,7 @@ namespace lkv::inspect {
 
 namespace {
 
-std::filesystem::path DefaultModule() {
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto beside = self.parent_path() / "TrailboxRes.dll";
-        if (std::filesystem::exists(beside, ec)) return beside;
-    }
-    return "TrailboxRes.dll";
-}
+std::filesystem::path DefaultModule() { return ShippedFile("TrailboxRes.dll"); }
 
 const std::uint16_t* Number(const ResourceName& name) { return std::get_if<std::uint16_t>(&name); }
 

@@ -13,6 +13,7 @@
 
 #include "app/shell/CMainFrame.h"
 #include "map/WebEngineStartup.h"
+#include "platform/install/ShippedFiles.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/messages/MainViewMessageSink.h"
 #include "platform/resmodule/ModuleHandle.h"
@@ -26,12 +27,6 @@ namespace lkv {
 namespace {
 
 constexpr int kExitFailure = 1;
-
-std::filesystem::path ExecutableFolder() {
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : self.parent_path();
-}
 
 void ShowOkBox(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("LKV-20 Player"), text, QMessageBox::Ok);
@@ -78,7 +73,7 @@ int CTrailboxApp::Run(int argc, char** argv) {
     const SettingsStore store;
 
     std::string error;
-    const auto module = ResourceModule::Open(ExecutableFolder() / "TrailboxRes.dll", &error);
+    const auto module = ResourceModule::Open(ShippedFile("TrailboxRes.dll"), &error);
     if (!module) {
         ShowOkBox(QStringLiteral("Load TrailboxRes.dll fail!!"));
         return kExitFailure;

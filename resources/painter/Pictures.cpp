@@ -769,10 +769,11 @@ QImage MapIntroPicture() {
     return c;
 }
 
-QImage ProgramIcon() {
-    QImage c = Canvas(256, 256);
+QImage ProgramIcon(int size) {
+    QImage c = Canvas(size, size);
     QPainter p(&c);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 256.0, size / 256.0);
     QLinearGradient g(0, 0, 0, 256);
     g.setColorAt(0, QColor(40, 46, 56));
     g.setColorAt(1, kWindow);

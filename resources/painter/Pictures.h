@@ -22,7 +22,9 @@ std::vector<Picture> SkinPictures();
 int JapaneseNumber(int number);
 
 QImage MapIntroPicture();        // PNG 240 of the module
-QImage ProgramIcon();            // icon 128 of the program
+// Icon 128 of the program, drawn on a 256-pixel grid and scaled to size, so
+// the desktop's small icons are drawn rather than shrunk.
+QImage ProgramIcon(int size = 256);
 QImage MapPlaceholderPicture();  // bitmap 329 of the program, 250 x 157
 
 }  // namespace lkv::skinpaint

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         }
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    for (const char* sub : {"bmp", "layout", "png", "app"}) out.mkpath(QString::fromLatin1(sub));
+    for (const char* sub : {"bmp", "layout", "png", "app", "app/hicolor"}) out.mkpath(QString::fromLatin1(sub));
 
     QString rc;
     QTextStream script(&rc);
@@ -87,6 +87,11 @@ int main(int argc, char** argv) {
     }
 
     if (!Save(ProgramIcon(), out.filePath(QStringLiteral("app/icon128.png")), "PNG")) return 1;
+    // The desktop's copies of the icon, one per size of the hicolor theme.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString path = out.filePath(QStringLiteral("app/hicolor/%1.png").arg(size));
+        if (!Save(ProgramIcon(size), path, "PNG")) return 1;
+    }
     if (!Save(MapPlaceholderPicture(), out.filePath(QStringLiteral("app/bitmap329.bmp")), "BMP")) return 1;
 
     script.flush();

@@ -1,5 +1,7 @@
 #include "EngineLoader.h"
 
+#include "platform/install/ShippedFiles.h"
+
 #include <dlfcn.h>
 
 #include <map>
@@ -8,11 +10,7 @@
 
 namespace lkv {
 
-std::filesystem::path DefaultEnginePlugin() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (ec ? std::filesystem::path(".") : self.parent_path()) / "liblkv_report_uno.so";
-}
+std::filesystem::path DefaultEnginePlugin() { return ShippedFile("liblkv_report_uno.so"); }
 
 std::unique_ptr<SpreadsheetEngine> LoadSpreadsheetEngine(const std::filesystem::path& plugin, std::string& why) {
     // The office runtime keeps threads and process-wide state once started, so
