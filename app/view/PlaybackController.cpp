@@ -91,6 +91,7 @@ bool PlaybackController::PlayRow(int row) {
 
     io_.displays.ShowPlayingButtons(true);
     io_.playlist.RepaintRows();
+    DebugLine("play row " + std::to_string(row) + ": " + *name);
     return true;
 }
 
