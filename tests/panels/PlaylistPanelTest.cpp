@@ -328,12 +328,20 @@ TEST_F(PlaylistPanel, TheAddMenuSendsItsCommandToTheView) {
 
 TEST_F(PlaylistPanel, ThePlayingRowIsPaintedInItsColours) {
     controller_.OpenFolderPath(card_.path());
+    const auto rowPixel = [this](const QImage& shot, int row) {
+        const QRect r = List().visualItemRect(List().topLevelItem(row));
+        return QColor(shot.pixel(List().viewport()->mapTo(&List(), QPoint(r.left() + 3, r.center().y()))));
+    };
+    // Playing starts with the row selected: the selection's colours win.
     ASSERT_TRUE(playback_.PlayRow(4));
-    List().clearSelection();
+    EXPECT_EQ(rowPixel(Grab(&List()), 4), kSelectedBackground);
+    // The user selects another row: the playing one shows its own colours.
+    const QRect other = List().visualItemRect(List().topLevelItem(2));
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, other.center());
     const QImage shot = Grab(&List());
-    const QRect row = List().visualItemRect(List().topLevelItem(4));
-    const QPoint inside = List().viewport()->mapTo(&List(), QPoint(row.left() + 3, row.center().y()));
-    EXPECT_EQ(QColor(shot.pixel(inside)), kPlayingBackground);
+    EXPECT_EQ(rowPixel(shot, 2), kSelectedBackground);
+    EXPECT_EQ(rowPixel(shot, 4), kPlayingBackground);
+    EXPECT_EQ(rowPixel(shot, 3), kListBackground);
 }
 
 }  // namespace
