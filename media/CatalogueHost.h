@@ -12,7 +12,8 @@ namespace lkv {
 struct RecordingRow {
     std::string kindText;   // item text and column 1
     std::string startTime;  // column 2, "YYYY-MM-DD HH:MM"
-    std::string name;       // column 3, and the key of the row's catalogue element
+    std::string name;       // the key of the row's catalogue element: the lower-cased file name
+    std::string fileName;   // column 3: the file name as the card spells it
 };
 
 class RecordingRowSink {

@@ -176,6 +176,8 @@ void DataDirStruct::AppendRow(RecordingRowSink& list, const std::string& name, c
                   entry.minute);
     row.startTime = time;
     row.name = name;
+    row.fileName = FileNameOf(entry.path);
+    if (row.fileName.empty()) row.fileName = name;
     list.AppendRow(row);
 }
 

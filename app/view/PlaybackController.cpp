@@ -86,11 +86,12 @@ bool PlaybackController::PlayRow(int row) {
     state_.currentPath = *name;
 
     io_.timers.StartTick(kTickPeriodMs);
-    KeepScreenSaverAway(true);
-    io_.screenSaver.Inhibit(true);
+    // The idle resets are the fallback for a desktop whose bus takes no inhibit.
+    KeepScreenSaverAway(!io_.screenSaver.Inhibit(true));
 
     io_.displays.ShowPlayingButtons(true);
     io_.playlist.RepaintRows();
+    DebugLine("play row " + std::to_string(row) + ": " + *name);
     return true;
 }
 
@@ -106,7 +107,7 @@ void PlaybackController::LoadGraph() {
     cursor_.graphLoaded = false;
     if (cursor_.gsensor.empty()) return;
     for (const GSensorSample& s : cursor_.gsensor)
-        io_.displays.AddGraphSample(GraphValue(s.x), GraphValue(s.y), GraphValue(s.z));
+        io_.displays.AddGraphSample(s);
     io_.displays.SetGraphCursor(0);
     io_.displays.SetGraphReadouts(0, 0, 0);
     cursor_.graphLoaded = true;

@@ -71,7 +71,8 @@ class PlaybackDisplays {
 
     // The G-sensor graph.
     virtual void ResetGraph() = 0;
-    virtual void AddGraphSample(int x, int y, int z) = 0;
+    // A reading as the file holds it; the graph owns its scale.
+    virtual void AddGraphSample(const GSensorSample& sample) = 0;
     // Moves the cursor (whole percent) and redraws.
     virtual void SetGraphCursor(int percent) = 0;
     virtual void SetGraphReadouts(float x, float y, float z) = 0;
@@ -150,8 +151,9 @@ class ScreenSaver {
     virtual int TimeoutSeconds() = 0;
     // Restarts the system's idle count.
     virtual void ResetIdle() = 0;
-    // Held while a recording is open.
-    virtual void Inhibit(bool on) = 0;
+    // Held while a recording is open. On: true when a desktop service holds
+    // it, so that no idle resets are needed.
+    virtual bool Inhibit(bool on) = 0;
 };
 
 }  // namespace lkv

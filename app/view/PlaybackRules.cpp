@@ -35,11 +35,6 @@ int ShownSpeedFromKnots(double knots) {
     return shown < 3 ? 0 : shown;
 }
 
-int GraphValue(float g) {
-    const double v = std::isnan(g) ? 0.0 : std::clamp(static_cast<double>(g), -4.0, 4.0);
-    return 4'000'000 + static_cast<int>(v * 1'000'000.0);
-}
-
 int SliderPositionFor(double fraction, int maximum) {
     if (!std::isfinite(fraction) || maximum <= 0) return 0;
     return static_cast<int>(std::clamp(fraction, 0.0, 1.0) * maximum);

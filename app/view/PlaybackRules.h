@@ -1,5 +1,5 @@
 #pragma once
-// The arithmetic of playback: rates, speeds, the G-sensor scale, slider
+// The arithmetic of playback: rates, speeds, slider
 // positions and the keep-alive period. Every input may come from a file or
 // an engine thread, so none of these trusts its argument.
 
@@ -32,9 +32,6 @@ int ShownSpeedFromKnots(double knots);
 inline int ShownSpeedFigure(std::int32_t figure) { return figure < 0 ? kNoSpeed : figure; }
 // The engine's brightness offset of a brightness slider position.
 inline int BrightnessOffset(int position) { return position * 10 - 150; }
-// A G-sensor value in the graph's scale: 4,000,000 is zero, 1,000,000 per g.
-// Values beyond ±4 g draw at the edge anyway and NaN counts as 0.
-int GraphValue(float g);
 // trunc(fraction × maximum) for a fraction clamped to [0, 1].
 int SliderPositionFor(double fraction, int maximum);
 // The position slider's position of a graph click v in 0 … 10000.

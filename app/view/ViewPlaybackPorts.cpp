@@ -1,5 +1,7 @@
 #include "app/view/ViewPlaybackPorts.h"
 
+#include <QGuiApplication>
+
 #include "app/control/PlaybackControlDialog.h"
 #include "app/view/CChildView.h"
 #include "app/view/ViewControls.h"
@@ -28,6 +30,12 @@ ViewPlaybackPorts::ViewPlaybackPorts(CChildView& view, std::function<void()> onT
     : view_(view) {
     connect(&tick_, &QTimer::timeout, this, [onTick = std::move(onTick)] { onTick(); });
     connect(&keepAlive_, &QTimer::timeout, this, [onKeepAlive = std::move(onKeepAlive)] { onKeepAlive(); });
+    // The portal names windows by their X11 id; elsewhere it gets none.
+    screenSaver_.SetWindowIdentifier([this] {
+        QWidget* frame = view_.window();
+        if (!frame || QGuiApplication::platformName() != QLatin1String("xcb")) return QString();
+        return X11WindowIdentifier(frame->winId());
+    });
 }
 
 namespace {
@@ -89,12 +97,8 @@ void ViewPlaybackPorts::ResetGraph() {
     if (view_.sensorPanel()) view_.sensorPanel()->ResetTrace();
 }
 
-void ViewPlaybackPorts::AddGraphSample(int x, int y, int z) {
-    SensorDlg* sensor = view_.sensorPanel();
-    if (!sensor || !sensor->graph()) return;
-    sensor->graph()->PushValue(x, 0);
-    sensor->graph()->PushValue(y, 1);
-    sensor->graph()->PushValue(z, 2);
+void ViewPlaybackPorts::AddGraphSample(const GSensorSample& sample) {
+    if (SensorDlg* sensor = view_.sensorPanel(); sensor && sensor->graph()) sensor->AddSample(sample);
 }
 
 void ViewPlaybackPorts::SetGraphCursor(int percent) {

@@ -30,7 +30,7 @@ class ViewPlaybackPorts final : public QObject, public PlaybackDisplays, public 
     void SetRateText(std::string_view text) override;
     void ShowPlayingButtons(bool playing) override;
     void ResetGraph() override;
-    void AddGraphSample(int x, int y, int z) override;
+    void AddGraphSample(const GSensorSample& sample) override;
     void SetGraphCursor(int percent) override;
     void SetGraphReadouts(float x, float y, float z) override;
     void SetMapFixCount(MapHost host, int count) override;
@@ -52,7 +52,7 @@ class ViewPlaybackPorts final : public QObject, public PlaybackDisplays, public 
     // ScreenSaver
     int TimeoutSeconds() override { return screenSaver_.TimeoutSeconds(); }
     void ResetIdle() override { screenSaver_.ResetIdle(); }
-    void Inhibit(bool on) override { screenSaver_.Inhibit(on); }
+    bool Inhibit(bool on) override { return screenSaver_.Inhibit(on); }
 
   private:
     class MapDlg* Host(MapHost host) const;

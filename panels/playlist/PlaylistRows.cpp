@@ -21,7 +21,8 @@ void PlaylistRows::AppendRow(const RecordingRow& row) {
     item->setText(0, kind);
     item->setText(kKindColumn, kind);
     item->setText(kTimeColumn, QString::fromStdString(row.startTime));
-    item->setText(kNameColumn, QString::fromStdString(row.name));
+    // Shown as on the card; the lower-cased key finds the row's recording.
+    item->setText(kNameColumn, QString::fromStdString(row.fileName.empty() ? row.name : row.fileName));
     item->setData(0, kNameRole, QString::fromStdString(row.name));
     for (int c = kKindColumn; c <= kNameColumn; ++c) item->setTextAlignment(c, Qt::AlignCenter);
     list_.addTopLevelItem(item.release());

@@ -1,7 +1,7 @@
 #pragma once
 // The playlist's skinned list as the controller's list of rows: one row per
 // recording, its item data the catalogue name. Column 0 is hidden; 1 holds
-// the kind, 2 the start time, 3 the name.
+// the kind, 2 the start time, 3 the file name as the card spells it.
 
 #include "panels/playlist/PlaylistPorts.h"
 

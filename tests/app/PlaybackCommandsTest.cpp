@@ -277,5 +277,18 @@ TEST(PlaybackScreenSaver, KeepAliveFollowsTheTimeoutAndNeverSpins) {
     EXPECT_EQ(rig.timers.keepAlive, 20'000);
 }
 
+TEST(PlaybackScreenSaver, IdleResetsOnlyWhereNoDesktopServiceHoldsTheInhibit) {
+    for (const bool busAnswers : {true, false}) {
+        PlaybackRig rig;
+        rig.screenSaver.busAnswers = busAnswers;
+        ASSERT_TRUE(rig.controller.PlayRow(0));
+        EXPECT_TRUE(rig.screenSaver.inhibited);
+        EXPECT_EQ(rig.timers.keepAlive.has_value(), !busAnswers) << busAnswers;
+        rig.controller.Stop();
+        EXPECT_FALSE(rig.screenSaver.inhibited);
+        EXPECT_FALSE(rig.timers.keepAlive);
+    }
+}
+
 }  // namespace
 }  // namespace lkv::test

@@ -69,7 +69,7 @@ struct FakeDisplays : PlaybackDisplays {
     int volume = 64, rate = 5, brightness = 15;
     std::string speedText = "    ---", rateText = "X 1.0";
     std::optional<bool> playingButtons;
-    std::vector<std::array<int, 3>> graph;
+    std::vector<std::array<float, 3>> graph;
     int graphResets = 0;
     int cursor = 0;
     std::array<float, 3> readouts{};
@@ -107,7 +107,7 @@ struct FakeDisplays : PlaybackDisplays {
         cursor = 0;
         readouts = {};
     }
-    void AddGraphSample(int x, int y, int z) override { graph.push_back({x, y, z}); }
+    void AddGraphSample(const GSensorSample& s) override { graph.push_back({s.x, s.y, s.z}); }
     void SetGraphCursor(int percent) override {
         cursor = percent;
         log.push_back("cursor " + std::to_string(percent));
@@ -216,9 +216,13 @@ struct FakeScreenSaver : ScreenSaver {
     int timeout = 30;
     int resets = 0;
     bool inhibited = false;
+    bool busAnswers = false;  // a desktop service takes the inhibit
     int TimeoutSeconds() override { return timeout; }
     void ResetIdle() override { ++resets; }
-    void Inhibit(bool on) override { inhibited = on; }
+    bool Inhibit(bool on) override {
+        inhibited = on;
+        return on && busAnswers;
+    }
 };
 
 // A valid fix at a usable position with a speed.

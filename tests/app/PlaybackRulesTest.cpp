@@ -54,25 +54,6 @@ TEST(PlaybackRules, RateTableAndItsTextInEveryLocale) {
     EXPECT_DOUBLE_EQ(RateForPosition(99), 2.0);
 }
 
-TEST(PlaybackRules, GSensorScaleClampsWhatNoSensorMeasures) {
-    const struct {
-        float g;
-        int value;
-    } cases[] = {
-        {0.0f, 4'000'000},
-        {1.0f, 5'000'000},
-        {-0.5f, 3'500'000},
-        {0.0000015f, 4'000'001},  // truncated towards zero
-        {-0.0000015f, 3'999'999},
-        {4.0f, 8'000'000},
-        {3000.0f, 8'000'000},  // would overflow an int unclamped
-        {-3000.0f, 0},
-        {std::numeric_limits<float>::infinity(), 8'000'000},
-        {std::nanf(""), 4'000'000},
-    };
-    for (const auto& c : cases) EXPECT_EQ(GraphValue(c.g), c.value) << c.g;
-}
-
 TEST(PlaybackRules, KeepAlivePeriodNeverBusyLoops) {
     const struct {
         int timeout;

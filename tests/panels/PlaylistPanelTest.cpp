@@ -10,6 +10,7 @@
 
 #include "app/view/PlaylistController.h"
 #include "panels/playlist/PanelResize.h"
+#include "panels/playlist/PlaylistRows.h"
 #include "platform/messages/MainViewHandle.h"
 #include "skin/controls/CSkinHorizontalScrollbar.h"
 #include "skin/controls/CSkinListCtrl.h"
@@ -146,6 +147,9 @@ TEST_F(PlaylistPanel, TheListIsFilledFromTheCardThroughTheRows) {
     EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "Normal");
     EXPECT_EQ(List().topLevelItem(2)->text(1).toStdString(), "Event");
     EXPECT_EQ(List().topLevelItem(0)->text(2).toStdString(), "2026-08-12 08:30");
+    // The name column shows the file as the card spells it; the row's key,
+    // which every lookup uses, is the lower-cased name.
+    EXPECT_EQ(List().topLevelItem(0)->text(PlaylistRows::kNameColumn).toStdString(), "R260812_083000fn.mp4");
     EXPECT_EQ(panel_.rows().RowName(0), "r260812_083000fn.mp4");
     EXPECT_THAT(Times(), ElementsAre("083000", "083010", "083050", "083100", "083110", "083020", "083030", "083040"));
     // The first row plays: it is the selected, marked row.
@@ -324,12 +328,20 @@ TEST_F(PlaylistPanel, TheAddMenuSendsItsCommandToTheView) {
 
 TEST_F(PlaylistPanel, ThePlayingRowIsPaintedInItsColours) {
     controller_.OpenFolderPath(card_.path());
+    const auto rowPixel = [this](const QImage& shot, int row) {
+        const QRect r = List().visualItemRect(List().topLevelItem(row));
+        return QColor(shot.pixel(List().viewport()->mapTo(&List(), QPoint(r.left() + 3, r.center().y()))));
+    };
+    // Playing starts with the row selected: the selection's colours win.
     ASSERT_TRUE(playback_.PlayRow(4));
-    List().clearSelection();
+    EXPECT_EQ(rowPixel(Grab(&List()), 4), kSelectedBackground);
+    // The user selects another row: the playing one shows its own colours.
+    const QRect other = List().visualItemRect(List().topLevelItem(2));
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, other.center());
     const QImage shot = Grab(&List());
-    const QRect row = List().visualItemRect(List().topLevelItem(4));
-    const QPoint inside = List().viewport()->mapTo(&List(), QPoint(row.left() + 3, row.center().y()));
-    EXPECT_EQ(QColor(shot.pixel(inside)), kPlayingBackground);
+    EXPECT_EQ(rowPixel(shot, 2), kSelectedBackground);
+    EXPECT_EQ(rowPixel(shot, 4), kPlayingBackground);
+    EXPECT_EQ(rowPixel(shot, 3), kListBackground);
 }
 
 }  // namespace

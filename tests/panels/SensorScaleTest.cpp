@@ -34,6 +34,10 @@ TEST(SensorScaleTest, ReadingsMapOntoTheGraphRange) {
         {-4.5f, 0},
         {-0.0000004f, 4000000},  // truncated toward zero, not down
         {0.0000004f, 4000000},
+        {0.0000015f, 4000001},
+        {-0.0000015f, 3999999},
+        {3000.0f, 8000000},  // far beyond what a sensor measures
+        {-3000.0f, 0},
         {std::numeric_limits<float>::quiet_NaN(), 4000000},  // unreadable: the middle
         {1e30f, 8000000},                                    // far beyond an int
         {-1e30f, 0},
