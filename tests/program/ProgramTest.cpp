@@ -685,6 +685,79 @@ TEST_P(Lanes, PlayerKeysWorkInTheMainWindowAndInThePanels) {
 INSTANTIATE_TEST_SUITE_P(Program, Lanes, ::testing::Values(kBare, kOpenbox),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The playlist's add menu exports the playing row's GPS track: the save
+// dialog offers the recording's name in the home folder, and the file is the
+// inspector's document, readable by gpsbabel.
+TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
+    StartDesktop(kOpenbox);
+    TempDir card, home;
+    ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.path().string()}).Succeeded());
+    const std::filesystem::path clip = card / "R260812_083000fn.mp4";
+    PlayerRun run(desktop_);
+    ASSERT_TRUE(run.Start({clip.string()}, {"LKV_MAP_ONLINE=0", "HOME=" + home.path().string()}));
+    ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
+    const int slack = Slack(desktop_);
+    std::vector<TopLevel> panels;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<TopLevel> f = run.Frame();
+            if (!f || f->geometry.size() != QSize(1000, 698)) return false;
+            panels = PanelsBelow(run, *f, slack);
+            return panels.size() == 3;
+        },
+        kWindowWait));
+    const QRect playlist = panels[1].geometry;
+    // The playing row is the selected one once the recording shows.
+    const QRect picture = kPictureArea.translated(run.Frame()->geometry.topLeft());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QImage shot = desktop_.x().Grab(picture);
+            return !shot.isNull() && PaintedShare(shot, shot.rect()) > 0.3;
+        },
+        kWindowWait))
+        << "no picture";
+
+    // Add, then the menu's last item.
+    const std::size_t before = run.Windows().size();
+    ASSERT_TRUE(desktop_.Click(playlist.x() + 19, playlist.y() + 158));
+    ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() > before; }, kWindowWait)) << "no add menu";
+    desktop_.Xdotool({"key", "Up"});
+    desktop_.Xdotool({"key", "Return"});
+    std::optional<TopLevel> dialog;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const TopLevel& w : run.Windows())
+                if (w.name.find("Export GPX") != std::string::npos) dialog = w;
+            return dialog.has_value();
+        },
+        kWindowWait))
+        << "no save dialog";
+    SaveArtefact(PaintedShot(desktop_.x(), dialog->geometry), "export-gpx-dialog.png");
+    ASSERT_TRUE(desktop_.Focus(dialog->window));
+    desktop_.Xdotool({"key", "Return"});
+
+    const std::filesystem::path saved = home / "R260812_083000fn.gpx";
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(saved); }, kWindowWait)) << run.Errors();
+    ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() == before; }, kWindowWait)) << "the dialog stays";
+    std::string exported = ReadAll(saved);
+    ProcessOptions capture;
+    capture.output = Stream::Capture;
+    const ProcessResult inspected = RunProcess({LKV_INSPECT_PROGRAM, "gpx", clip.string()}, capture);
+    ASSERT_TRUE(inspected.Succeeded());
+    const std::string creator = "creator=\"LKV-20 Player\"";
+    const std::size_t at = exported.find(creator);
+    ASSERT_NE(at, std::string::npos) << exported.substr(0, 200);
+    exported.replace(at, creator.size(), "creator=\"lkv-inspect\"");
+    EXPECT_EQ(exported, inspected.output);
+
+    const ProcessResult babel =
+        RunProcess({"gpsbabel", "-i", "gpx", "-f", saved.string(), "-o", "csv", "-F", "-"}, capture);
+    ASSERT_TRUE(babel.Succeeded()) << "gpsbabel does not read the export";
+    EXPECT_GT(Count(babel.output, "\n"), 0u);
+    EXPECT_EQ(Count(babel.output, "\n"), Count(inspected.output, "<trkpt"));
+    EXPECT_TRUE(run.Running());
+}
+
 TEST_F(ProgramTest, AltF4EndsTheProgramUnderAWindowManager) {
     StartDesktop(kOpenbox);
     PlayerRun run(desktop_);
