@@ -146,7 +146,8 @@ void PlaylistDlg::ShowAddMenu() {
                                         MenuItem{cmd::kExportGpx, ids::kStrMenuExportGpx}};
     const QPoint at = cursorPos();
     // The panel passes the command on, as a dialog passes what it does not
-    // handle to its parent: the main view opens the folder or the files.
+    // handle to its parent: the main view opens the folder or the files, or
+    // exports the selected rows' track.
     if (const auto chosen = trackMenu(items, {at.x(), at.y()}))
         SendToMainView({msg::WM_COMMAND, static_cast<WParam>(*chosen), 0});
 }
