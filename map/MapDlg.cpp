@@ -18,6 +18,7 @@
 #include "media/Coordinate.h"
 #include "platform/messages/DebugChannel.h"
 #include "platform/messages/MainViewHandle.h"
+#include "platform/messages/PlayerKeys.h"
 #include "resources/app/AppResources.h"
 #include "skin/controls/DropFiles.h"
 
@@ -230,6 +231,12 @@ void MapDlg::WatchInput(QObject* object) {
 bool MapDlg::FilterKey(QKeyEvent* e) {
     if (e->type() == QEvent::KeyPress && e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
         if (auto* view = qobject_cast<QWidget*>(MainViewHandle().data())) view->window()->close();
+        return true;
+    }
+    // The player's keys act here as in every window; the page sees neither
+    // their presses nor their releases.
+    if (PlayerKeyOf(e->key(), e->modifiers())) {
+        if (e->type() == QEvent::KeyPress) ForwardPlayerKey(e->key(), e->modifiers(), e->isAutoRepeat());
         return true;
     }
     if (!IsSwallowedKey(e->key())) return false;

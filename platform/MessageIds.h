@@ -21,6 +21,7 @@ inline constexpr MessageId WM_VIEW_DROP_ITEM = 10015;
 inline constexpr MessageId WM_VIEW_DROP_END = 10016;
 inline constexpr MessageId WM_FORMAT_PROGRESS = 10017;
 inline constexpr MessageId WM_VIEW_MAXIMIZE = 10019;
+inline constexpr MessageId WM_VIEW_PLAYER_KEY = 10020;  // wParam: PlayerKey (platform/messages/PlayerKeys.h)
 
 // Texts passed by address (10002, 10015) are NUL-terminated UTF-8 paths that
 // live only during the call.
@@ -77,6 +78,7 @@ inline constexpr CommandId kOpenFolder = 32777;
 inline constexpr CommandId kOpenFiles = 32778;
 inline constexpr CommandId kCaptureFrame = 32779;
 inline constexpr CommandId kPrintFrame = 32780;
+inline constexpr CommandId kExportGpx = 32781;  // the playlist's add menu
 
 // The main view accepts this whole range; unlisted identifiers do nothing.
 inline constexpr CommandId kMainViewFirst = 19999;

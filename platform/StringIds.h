@@ -22,6 +22,7 @@ inline constexpr StringId kStrColumnName = 235;
 inline constexpr StringId kStrKindAll = 175;
 inline constexpr StringId kStrMenuOpenFolder = 176;
 inline constexpr StringId kStrMenuOpenFiles = 177;
+inline constexpr StringId kStrMenuExportGpx = 277;
 inline constexpr StringId kStrMenuSaveFrame = 179;
 inline constexpr StringId kStrMenuPrintFrame = 180;
 // Tool tips.
@@ -56,6 +57,8 @@ inline constexpr StringId kStrPlaybackFailed = 178;
 inline constexpr StringId kStrCaptureExists = 205;
 inline constexpr StringId kStrCaptureFailed = 275;  // followed by " (reason)"
 inline constexpr StringId kStrPrintFailed = 276;
+inline constexpr StringId kStrGpxNoTrack = 278;
+inline constexpr StringId kStrGpxSaveFailed = 279;  // followed by " (reason)"
 inline constexpr StringId kStrFileAccess = 213;
 inline constexpr StringId kStrNoRecordingOpen = 227;
 inline constexpr StringId kStrNoVideoDevice = 232;

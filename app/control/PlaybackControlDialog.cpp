@@ -12,6 +12,7 @@
 #include "app/view/PlaybackRules.h"
 #include "platform/messages/DebugChannel.h"
 #include "platform/messages/MainViewHandle.h"
+#include "platform/messages/PlayerKeys.h"
 #include "player/Player.h"
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
@@ -133,6 +134,7 @@ void PlaybackControlDialog::keyPressEvent(QKeyEvent* e) {
         owner_.CloseProgram();
         return;
     }
+    if (ForwardPlayerKey(e->key(), e->modifiers(), e->isAutoRepeat())) return;
     // Enter and Escape never close the panel.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) return;
     QDialog::keyPressEvent(e);

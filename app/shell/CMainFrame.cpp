@@ -12,6 +12,7 @@
 #include "panels/docking/CSlideSon.h"
 #include "platform/messages/DebugChannel.h"
 #include "platform/messages/MainViewHandle.h"
+#include "platform/messages/PlayerKeys.h"
 #include "player/Player.h"
 
 namespace lkv {
@@ -94,6 +95,12 @@ void CMainFrame::changeEvent(QEvent* e) {
         showNormal();
         view_->ToggleMaximized();
     }
+}
+
+// Reached by the keys the view and its children leave alone.
+void CMainFrame::keyPressEvent(QKeyEvent* e) {
+    if (ForwardPlayerKey(e->key(), e->modifiers(), e->isAutoRepeat())) return;
+    QWidget::keyPressEvent(e);
 }
 
 void CMainFrame::keyReleaseEvent(QKeyEvent* e) {

@@ -43,13 +43,17 @@ void MovieWndDlg::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
 }
 
-void MovieWndDlg::mouseDoubleClickEvent(QMouseEvent* e) {
+bool MovieWndDlg::ToggleFullScreen() {
     const bool hasPlayer = owner_ && owner_->HasPlayer();
     const bool visible = owner_ && owner_->PlayerVisible();
-    if (owner_ && video::MaySwitchFullScreen(slot_, hasPlayer, visible, fullScreenFlag_)) {
-        fullScreenFlag_ = fullScreenFlag_ ? 0 : 1;
-        owner_->SetFullScreen(fullScreenFlag_, slot_);
-    }
+    if (!owner_ || !video::MaySwitchFullScreen(slot_, hasPlayer, visible, fullScreenFlag_)) return false;
+    fullScreenFlag_ = fullScreenFlag_ ? 0 : 1;
+    owner_->SetFullScreen(fullScreenFlag_, slot_);
+    return true;
+}
+
+void MovieWndDlg::mouseDoubleClickEvent(QMouseEvent* e) {
+    ToggleFullScreen();
     QWidget::mouseDoubleClickEvent(e);
 }
 

@@ -29,6 +29,9 @@ class MovieWndDlg : public QWidget {
     int slot() const { return slot_; }
     int fullScreenFlag() const { return fullScreenFlag_; }
     void SetFullScreenFlag(int flag) { fullScreenFlag_ = flag; }
+    // What a double click does: into full screen or back, when the window may
+    // switch; true when it did.
+    bool ToggleFullScreen();
 
   protected:
     void paintEvent(QPaintEvent* e) override;

@@ -1,6 +1,8 @@
 #include "app/view/CChildView.h"
 
 #include <QCursor>
+#include <QDir>
+#include <QFileDialog>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QGuiApplication>
@@ -16,6 +18,7 @@
 #include "app/control/PlaybackControlDialog.h"
 #include "app/video/MovieWndDlg.h"
 #include "app/view/EngineStart.h"
+#include "app/view/GpxExportCommand.h"
 #include "app/view/ViewControls.h"
 #include "app/view/ViewDispatch.h"
 #include "app/view/MainLayout.h"
@@ -56,6 +59,7 @@ CChildView::CChildView(const ResourceModule* module, QWidget* frame)
 
 CChildView::~CChildView() {
     // Closes the player; the engine goes after it.
+    keys_.reset();
     playback_.reset();
     if (engineStart_) {
         // Cancelled or failed before the engine was ready: its thread may
@@ -139,6 +143,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(*this);
+    keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
     playlistPanel_->onRemove = [this] { playback_->playlist().DeleteSelectedRows(); };
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
@@ -378,6 +383,15 @@ LResult CChildView::SliderMessage(const WindowMessage& m) {
     return 0;
 }
 
+LResult CChildView::PlayerKeyMessage(const WindowMessage& m) {
+    if (keys_) keys_->OnKeyMessage(m.wParam);
+    return 0;
+}
+
+void CChildView::ToggleFullScreen() {
+    if (videoWindow_) videoWindow_->ToggleFullScreen();
+}
+
 LResult CChildView::EdgeDragMessage(const WindowMessage& m) {
     if (m.wParam != msg::MK_LBUTTON) return 0;
     const QPoint cursor = QCursor::pos();
@@ -513,6 +527,31 @@ void CChildView::FilterAll() {
 
 void CChildView::OpenFolder() {
     if (playback_) playback_->playlist().OpenFolderCommand();
+}
+
+void CChildView::ExportGpx() {
+    if (!playback_ || !playlistPanel_) return;
+    GpxExportIo io;
+    io.selectedRecordings = [this] {
+        std::vector<std::filesystem::path> paths;
+        const PlaylistListView& rows = playlistPanel_->rows();
+        for (int row : rows.SelectedRows())
+            if (auto path = playback_->catalogue().GetPath(rows.RowName(row))) paths.push_back(std::move(*path));
+        return paths;
+    };
+    io.chooseTarget = [this](const std::filesystem::path& suggested) -> std::optional<std::filesystem::path> {
+        const QString start = QDir::home().filePath(QString::fromStdString(suggested.string()));
+        const QString chosen = QFileDialog::getSaveFileName(this, Text(ids::kStrMenuExportGpx).remove(QChar(0x2026)),
+                                                            start, QStringLiteral("GPX (*.gpx)"));
+        if (chosen.isEmpty()) return std::nullopt;
+        return std::filesystem::path(chosen.toStdString());
+    };
+    io.showError = [this](ids::StringId message, const std::string& reason) {
+        QString text = Text(message);
+        if (!reason.empty()) text += QStringLiteral(" (%1)").arg(QString::fromStdString(reason));
+        ShowMessageBox(text);
+    };
+    RunGpxExport(io);
 }
 
 void CChildView::OpenFiles() {

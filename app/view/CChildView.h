@@ -20,6 +20,7 @@
 #include "app/view/MaximiseLayout.h"
 #include "app/view/PlaybackController.h"
 #include "app/view/MainViewActions.h"
+#include "app/view/PlayerKeyCommands.h"
 #include "map/MapBGDlg.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
@@ -55,7 +56,7 @@ struct ViewStartup {
 
 enum class StartupResult { Running, Cancelled, Failed };
 
-class CChildView : public QWidget, public MainViewActions, public VideoWindowOwner {
+class CChildView : public QWidget, public MainViewActions, public VideoWindowOwner, public FullScreenSwitch {
     Q_OBJECT
   public:
     CChildView(const ResourceModule* module, QWidget* frame);
@@ -103,6 +104,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     LResult DropEndMessage(const WindowMessage& m) override;
     LResult MaximizeMessage(const WindowMessage& m) override;
     LResult SliderMessage(const WindowMessage& m) override;
+    LResult PlayerKeyMessage(const WindowMessage& m) override;
     LResult EdgeDragMessage(const WindowMessage& m) override;
     LResult EdgeReleaseMessage(const WindowMessage& m) override;
     void CloseProgram() override;
@@ -134,7 +136,11 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void OpenFiles() override;
     void CaptureFrame() override;
     void PrintFrame() override;
+    void ExportGpx() override;
     void LeaveFullScreen() override { SetFullScreen(0, 0); }
+
+    // FullScreenSwitch
+    void ToggleFullScreen() override;
 
     void Relayout();
     // Recordings or folders named on the command line or handed over by a
@@ -173,6 +179,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     std::unique_ptr<EngineStart> engineStart_;
     bool engineStarted_ = false;
     std::unique_ptr<ViewPlayback> playback_;
+    std::unique_ptr<PlayerKeyCommands> keys_;
 
     // Children and panels; Qt's parent ownership frees them.
     QPointer<MovieWndDlg> videoWindow_;

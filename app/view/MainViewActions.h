@@ -24,6 +24,7 @@ class MainViewActions {
     virtual LResult DropEndMessage(const WindowMessage& m) = 0;         // 10016
     virtual LResult MaximizeMessage(const WindowMessage& m) = 0;        // 10019
     virtual LResult SliderMessage(const WindowMessage& m) = 0;          // WM_HSCROLL
+    virtual LResult PlayerKeyMessage(const WindowMessage& m) = 0;       // 10020
     // A frame-style static forwards the mouse while one of its edges is dragged.
     virtual LResult EdgeDragMessage(const WindowMessage& m) = 0;     // WM_MOUSEMOVE
     virtual LResult EdgeReleaseMessage(const WindowMessage& m) = 0;  // WM_LBUTTONUP
@@ -58,6 +59,7 @@ class MainViewActions {
     virtual void OpenFiles() = 0;
     virtual void CaptureFrame() = 0;
     virtual void PrintFrame() = 0;
+    virtual void ExportGpx() = 0;
 
     // Not a command of its own: Escape in full screen.
     virtual void LeaveFullScreen() = 0;

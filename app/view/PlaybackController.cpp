@@ -293,6 +293,23 @@ void PlaybackController::OnGraphSeek(int value) {
     SeekToSlider(GraphSeekPosition(value, cursor_.sliderMaximum));
 }
 
+void PlaybackController::SeekBySeconds(double seconds) {
+    if (!HasPlayer()) return;
+    const double duration = io_.engine.DurationSeconds(state_.player);
+    const int maximum = cursor_.sliderMaximum;
+    if (!(duration > 0) || maximum < 1) return;
+    // A seek the tick has not followed yet: the picture is on its way to the
+    // slider's position, and a second key press goes on from there.
+    double fraction = static_cast<double>(cursor_.sliderPosition) / maximum;
+    if (state_.settleTicks <= 2) {
+        const double engine = io_.engine.PositionFraction(state_.player);
+        if (std::isfinite(engine) && engine >= 0) fraction = std::min(engine, 1.0);
+    }
+    const double target = std::clamp(fraction + seconds / duration, 0.0, 1.0);
+    // The slider counts pictures; the last one is the last place to seek to.
+    SeekToSlider(std::min(static_cast<int>(std::lround(target * maximum)), maximum - 1));
+}
+
 void PlaybackController::ResetVolume() { OnSlider(PlaybackSlider::kVolume, msg::SB_ENDSCROLL, kVolumeStart); }
 void PlaybackController::ResetRate() { SetRate(kRateStart, true); }
 void PlaybackController::ResetBrightness() { SetBrightness(kBrightnessStart); }

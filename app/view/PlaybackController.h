@@ -48,6 +48,9 @@ class PlaybackController {
 
     // WM_HSCROLL of a slider of the view or the control panel.
     void OnSlider(PlaybackSlider slider, std::uint32_t code, int position);
+    // The arrow keys: a jump by seconds from where the picture is, kept
+    // inside the recording (its first to its last picture).
+    void SeekBySeconds(double seconds);
     // 10010: a click in the graph, value 0 … 10000 across it.
     void OnGraphSeek(int value);
     // Commands 20026, 20027, 20028.

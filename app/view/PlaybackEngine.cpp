@@ -43,6 +43,7 @@ void PlayerEngineControl::SeekToFraction(PlayerId player, double fraction) {
 }
 std::int64_t PlayerEngineControl::PositionSeconds(PlayerId player) { return GetPositionSeconds(Find(player)); }
 double PlayerEngineControl::PositionFraction(PlayerId player) { return GetPositionFraction(Find(player)); }
+double PlayerEngineControl::DurationSeconds(PlayerId player) { return GetPlayerStats(Find(player)).durationSeconds; }
 bool PlayerEngineControl::HasEnded(PlayerId player) { return lkv::HasEnded(Find(player)); }
 void PlayerEngineControl::BlankVideo() { lkv::BlankVideo(0); }
 void PlayerEngineControl::SetVolume(int volume) { EngineVolume().store(volume); }

@@ -31,6 +31,7 @@ class PlayerEngineControl final : public EngineControl {
     void SeekToFraction(PlayerId player, double fraction) override;
     std::int64_t PositionSeconds(PlayerId player) override;
     double PositionFraction(PlayerId player) override;
+    double DurationSeconds(PlayerId player) override;
     bool HasEnded(PlayerId player) override;
     void BlankVideo() override;
     void SetVolume(int volume) override;

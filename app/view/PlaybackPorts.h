@@ -37,6 +37,8 @@ class EngineControl {
     virtual void SeekToFraction(PlayerId player, double fraction) = 0;
     virtual std::int64_t PositionSeconds(PlayerId player) = 0;
     virtual double PositionFraction(PlayerId player) = 0;
+    // The recording's length; 0 when it is not known.
+    virtual double DurationSeconds(PlayerId player) = 0;
     virtual bool HasEnded(PlayerId player) = 0;
     // The picture window turns black (nothing is open).
     virtual void BlankVideo() = 0;

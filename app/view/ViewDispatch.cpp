@@ -21,6 +21,7 @@ constexpr std::array kMessageRoutes{
     MessageRoute{msg::WM_VIEW_DROP_END, &A::DropEndMessage},
     MessageRoute{msg::WM_VIEW_MAXIMIZE, &A::MaximizeMessage},
     MessageRoute{msg::WM_HSCROLL, &A::SliderMessage},
+    MessageRoute{msg::WM_VIEW_PLAYER_KEY, &A::PlayerKeyMessage},
     MessageRoute{msg::WM_MOUSEMOVE, &A::EdgeDragMessage},
     MessageRoute{msg::WM_LBUTTONUP, &A::EdgeReleaseMessage},
 };
@@ -55,6 +56,7 @@ constexpr std::array kCommandRoutes{
     CommandRoute{cmd::kOpenFiles, &A::OpenFiles},
     CommandRoute{cmd::kCaptureFrame, &A::CaptureFrame},
     CommandRoute{cmd::kPrintFrame, &A::PrintFrame},
+    CommandRoute{cmd::kExportGpx, &A::ExportGpx},
 };
 
 // The title and control bar buttons use this range; ids in it that no button

@@ -5,6 +5,7 @@
 
 #include "platform/messages/DebugChannel.h"
 #include "platform/messages/MainViewHandle.h"
+#include "platform/messages/PlayerKeys.h"
 
 #include "platform/stacking/WindowStacking.h"
 
@@ -132,6 +133,11 @@ void CSlideSon::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 LResult CSlideSon::OnMessage(const WindowMessage&) { return 0; }
+
+void CSlideSon::keyPressEvent(QKeyEvent* e) {
+    if (ForwardPlayerKey(e->key(), e->modifiers(), e->isAutoRepeat())) return;
+    QDialog::keyPressEvent(e);
+}
 
 void CSlideSon::keyReleaseEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {

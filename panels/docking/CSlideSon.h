@@ -51,6 +51,7 @@ class CSlideSon : public QDialog, public FrameMoveFilter {
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     // Space toggles play and pause from any docked panel.
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     // Private messages other than the forwarded button presses.
     virtual LResult OnMessage(const WindowMessage& message);

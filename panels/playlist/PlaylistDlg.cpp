@@ -11,6 +11,7 @@
 #include "panels/playlist/PlaylistDialogs.h"
 #include "panels/playlist/PlaylistRows.h"
 #include "platform/messages/MainViewHandle.h"
+#include "platform/messages/PlayerKeys.h"
 #include "platform/rubberband/RubberBandWindow.h"
 #include "skin/controls/CSkinListCtrl.h"
 #include "skin/controls/FrameHitTest.h"
@@ -140,11 +141,13 @@ LResult PlaylistDlg::OnMessage(const WindowMessage& message) {
 }
 
 void PlaylistDlg::ShowAddMenu() {
-    const std::array<MenuItem, 2> items{MenuItem{cmd::kOpenFolder, ids::kStrMenuOpenFolder},
-                                        MenuItem{cmd::kOpenFiles, ids::kStrMenuOpenFiles}};
+    const std::array<MenuItem, 3> items{MenuItem{cmd::kOpenFolder, ids::kStrMenuOpenFolder},
+                                        MenuItem{cmd::kOpenFiles, ids::kStrMenuOpenFiles},
+                                        MenuItem{cmd::kExportGpx, ids::kStrMenuExportGpx}};
     const QPoint at = cursorPos();
     // The panel passes the command on, as a dialog passes what it does not
-    // handle to its parent: the main view opens the folder or the files.
+    // handle to its parent: the main view opens the folder or the files, or
+    // exports the selected rows' track.
     if (const auto chosen = trackMenu(items, {at.x(), at.y()}))
         SendToMainView({msg::WM_COMMAND, static_cast<WParam>(*chosen), 0});
 }
@@ -174,6 +177,8 @@ bool PlaylistDlg::PreTranslateKey(const QKeyEvent& key) {
         if (onCloseProgram) onCloseProgram();
         return true;
     }
+    // The list would take the arrows and letters for itself.
+    if (ForwardPlayerKey(key.key(), key.modifiers(), key.isAutoRepeat())) return true;
     switch (key.key()) {
         case Qt::Key_Escape:
         case Qt::Key_Return:

@@ -22,6 +22,7 @@ struct FakeEngine : EngineControl {
     std::vector<std::string> opened;  // folder/file of every Open
     double fraction = 0;
     std::int64_t seconds = 0;
+    double duration = 60;
     bool ended = false;
     // Called by PositionFraction, e.g. to model the engine reaching the end
     // between the two queries.
@@ -52,6 +53,7 @@ struct FakeEngine : EngineControl {
         if (afterFraction) afterFraction();
         return f;
     }
+    double DurationSeconds(PlayerId) override { return duration; }
     bool HasEnded(PlayerId) override { return ended; }
     void BlankVideo() override { ++blanks; }
     void SetVolume(int v) override { volume = v; }

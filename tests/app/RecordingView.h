@@ -32,6 +32,7 @@ class RecordingView : public MainViewActions {
     LKV_MESSAGE(DropEndMessage)
     LKV_MESSAGE(MaximizeMessage)
     LKV_MESSAGE(SliderMessage)
+    LKV_MESSAGE(PlayerKeyMessage)
     LKV_MESSAGE(EdgeDragMessage)
     LKV_MESSAGE(EdgeReleaseMessage)
     LKV_COMMAND(CloseProgram)
@@ -63,6 +64,7 @@ class RecordingView : public MainViewActions {
     LKV_COMMAND(OpenFiles)
     LKV_COMMAND(CaptureFrame)
     LKV_COMMAND(PrintFrame)
+    LKV_COMMAND(ExportGpx)
     LKV_COMMAND(LeaveFullScreen)
 #undef LKV_MESSAGE
 #undef LKV_COMMAND

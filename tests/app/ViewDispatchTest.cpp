@@ -27,7 +27,7 @@ constexpr Row kMessages[] = {
     {10007, "ResetRenderersMessage"}, {10009, "ReadErrorMessage"},    {10010, "GraphSeekMessage"},
     {10011, "TogglePlayMessage"},     {10014, "DropBeginMessage"},    {10015, "DropItemMessage"},
     {10016, "DropEndMessage"},        {10019, "MaximizeMessage"},     {0x0114, "SliderMessage"},
-    {0x0200, "EdgeDragMessage"},      {0x0202, "EdgeReleaseMessage"},
+    {0x0200, "EdgeDragMessage"},      {0x0202, "EdgeReleaseMessage"},  {10020, "PlayerKeyMessage"},
 };
 
 constexpr Row kCommands[] = {
@@ -60,6 +60,7 @@ constexpr Row kCommands[] = {
     {32778, "OpenFiles"},
     {32779, "CaptureFrame"},
     {32780, "PrintFrame"},
+    {32781, "ExportGpx"},
 };
 
 TEST(ViewDispatch, EveryMessageReachesItsOwnOperationOnce) {

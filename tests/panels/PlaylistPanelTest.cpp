@@ -273,6 +273,24 @@ TEST_F(PlaylistPanel, ReleasingSpaceTogglesPlaybackOnce) {
     EXPECT_EQ(view_.Of(msg::WM_VIEW_TOGGLE_PLAY).size(), 1u);
 }
 
+TEST_F(PlaylistPanel, PlayerKeysReachTheViewNotTheList) {
+    controller_.OpenFolderPath(card_.path());
+    List().setFocus();
+    List().setCurrentItem(List().topLevelItem(3), 0, QItemSelectionModel::NoUpdate);
+    view_.messages.clear();
+    // Left and Right would scroll the list, F and '.' would jump to a row by its first letter.
+    for (int key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_F, Qt::Key_Period}) {
+        Key(&List(), QEvent::KeyPress, key);
+        Key(&List(), QEvent::KeyRelease, key);
+    }
+    Key(&List(), QEvent::KeyPress, Qt::Key_F, true);  // a held F acts once
+    Key(&panel_, QEvent::KeyPress, Qt::Key_Right);
+    std::vector<WParam> keys;
+    for (const WindowMessage& m : view_.Of(msg::WM_VIEW_PLAYER_KEY)) keys.push_back(m.wParam);
+    EXPECT_EQ(keys, (std::vector<WParam>{2, 1, 3, 4, 2}));
+    EXPECT_EQ(List().currentItem(), List().topLevelItem(3));
+}
+
 TEST_F(PlaylistPanel, DeleteKeyRemoveCloseAndDoubleClickGoToTheView) {
     controller_.OpenFolderPath(card_.path());
     int deletes = 0, removes = 0, closes = 0;
@@ -317,9 +335,10 @@ TEST_F(PlaylistPanel, TheAddMenuSendsItsCommandToTheView) {
     QWidget* add = panel_.Control(PlaylistDlg::kAdd);
     Press(add, {5, 5});
     Release(add, {5, 5});
-    ASSERT_TRUE(PumpUntil([&] { return shown.size() == 2u; }));
+    ASSERT_TRUE(PumpUntil([&] { return shown.size() == 3u; }));
     EXPECT_EQ(std::pair(shown[0].command, shown[0].text), std::pair(cmd::kOpenFolder, ids::kStrMenuOpenFolder));
     EXPECT_EQ(std::pair(shown[1].command, shown[1].text), std::pair(cmd::kOpenFiles, ids::kStrMenuOpenFiles));
+    EXPECT_EQ(std::pair(shown[2].command, shown[2].text), std::pair(cmd::kExportGpx, ids::kStrMenuExportGpx));
     EXPECT_EQ(std::pair(at.x, at.y), std::pair(333, 444));
     const auto commands = view_.Of(msg::WM_COMMAND);
     ASSERT_EQ(commands.size(), 1u);

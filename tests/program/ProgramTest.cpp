@@ -596,8 +596,167 @@ TEST_P(Lanes, PlaysTheDemoCardAsAUserWatchesIt) {
     EXPECT_TRUE(WaitUntil([&] { return desktop_.NoProcessLeft(); }, kExitWait));
 }
 
+// The player's keys, pressed as a user presses them, in the main window and
+// in the panels: '.' steps and pauses, the arrows jump, F and Escape switch
+// full screen.
+TEST_P(Lanes, PlayerKeysWorkInTheMainWindowAndInThePanels) {
+    StartDesktop(GetParam());
+    const std::string lane = GetParam().name;
+    TempDir card;
+    ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.path().string()}).Succeeded());
+    PlayerRun run(desktop_);
+    ASSERT_TRUE(run.Start({(card / "R260812_083000fn.mp4").string()}, {"LKV_MAP_ONLINE=0"}));
+    ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
+    const int slack = Slack(desktop_);
+    TopLevel frame;
+    std::vector<TopLevel> panels;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<TopLevel> f = run.Frame();
+            if (!f || f->geometry.size() != QSize(1000, 698)) return false;
+            frame = *f;
+            panels = PanelsBelow(run, frame, slack);
+            return panels.size() == 3;
+        },
+        kWindowWait))
+        << "the main window and its three panels do not show";
+    const QRect picture = kPictureArea.translated(frame.geometry.topLeft());
+    const auto grab = [&](const QRect& area) { return desktop_.x().Grab(area); };
+    const QImage first = PaintedShot(desktop_.x(), picture, true);
+    ASSERT_FALSE(first.isNull()) << "no picture; stderr:\n" << run.Errors();
+    ASSERT_TRUE(WaitUntil([&] { return grab(picture) != first; }, kWindowWait)) << "the recording does not play";
+
+    // '.' shows one more picture and holds it.
+    ASSERT_TRUE(desktop_.Focus(frame.window));
+    desktop_.Xdotool({"key", "period"});
+    QImage held;
+    const auto restsAt = [&](QImage& shown) {
+        return WaitUntilSteady(
+            [&] {
+                shown = grab(picture);
+                return shown;
+            },
+            std::chrono::milliseconds(700), kWindowWait);
+    };
+    ASSERT_TRUE(restsAt(held)) << "the picture keeps moving after '.'";
+    EXPECT_TRUE(StaysTrueFor([&] { return grab(picture) == held; }, std::chrono::milliseconds(1000)));
+    SaveArtefact(grab(picture), "keys-" + lane + "-1-stepped.png");
+
+    // Right jumps on while paused: another picture, held again; Left back.
+    desktop_.Xdotool({"key", "Right"});
+    EXPECT_TRUE(WaitUntil([&] { return grab(picture) != held; }, kWindowWait)) << "Right does not move the picture";
+    QImage ahead;
+    ASSERT_TRUE(restsAt(ahead)) << "the picture keeps moving after Right";
+    SaveArtefact(ahead, "keys-" + lane + "-2-right.png");
+    desktop_.Xdotool({"key", "Left"});
+    EXPECT_TRUE(WaitUntil([&] { return grab(picture) != ahead; }, kWindowWait)) << "Left does not move the picture";
+
+    // F in the playlist panel: the frame fills the screen; Escape leaves.
+    const QRect screen(0, 0, 1920, 1080);
+    const auto fullScreen = [&] { return run.Frame() && run.Frame()->geometry == screen; };
+    const auto windowed = [&] { return run.Frame() && run.Frame()->geometry == frame.geometry; };
+    ASSERT_TRUE(desktop_.Focus(panels[1].window));
+    desktop_.Xdotool({"key", "f"});
+    ASSERT_TRUE(WaitUntil(fullScreen, kWindowWait)) << "F in the playlist does not go full screen; stderr:\n"
+                                                    << run.Errors();
+    SaveArtefact(PaintedShot(desktop_.x(), screen, true), "keys-" + lane + "-3-fullscreen.png");
+    ASSERT_TRUE(desktop_.Focus(run.Frame()->window));
+    desktop_.Xdotool({"key", "Escape"});
+    EXPECT_TRUE(WaitUntil(windowed, kWindowWait)) << "Escape does not leave full screen";
+    ASSERT_TRUE(WaitUntil([&] { return PanelsBelow(run, *run.Frame(), slack).size() == 3; }, kWindowWait));
+
+    // F in another panel goes full screen, and F in the full-screen window back.
+    panels = PanelsBelow(run, *run.Frame(), slack);
+    for (const TopLevel& panel : panels) {
+        if (panel.geometry == panels[1].geometry) continue;
+        SCOPED_TRACE(Describe(panel.geometry));
+        ASSERT_TRUE(desktop_.Focus(panel.window));
+        desktop_.Xdotool({"key", "f"});
+        ASSERT_TRUE(WaitUntil(fullScreen, kWindowWait)) << "F in a panel does not go full screen";
+        ASSERT_TRUE(desktop_.Focus(run.Frame()->window));
+        desktop_.Xdotool({"key", "f"});
+        ASSERT_TRUE(WaitUntil(windowed, kWindowWait)) << "F does not leave full screen";
+        ASSERT_TRUE(WaitUntil([&] { return PanelsBelow(run, *run.Frame(), slack).size() == 3; }, kWindowWait));
+    }
+    SaveArtefact(PaintedShot(desktop_.x(), frame.geometry), "keys-" + lane + "-4-back.png");
+    EXPECT_TRUE(run.Running());
+}
+
 INSTANTIATE_TEST_SUITE_P(Program, Lanes, ::testing::Values(kBare, kOpenbox),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The playlist's add menu exports the playing row's GPS track: the save
+// dialog offers the recording's name in the home folder, and the file is the
+// inspector's document, readable by gpsbabel.
+TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
+    StartDesktop(kOpenbox);
+    TempDir card, home;
+    ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.path().string()}).Succeeded());
+    const std::filesystem::path clip = card / "R260812_083000fn.mp4";
+    PlayerRun run(desktop_);
+    ASSERT_TRUE(run.Start({clip.string()}, {"LKV_MAP_ONLINE=0", "HOME=" + home.path().string()}));
+    ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
+    const int slack = Slack(desktop_);
+    std::vector<TopLevel> panels;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<TopLevel> f = run.Frame();
+            if (!f || f->geometry.size() != QSize(1000, 698)) return false;
+            panels = PanelsBelow(run, *f, slack);
+            return panels.size() == 3;
+        },
+        kWindowWait));
+    const QRect playlist = panels[1].geometry;
+    // The playing row is the selected one once the recording shows.
+    const QRect picture = kPictureArea.translated(run.Frame()->geometry.topLeft());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QImage shot = desktop_.x().Grab(picture);
+            return !shot.isNull() && PaintedShare(shot, shot.rect()) > 0.3;
+        },
+        kWindowWait))
+        << "no picture";
+
+    // Add, then the menu's last item.
+    const std::size_t before = run.Windows().size();
+    ASSERT_TRUE(desktop_.Click(playlist.x() + 19, playlist.y() + 158));
+    ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() > before; }, kWindowWait)) << "no add menu";
+    desktop_.Xdotool({"key", "Up"});
+    desktop_.Xdotool({"key", "Return"});
+    std::optional<TopLevel> dialog;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const TopLevel& w : run.Windows())
+                if (w.name.find("Export GPX") != std::string::npos) dialog = w;
+            return dialog.has_value();
+        },
+        kWindowWait))
+        << "no save dialog";
+    SaveArtefact(PaintedShot(desktop_.x(), dialog->geometry), "export-gpx-dialog.png");
+    ASSERT_TRUE(desktop_.Focus(dialog->window));
+    desktop_.Xdotool({"key", "Return"});
+
+    const std::filesystem::path saved = home / "R260812_083000fn.gpx";
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(saved); }, kWindowWait)) << run.Errors();
+    ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() == before; }, kWindowWait)) << "the dialog stays";
+    std::string exported = ReadAll(saved);
+    ProcessOptions capture;
+    capture.output = Stream::Capture;
+    const ProcessResult inspected = RunProcess({LKV_INSPECT_PROGRAM, "gpx", clip.string()}, capture);
+    ASSERT_TRUE(inspected.Succeeded());
+    const std::string creator = "creator=\"LKV-20 Player\"";
+    const std::size_t at = exported.find(creator);
+    ASSERT_NE(at, std::string::npos) << exported.substr(0, 200);
+    exported.replace(at, creator.size(), "creator=\"lkv-inspect\"");
+    EXPECT_EQ(exported, inspected.output);
+
+    const ProcessResult babel =
+        RunProcess({"gpsbabel", "-i", "gpx", "-f", saved.string(), "-o", "csv", "-F", "-"}, capture);
+    ASSERT_TRUE(babel.Succeeded()) << "gpsbabel does not read the export";
+    EXPECT_GT(Count(babel.output, "\n"), 0u);
+    EXPECT_EQ(Count(babel.output, "\n"), Count(inspected.output, "<trkpt"));
+    EXPECT_TRUE(run.Running());
+}
 
 TEST_F(ProgramTest, AltF4EndsTheProgramUnderAWindowManager) {
     StartDesktop(kOpenbox);

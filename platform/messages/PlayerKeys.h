@@ -1,0 +1,31 @@
+#pragma once
+// The player's keys beyond Space and Escape, the same in every window of the
+// program: each window offers its key presses here, and those that are player
+// keys go to the main view as message 10020 with the key in wParam.
+
+#include <Qt>
+
+#include <cstdint>
+#include <optional>
+
+namespace lkv {
+
+enum class PlayerKey : std::uintptr_t {
+    kSeekBack = 1,     // Left: 5 s back
+    kSeekForward = 2,  // Right: 5 s on
+    kFullScreen = 3,   // F: into full screen or back, as a double click on the picture
+    kStepFrame = 4,    // '.': one picture on, then paused
+};
+
+// The player key of a key press; none for any other key and for a key held
+// with Ctrl, Alt, Shift or Meta.
+std::optional<PlayerKey> PlayerKeyOf(int key, Qt::KeyboardModifiers modifiers);
+// Whether a held key acts again at the keyboard's repeat rate.
+bool RepeatsWhenHeld(PlayerKey key);
+
+// Sends the press to the main view when it is a player key; true when it was
+// one (the window then takes the key as handled, also a repeat that does not
+// act).
+bool ForwardPlayerKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
+
+}  // namespace lkv
