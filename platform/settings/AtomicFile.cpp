@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -66,14 +67,38 @@ bool WriteAll(int fd, QByteArrayView bytes) {
     return true;
 }
 
+// The process's umask without changing it (umask(2) can only swap it, which
+// races other threads creating files).
+mode_t CurrentUmask() {
+    FILE* status = std::fopen("/proc/self/status", "re");
+    mode_t mask = 022;
+    if (!status) return mask;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        unsigned value = 0;
+        if (std::sscanf(line, "Umask: %o", &value) == 1) {
+            mask = static_cast<mode_t>(value & 0777);
+            break;
+        }
+    }
+    std::fclose(status);
+    return mask;
+}
+
+mode_t ModeFor(const std::filesystem::path& target, ReplacedFileMode mode) {
+    if (mode == ReplacedFileMode::kOwnerOnly) return 0600;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
+    return 0666 & ~CurrentUmask();
+}
+
 }  // namespace
 
-QString ReplaceFileAtomically(const std::filesystem::path& target, QByteArrayView bytes) {
+QString ReplaceFileAtomically(const std::filesystem::path& target, QByteArrayView bytes, ReplacedFileMode mode) {
     TemporaryFile temp(target);
     if (int error = temp.CreateError(); error != 0)
         return ErrnoText("cannot create a file in", target.parent_path(), error);
-    // mkostemp makes the file 0600 already; say so explicitly in case a future libc or umask differs.
-    if (::fchmod(temp.fd(), 0600) != 0) return ErrnoText("cannot set the mode of", temp.name(), errno);
+    if (::fchmod(temp.fd(), ModeFor(target, mode)) != 0) return ErrnoText("cannot set the mode of", temp.name(), errno);
     if (!WriteAll(temp.fd(), bytes)) return ErrnoText("cannot write", temp.name(), errno);
     if (::fsync(temp.fd()) != 0) return ErrnoText("cannot flush", temp.name(), errno);
     if (temp.Close() != 0) return ErrnoText("cannot close", temp.name(), errno);

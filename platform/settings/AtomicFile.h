@@ -9,10 +9,16 @@
 
 namespace lkv {
 
-// Writes the bytes to a fresh file beside the target (mode 0600), flushes it to
-// the disk, renames it over the target and flushes the folder. Returns an error
-// text, empty on success; on failure the temporary file is gone and the target
-// is as it was.
-QString ReplaceFileAtomically(const std::filesystem::path& target, QByteArrayView bytes);
+enum class ReplacedFileMode {
+    kOwnerOnly,  // 0600: settings, secrets
+    kDocument,   // what the user's documents get: the old file's mode, or 0666 less the umask
+};
+
+// Writes the bytes to a fresh file beside the target, flushes it to the disk,
+// renames it over the target and flushes the folder. Returns an error text,
+// empty on success; on failure the temporary file is gone and the target is as
+// it was.
+QString ReplaceFileAtomically(const std::filesystem::path& target, QByteArrayView bytes,
+                              ReplacedFileMode mode = ReplacedFileMode::kOwnerOnly);
 
 }  // namespace lkv

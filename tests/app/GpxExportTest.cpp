@@ -5,6 +5,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -65,6 +66,12 @@ std::string TextOf(const fs::path& path) {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+mode_t CurrentUmaskForTest() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 TEST(GpxExport, TheSelectedRowsTracksAreWrittenAsGpsbabelReadsThem) {
     TempDir card, out;
     ExportRig rig;
@@ -79,6 +86,12 @@ TEST(GpxExport, TheSelectedRowsTracksAreWrittenAsGpsbabelReadsThem) {
     EXPECT_TRUE(rig.shown.empty());
     EXPECT_EQ(rig.suggestions, std::vector<fs::path>{"R260812_083000fn.gpx"});
     EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"drive.gpx"}) << "no temporary file is left";
+    EXPECT_EQ(fs::status(*rig.target).permissions(), fs::perms(0666 & ~CurrentUmaskForTest()))
+        << "an exported document is the user's to share, not a private settings file";
+    // Saved over again, it keeps the mode the user gave it.
+    fs::permissions(*rig.target, fs::perms(0640));
+    EXPECT_EQ(rig.Run(), GpxExportStatus::kWritten);
+    EXPECT_EQ(fs::status(*rig.target).permissions(), fs::perms(0640));
 
     const std::string gpx = TextOf(*rig.target);
     EXPECT_NE(gpx.find("<gpx version=\"1.1\""), std::string::npos);

@@ -18,7 +18,8 @@ GpxExportResult BuildGpx(std::span<const std::filesystem::path> recordings) {
 }
 
 GpxExportResult SaveGpx(const std::string& document, const std::filesystem::path& target) {
-    const QString error = ReplaceFileAtomically(target, QByteArrayView(document.data(), qsizetype(document.size())));
+    const QString error = ReplaceFileAtomically(target, QByteArrayView(document.data(), qsizetype(document.size())),
+                                                ReplacedFileMode::kDocument);
     if (!error.isEmpty()) return {GpxExportStatus::kWriteFailed, error.toStdString(), {}};
     return {};
 }
