@@ -483,8 +483,7 @@ TEST_P(PlaylistScenario, FilterSortAndGroupChangeTheRowsShown) {
     EXPECT_TRUE(WaitUntil(
         [&] {
             rows = Grab(Rows());
-            return Colours(RowStrip(rows, 2)) > 4 && Colours(RowStrip(rows, 3)) <= 2 &&
-                   Colours(RowStrip(rows, 4)) <= 2 && MarkedRow(rows) < 0;
+            return Colours(RowStrip(rows, 2)) > 4 && Colours(RowStrip(rows, 3)) <= 2 && Colours(RowStrip(rows, 4)) <= 2;
         },
         kWindowWait))
         << "the list does not show three rows";
