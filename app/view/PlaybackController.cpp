@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/MessageIds.h"
 #include "platform/messages/DebugChannel.h"
@@ -91,7 +92,7 @@ bool PlaybackController::PlayRow(int row) {
 
     io_.displays.ShowPlayingButtons(true);
     io_.playlist.RepaintRows();
-    DebugLine("play row " + std::to_string(row) + ": " + *name);
+    DebugLine("playback: row " + std::to_string(row) + " plays " + *name);
     return true;
 }
 
@@ -166,6 +167,7 @@ void PlaybackController::Play() {
         io_.displays.ShowPlayingButtons(true);
         state_.paused = false;
         SetRate(adjust_.rate, true);
+        DebugLine("playback: resumed");
         return;
     }
     if (io_.playlist.RowCount() == 0) return;
@@ -185,11 +187,13 @@ void PlaybackController::Pause() {
     io_.displays.ShowPlayingButtons(false);
     io_.engine.HoldPaused(state_.player);
     state_.paused = true;
+    DebugLine("playback: paused");
 }
 
 void PlaybackController::Stop() {
     if (!HasPlayer()) return;
     StopAndForget();
+    DebugLine("playback: stopped");
 }
 
 void PlaybackController::Step() {
@@ -264,6 +268,7 @@ void PlaybackController::SeekToSlider(int position) {
     io_.displays.SetGraphCursor(static_cast<int>(fraction * 100));
     io_.engine.SeekToFraction(state_.player, fraction);
     state_.settleTicks = 3;
+    DebugLine("playback: seek to " + std::to_string(p) + " of " + std::to_string(maximum));
 }
 
 void PlaybackController::OnSlider(PlaybackSlider slider, std::uint32_t code, int position) {
@@ -351,12 +356,15 @@ void PlaybackController::AtEnd() {
         cursor_.sliderPosition = cursor_.sliderMaximum;
         io_.displays.SetPositionSliders(cursor_.sliderMaximum);
         state_.endTicks = 1;
+        DebugLine("playback: end of " + state_.currentPath);
         return;
     }
     // No repeat: after the last row, or a next row that does not open,
     // playback stops once.
     if (io_.playlist.CurrentIndex() < io_.playlist.RowCount() - 1 && Next()) return;
-    if (HasPlayer()) StopAndForget();
+    if (!HasPlayer()) return;
+    StopAndForget();
+    DebugLine("playback: stopped at the end");
 }
 
 void PlaybackController::FollowPosition(double fraction) {

@@ -63,6 +63,7 @@ void PlaylistController::OpenFolderPath(const std::filesystem::path& folder) {
     lastSelectedPath_.clear();
     listFilter_ = kKindMaskAll;
     sortAscending_ = true;
+    grouped_ = false;
     if (folder.empty()) return;
     // All three folders are one batch: one recording starts, after the last.
     ScanBatch batch;
@@ -139,6 +140,7 @@ void PlaylistController::RunTurn() {
         if (batch.items.empty()) {
             const std::string first = std::move(batch.firstAdded);
             batches_.pop_front();
+            DebugRows();
             // Found by name: rows may have been deleted while the scan ran.
             if (const int row = first.empty() ? -1 : FindRow(first); row >= 0) playback_.PlayRow(row);
             break;
@@ -211,6 +213,7 @@ void PlaylistController::RememberSelection() {
 }
 
 void PlaylistController::RefillList(bool grouped) {
+    grouped_ = grouped;
     list_.RemoveAllRows();
     catalogue_.FillList(list_, listFilter_, sortAscending_, grouped);
 }
@@ -239,6 +242,17 @@ void PlaylistController::Reselect() {
         currentIndex_ = -1;
     }
     list_.Repaint();
+    DebugRows();
+}
+
+void PlaylistController::DebugRows() const {
+    // The order and the playing row, which a screen of five rows cannot show.
+    if (!DebugChannelEnabled()) return;
+    std::string line = "playlist: filter " + std::to_string(listFilter_) +
+                       (sortAscending_ ? ", ascending" : ", descending") + (grouped_ ? ", grouped" : "") +
+                       ", current " + std::to_string(currentIndex_) + ", rows";
+    for (int row = 0, count = list_.RowCount(); row < count; ++row) line += " " + list_.RowName(row);
+    DebugLine(line);
 }
 
 // --- deleting

@@ -104,6 +104,7 @@ class PlaylistController {
     void ScheduleTurn();
     bool Shows(const std::string& name) const;
     int FindRow(const std::string& name) const;
+    void DebugRows() const;
 
     DataDirStruct& catalogue_;
     PlaylistListView& list_;
@@ -115,6 +116,7 @@ class PlaylistController {
     std::string lastSelectedPath_;
     std::uint32_t listFilter_ = kKindMaskAll;
     bool sortAscending_ = true;
+    bool grouped_ = false;
 
     std::deque<ScanBatch> batches_;
     std::optional<ScanBatch> building_;  // the drop between 10014 and 10016
