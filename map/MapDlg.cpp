@@ -240,9 +240,7 @@ bool MapDlg::FilterKey(QKeyEvent* e) {
         return true;
     }
     if (!IsSwallowedKey(e->key())) return false;
-    if (e->type() == QEvent::KeyRelease && e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
-        if (SendToMainView({msg::WM_VIEW_TOGGLE_PLAY, 0, 0})) DebugLine("VK_SPACE!!!!!!!!!!!!!!!!");
-    }
+    space_.Offer(e->type() == QEvent::KeyPress, e->key(), e->timestamp(), e->isAutoRepeat());
     return true;
 }
 

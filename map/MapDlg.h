@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/messages/ReleasedKeyAction.h"
 #include "map/MapSettings.h"
 #include "media/RecordingMetadata.h"
 
@@ -82,6 +83,7 @@ class MapDlg : public QWidget {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    SpaceToggleKey space_;
     enum class InitState { Unknown, True, False };
 
     void LoadPage();

@@ -135,18 +135,15 @@ void PlaybackControlDialog::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (ForwardPlayerKey(e->key(), e->modifiers(), e->isAutoRepeat())) return;
+    if (space_.Offer(true, e->key(), e->timestamp(), e->isAutoRepeat())) return;
     // Enter and Escape never close the panel.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) return;
     QDialog::keyPressEvent(e);
 }
 
 void PlaybackControlDialog::keyReleaseEvent(QKeyEvent* e) {
+    if (space_.Offer(false, e->key(), e->timestamp(), e->isAutoRepeat())) return;
     if (e->isAutoRepeat()) return;
-    if (e->key() == Qt::Key_Space) {
-        SendToMainView({msg::WM_VIEW_TOGGLE_PLAY, 0, 0});
-        DebugLine("VK_SPACE!!!!!!!!!!!!!!!!");
-        return;
-    }
     if (e->key() == Qt::Key_Escape) {
         if (video::FullScreenSlot(FullScreenState().load())) owner_.LeaveFullScreen();
         DebugLine("VK_ESCAPE!!!!!!!!!!!!!!!!");

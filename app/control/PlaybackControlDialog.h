@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+#include "platform/messages/ReleasedKeyAction.h"
 #include "platform/LanguageIds.h"
 #include "skin/controls/SkinControlTable.h"
 #include "platform/messages/WindowMessage.h"
@@ -53,6 +54,7 @@ class PlaybackControlDialog : public QDialog {
     void closeEvent(QCloseEvent* e) override;
 
   private:
+    SpaceToggleKey space_;
     void OnCommand(int id);
     void OnSlider(const WindowMessage& message);
     void RestartHideTimer();

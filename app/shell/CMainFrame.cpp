@@ -99,14 +99,13 @@ void CMainFrame::changeEvent(QEvent* e) {
 
 // Reached by the keys the view and its children leave alone.
 void CMainFrame::keyPressEvent(QKeyEvent* e) {
+    if (space_.Offer(true, e->key(), e->timestamp(), e->isAutoRepeat())) return;
     if (ForwardPlayerKey(e->key(), e->modifiers(), e->isAutoRepeat())) return;
     QWidget::keyPressEvent(e);
 }
 
 void CMainFrame::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
-        if (SendToMainView({msg::WM_VIEW_TOGGLE_PLAY, 0, 0})) DebugLine("VK_SPACE!!!!!!!!!!!!!!!!");
-    }
+    if (space_.Offer(false, e->key(), e->timestamp(), e->isAutoRepeat())) return;
     if (e->key() == Qt::Key_Escape && !e->isAutoRepeat() && view_) {
         if (isFullScreen()) view_->LeaveFullScreen();
         DebugLine("VK_ESCAPE!!!!!!!!!!!!!!!!");

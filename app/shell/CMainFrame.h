@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/messages/ReleasedKeyAction.h"
 #include "app/view/CChildView.h"
 
 namespace lkv {
@@ -34,6 +35,7 @@ class CMainFrame : public QWidget {
     void focusInEvent(QFocusEvent* e) override;
 
   private:
+    SpaceToggleKey space_;
     void UpdateShape();
     void PanelsFollow();
     void TearDown();

@@ -135,15 +135,13 @@ void CSlideSon::mouseReleaseEvent(QMouseEvent* e) {
 LResult CSlideSon::OnMessage(const WindowMessage&) { return 0; }
 
 void CSlideSon::keyPressEvent(QKeyEvent* e) {
+    if (space_.Offer(true, e->key(), e->timestamp(), e->isAutoRepeat())) return;
     if (ForwardPlayerKey(e->key(), e->modifiers(), e->isAutoRepeat())) return;
     QDialog::keyPressEvent(e);
 }
 
 void CSlideSon::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
-        if (SendToMainView({msg::WM_VIEW_TOGGLE_PLAY, 0, 0})) DebugLine("VK_SPACE!!!!!!!!!!!!!!!!");
-        return;
-    }
+    if (space_.Offer(false, e->key(), e->timestamp(), e->isAutoRepeat())) return;
     QDialog::keyReleaseEvent(e);
 }
 

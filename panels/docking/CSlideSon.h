@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/messages/ReleasedKeyAction.h"
 #include "panels/docking/DockingMath.h"
 #include "platform/messages/WindowMessage.h"
 #include "skin/controls/CStaticEx.h"
@@ -60,6 +61,7 @@ class CSlideSon : public QDialog, public FrameMoveFilter {
     void ButtonUp();
 
   private:
+    SpaceToggleKey space_;
     void SlideStep();
 
     QPointer<QWidget> target_;

@@ -18,6 +18,7 @@
 #include "platform/messages/MainViewHandle.h"
 #include "platform/messages/WindowMessage.h"
 #include "platform/messages/WindowTimers.h"
+#include "platform/messages/ReleasedKeyAction.h"
 
 namespace lkv {
 namespace {
@@ -277,6 +278,46 @@ TEST_F(MessagesTest, DebugCaptureSeesLinesWhileInstalled) {
     DebugLine("after");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "VK_SPACE!!!!!!!!!!!!!!!!");
+}
+
+// Key events as the program receives them: (press?, server time, Qt's repeat flag).
+struct KeyEventAt {
+    bool press;
+    unsigned long time;
+    bool autoRepeat = false;
+};
+
+TEST_F(MessagesTest, AKeyActsOnceWhenLetGoHoweverItsRepeatsArrive) {
+    const struct {
+        const char* what;
+        std::vector<KeyEventAt> events;
+        int acts;
+    } cases[] = {
+        {"a tap", {{true, 100}, {false, 180}}, 1},
+        {"held, repeats flagged by Qt",
+         {{true, 100}, {false, 600, true}, {true, 600, true}, {false, 640, true}, {true, 640, true}, {false, 900}},
+         1},
+        {"held, repeats Qt missed (same server time)",
+         {{true, 100}, {false, 600}, {true, 600}, {false, 640}, {true, 640}, {false, 680}, {true, 681}, {false, 900}},
+         1},
+        {"two taps", {{true, 100}, {false, 180}, {true, 400}, {false, 480}}, 2},
+        {"held, then a tap", {{true, 100}, {false, 600}, {true, 600}, {false, 900}, {true, 1200}, {false, 1280}}, 2},
+        {"a release whose press another window had", {{false, 50}}, 1},
+    };
+    for (const auto& c : cases) {
+        int acts = 0;
+        ReleasedKeyAction key([&] { ++acts; });
+        // Delivered back to back, as events read together from the server are.
+        for (const KeyEventAt& e : c.events) {
+            if (e.press)
+                key.Press(e.time, e.autoRepeat);
+            else
+                key.Release(e.time, e.autoRepeat);
+        }
+        PumpUntil([&] { return !key.Pending(); });
+        EXPECT_FALSE(key.Pending()) << c.what;
+        EXPECT_EQ(acts, c.acts) << c.what;
+    }
 }
 
 }  // namespace

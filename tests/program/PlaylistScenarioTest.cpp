@@ -312,13 +312,11 @@ class PlaylistScenario : public ::testing::TestWithParam<Lane> {
 };
 
 TEST_P(PlaylistScenario, AHeldSpaceTogglesOnce) {
-    // Known fault, not mended yet: on a loaded machine, or after the focus
-    // moved between the program's windows, some repeats of a held Space reach
-    // the program as releases of their own and each toggles. Run it with
-    // LKV_RUN_KNOWN_FAULTS=1.
-    if (!std::getenv("LKV_RUN_KNOWN_FAULTS")) GTEST_SKIP() << "a held Space may toggle on its repeats";
     StartOnTheCard();
     ASSERT_FALSE(HasFatalFailure());
+    // The focus moved between the program's windows first: that is when X's
+    // repeats most often arrive without Qt seeing them as repeats.
+    for (const TopLevel& panel : panels_) ASSERT_TRUE(desktop_.Focus(panel.window));
     ASSERT_TRUE(desktop_.Focus(frame_.window));
 
     // Held well past the key's repeat delay: the server repeats it, the
