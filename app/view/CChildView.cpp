@@ -21,6 +21,8 @@
 #include "app/view/MainLayout.h"
 #include "app/view/StartPlacement.h"
 #include "app/view/ViewPlayback.h"
+#include "app/view/ReportWidgets.h"
+#include "app/view/ViewReport.h"
 #include "app/view/PlaybackRules.h"
 #include "map/MapBGDlg.h"
 #include "map/MapBrowserProfile.h"
@@ -55,6 +57,8 @@ CChildView::CChildView(const ResourceModule* module, QWidget* frame)
 }
 
 CChildView::~CChildView() {
+    // A report still being written ends its office first.
+    reportWorker_.reset();
     // Closes the player; the engine goes after it.
     playback_.reset();
     if (engineStart_) {
@@ -599,6 +603,11 @@ void CChildView::Information() {
 void CChildView::CameraSettings() {
     UpdateCentringReference(false);
     RunCameraSettings(this, *skinSource_, language_, settingsMemory_);
+}
+
+void CChildView::AccidentReport() {
+    if (!reportWorker_) reportWorker_ = std::make_unique<ReportWorker>();
+    RunViewReport(*this, *reportWorker_);
 }
 
 void CChildView::CaptureMenu() {
