@@ -584,6 +584,8 @@ TEST_F(ToolsScenario, EachDialogInEachLanguage) {
         SCOPED_TRACE(locale);
         std::vector<std::string> env = {std::string("LANG=") + locale, std::string("LC_ALL=") + locale};
         if (printing) env.push_back(printer.Server());
+        // A first start each time: the password is set again.
+        fs::remove_all(desktop_.ConfigHome() / "lkv20-player");
         ASSERT_NO_FATAL_FAILURE(StartPlayer(env));
         WaitForPlaying();
 
