@@ -518,7 +518,7 @@ TEST_F(ToolsScenario, ReportIsSavedThroughItsDialogAndReadsBack) {
             if ((shown.pixel(x, y) & 0xffffff) == (kRootColour & 0xffffff)) shown.setPixel(x, y, qRgb(0, 0, 0));
     SaveArtefact(shown, "tools-report-shown.png");
     SaveArtefact(picture, "tools-report-picture.png");
-    EXPECT_LT(MeanDifference(picture, shown), 12.0) << "the report's picture is not the player as it shows";
+    EXPECT_LT(MeanDifference(picture, shown), 8.0) << "the report's picture is not the player as it shows";
     EXPECT_GT(Colours(picture.copy(0, 0, 670, 390)), 50u);
     EXPECT_GT(Colours(picture.copy(0, 395, 670, 95)), 20u) << "the docked panels are missing";
 
