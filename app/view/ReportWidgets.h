@@ -44,9 +44,30 @@ class ReportWorker : public QObject {
     bool Start(Job job, Done done);
     bool Busy() const { return busy_; }
 
+    // Held by a report command from its start until its writer is started or
+    // it stops: a command that comes meanwhile (a second click queued behind
+    // the first, run by the dialog's event loop) does nothing.
+    class CommandScope {
+      public:
+        explicit CommandScope(ReportWorker& worker) : worker_(worker), held_(!worker.Busy() && !worker.commandOpen_) {
+            if (held_) worker_.commandOpen_ = true;
+        }
+        ~CommandScope() {
+            if (held_) worker_.commandOpen_ = false;
+        }
+        CommandScope(const CommandScope&) = delete;
+        CommandScope& operator=(const CommandScope&) = delete;
+        bool Held() const { return held_; }
+
+      private:
+        ReportWorker& worker_;
+        bool held_;
+    };
+
   private:
     std::jthread thread_;
     bool busy_ = false;
+    bool commandOpen_ = false;
 };
 
 }  // namespace lkv

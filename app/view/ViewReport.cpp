@@ -40,7 +40,8 @@ void SetBusy(QWidget* window, bool busy) {
 }  // namespace
 
 void RunViewReport(CChildView& view, ReportWorker& worker) {
-    if (worker.Busy()) return;
+    const ReportWorker::CommandScope command(worker);
+    if (!command.Held()) return;
     QWidget* const window = view.window();
     ReportCommandSteps steps;
     steps.hasRecording = [&view] { return view.player() != nullptr; };
@@ -48,6 +49,8 @@ void RunViewReport(CChildView& view, ReportWorker& worker) {
     steps.leaveFullScreen = [&view] { view.LeaveFullScreen(); };
     steps.pause = [&view] { view.Pause(); };
     steps.capture = [&view, window] {
+        // Leaving full screen posts the layout and the panels' showing.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const std::array<QWidget*, 3> panels = view.dockedPanels();
         return ReportPictureFromImage(RenderReportShot(window, panels));
     };

@@ -87,6 +87,31 @@ TEST(ReportWorker, ClosingWhileWritingStopsTheWriterAndDropsItsResult) {
     EXPECT_EQ(results, 0);
 }
 
+TEST(ReportWorker, OneCommandAtATime) {
+    ReportWorker worker;
+    {
+        const ReportWorker::CommandScope first(worker);
+        ASSERT_TRUE(first.Held());
+        // A second command while the first one's dialog is open.
+        const ReportWorker::CommandScope second(worker);
+        EXPECT_FALSE(second.Held());
+    }
+    EXPECT_TRUE(ReportWorker::CommandScope(worker).Held()) << "a command ended without letting go";
+
+    std::atomic<bool> release{false};
+    bool back = false;
+    ASSERT_TRUE(worker.Start(
+        [&](std::stop_token) {
+            while (!release) std::this_thread::sleep_for(1ms);
+            return ReportResult{};
+        },
+        [&](const ReportResult&) { back = true; }));
+    EXPECT_FALSE(ReportWorker::CommandScope(worker).Held()) << "a command while the writer runs";
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back; }, 10000));
+    EXPECT_TRUE(ReportWorker::CommandScope(worker).Held());
+}
+
 }  // namespace
 }  // namespace lkv
 
