@@ -534,6 +534,57 @@ TEST_F(ToolsScenario, ReportIsSavedThroughItsDialogAndReadsBack) {
     EXPECT_TRUE(WaitUntil([&] { return desktop_.NoProcessLeft(); }, kExitWait)) << "the office outlived the program";
 }
 
+// From full screen the report leaves it first: its dialog and its picture
+// show the window at its own size with its panels, not the full-screen video.
+TEST_F(ToolsScenario, ReportFromFullScreenPicturesTheWindow) {
+    if (!fs::exists(LKV_TEST_SOFFICE))
+        GTEST_SKIP() << "LibreOffice is not installed (" << LKV_TEST_SOFFICE
+                     << "): the report cannot be written; scripts/install-deps installs it";
+    StartPlayer();
+    WaitForPlaying();
+    const QRect normal = frame_.geometry;
+    const QRect whole(normal.topLeft(), QSize(1000, 698 + kBandBelow));
+    const QPoint middle = InFrame(kPictureArea.center());
+    ASSERT_TRUE(desktop_.Click(middle.x(), middle.y(), 2));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<TopLevel> f = run_->Frame();
+            return f && f->geometry == QRect(0, 0, 1920, 1080);
+        },
+        kWindowWait))
+        << "no full screen";
+    // The control panel comes up from the bottom edge; its report button.
+    desktop_.Xdotool({"mousemove", "960", "1076"});
+    const std::optional<TopLevel> panel = run_->WaitForWindow(QSize(720, 96));
+    ASSERT_TRUE(panel) << "no control panel in full screen";
+    mainWindows_.insert(panel->window);
+    ASSERT_TRUE(ClickIn(*panel, QPoint(474, 64)));
+    const std::optional<TopLevel> dialog = WaitForDialog();
+    ASSERT_TRUE(dialog) << "no save dialog; stderr:\n" << run_->Errors();
+    const std::optional<TopLevel> frame = run_->Frame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->geometry, normal) << "full screen is not left before the dialog";
+    const fs::path target = out_ / "from-full-screen.xls";
+    ChoosePath(*dialog, target);
+    ASSERT_TRUE(DialogGone());
+    ASSERT_TRUE(WaitUntil([&] { return run_->Errors().find("report: ") != std::string::npos; }, kOfficeWait))
+        << run_->Errors();
+    ASSERT_NE(run_->Errors().find("report: saved " + target.string()), std::string::npos) << run_->Errors();
+
+    const fs::path picturePng = out_ / "picture.png";
+    ASSERT_TRUE(RunProcess({LKV_TEST_PYTHON, LKV_TEST_PICTURE, LKV_TEST_SOFFICE, target.string(), picturePng.string()})
+                    .Succeeded());
+    QImage picture;
+    ASSERT_TRUE(picture.load(QString::fromStdString(picturePng.string())));
+    QImage shown = SteadyShot(whole);
+    for (int y = 698; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if ((shown.pixel(x, y) & 0xffffff) == (kRootColour & 0xffffff)) shown.setPixel(x, y, qRgb(0, 0, 0));
+    SaveArtefact(picture, "tools-report-from-full-screen.png");
+    EXPECT_LT(MeanDifference(picture, shown), 8.0) << "the picture is not the window as it shows after full screen";
+    EXPECT_GT(Colours(picture.copy(0, 395, 670, 95)), 20u) << "the docked panels are missing";
+}
+
 // --- camera settings
 
 TEST_F(ToolsScenario, SettingsDialogEditsTheChosenFolder) {
