@@ -19,6 +19,7 @@
 #include "app/view/ViewControls.h"
 #include "app/view/ViewDispatch.h"
 #include "app/view/MainLayout.h"
+#include "app/view/QtDialogLanguage.h"
 #include "app/view/StartPlacement.h"
 #include "app/view/ViewPlayback.h"
 #include "app/view/ReportWidgets.h"
@@ -99,6 +100,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
 
     if (!skin_.SelectLanguage()) return Fail(ids::kStrLanguageFailed, startup);
     language_ = skin_.Language();
+    InstallQtDialogLanguage(*QCoreApplication::instance(), language_);
     if (!startup.askPassword || !startup.askPassword(skin_)) return StartupResult::Cancelled;
 
     // Counted from the dialog's close: typing the password takes what it takes.

@@ -715,8 +715,10 @@ TEST_F(ToolsScenario, EachDialogInEachLanguage) {
         ASSERT_TRUE(DialogGone());
         EXPECT_EQ(run_->Stop().signal, SIGTERM) << "ended before it was asked to";
     }
-    // The dialogs of our own texts read differently in each language.
-    for (const char* name : {"settings-dialog", "report-no-recording", "capture-menu"}) {
+    // Every dialog reads differently in each language: ours by our texts,
+    // Qt's file and print dialogs by its own translations.
+    for (const char* name : {"settings-dialog", "report-no-recording", "capture-menu", "capture-dialog",
+                             "report-dialog", "print-dialog", "settings-browser"}) {
         const std::vector<QImage>& shots = byDialog[name];
         ASSERT_EQ(shots.size(), 4u) << name;
         for (std::size_t i = 0; i < shots.size(); ++i)
