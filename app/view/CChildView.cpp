@@ -22,8 +22,11 @@
 #include "app/view/ViewControls.h"
 #include "app/view/ViewDispatch.h"
 #include "app/view/MainLayout.h"
+#include "app/view/QtDialogLanguage.h"
 #include "app/view/StartPlacement.h"
 #include "app/view/ViewPlayback.h"
+#include "app/view/ReportWidgets.h"
+#include "app/view/ViewReport.h"
 #include "app/view/PlaybackRules.h"
 #include "map/MapBGDlg.h"
 #include "map/MapBrowserProfile.h"
@@ -58,6 +61,8 @@ CChildView::CChildView(const ResourceModule* module, QWidget* frame)
 }
 
 CChildView::~CChildView() {
+    // A report still being written ends its office first.
+    reportWorker_.reset();
     // Closes the player; the engine goes after it.
     keys_.reset();
     playback_.reset();
@@ -99,6 +104,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
 
     if (!skin_.SelectLanguage()) return Fail(ids::kStrLanguageFailed, startup);
     language_ = skin_.Language();
+    InstallQtDialogLanguage(*QCoreApplication::instance(), language_);
     if (!startup.askPassword || !startup.askPassword(skin_)) return StartupResult::Cancelled;
 
     // Counted from the dialog's close: typing the password takes what it takes.
@@ -638,6 +644,11 @@ void CChildView::Information() {
 void CChildView::CameraSettings() {
     UpdateCentringReference(false);
     RunCameraSettings(this, *skinSource_, language_, settingsMemory_);
+}
+
+void CChildView::AccidentReport() {
+    if (!reportWorker_) reportWorker_ = std::make_unique<ReportWorker>();
+    RunViewReport(*this, *reportWorker_);
 }
 
 void CChildView::CaptureMenu() {

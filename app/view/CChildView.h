@@ -37,6 +37,7 @@ class EngineStart;
 class ViewPlayback;
 class MapBrowserProfile;
 class RubberBandWindow;
+class ReportWorker;
 class SettingsStore;
 class ScreenInfo;
 class SkinSource;
@@ -124,7 +125,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void CardDialog() override;
     void Information() override;
     void CameraSettings() override;
-    void AccidentReport() override {}
+    void AccidentReport() override;
     void ResetVolume() override;
     void ResetRate() override;
     void ResetBrightness() override;
@@ -204,6 +205,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     bool controlsBuilt_ = false;
     SettingsFolderMemory settingsMemory_;
     std::shared_ptr<MapBrowserProfile> mapProfile_;
+    std::unique_ptr<ReportWorker> reportWorker_;  // made at the first report
 };
 
 }  // namespace lkv

@@ -1,0 +1,73 @@
+#pragma once
+// The accident report's pieces that need widgets: the picture of the player
+// rendered from its own windows, the save dialog, and the worker thread that
+// runs the writer.
+
+#include <QImage>
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <thread>
+
+#include "tools/report/AccidentReport.h"
+
+class QWidget;
+
+namespace lkv {
+
+// The window and the 185 pixels below it, as the user sees them: the
+// window's own painting and that of the given top-level windows (the docked
+// panels) where they lie in that area; black elsewhere. Stretched to
+// 670 x 495. Rendered from the widgets, never copied from the screen, which
+// can be stale, show other programs, or be black under XWayland.
+QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels);
+
+// Empty when the user cancels.
+std::optional<std::filesystem::path> ChooseReportTarget(QWidget* parent);
+
+// Runs one writer at a time on its own thread; the result comes back on the
+// thread that owns this object. Destruction asks the writer to stop (its
+// office is ended at once) and waits for it; a result then never arrives.
+class ReportWorker : public QObject {
+  public:
+    using Job = std::function<ReportResult(std::stop_token)>;
+    using Done = std::function<void(const ReportResult&)>;
+
+    ReportWorker() = default;
+    ~ReportWorker() override;
+
+    // False, and nothing runs, while another job has not come back.
+    bool Start(Job job, Done done);
+    bool Busy() const { return busy_; }
+
+    // Held by a report command from its start until its writer is started or
+    // it stops: a command that comes meanwhile (a second click queued behind
+    // the first, run by the dialog's event loop) does nothing.
+    class CommandScope {
+      public:
+        explicit CommandScope(ReportWorker& worker) : worker_(worker), held_(!worker.Busy() && !worker.commandOpen_) {
+            if (held_) worker_.commandOpen_ = true;
+        }
+        ~CommandScope() {
+            if (held_) worker_.commandOpen_ = false;
+        }
+        CommandScope(const CommandScope&) = delete;
+        CommandScope& operator=(const CommandScope&) = delete;
+        bool Held() const { return held_; }
+
+      private:
+        ReportWorker& worker_;
+        bool held_;
+    };
+
+  private:
+    std::jthread thread_;
+    bool busy_ = false;
+    bool commandOpen_ = false;
+};
+
+}  // namespace lkv

@@ -1,0 +1,12 @@
+#pragma once
+// Command 20025 of the main view: the accident report of the open recording,
+// written on a worker while the window is disabled.
+
+namespace lkv {
+
+class CChildView;
+class ReportWorker;
+
+void RunViewReport(CChildView& view, ReportWorker& worker);
+
+}  // namespace lkv

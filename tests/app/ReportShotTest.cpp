@@ -1,0 +1,76 @@
+// The report's picture, offscreen: rendered from the window and its docked
+// panels (children included, hidden panels left out) and stretched to
+// 670 x 495.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <array>
+
+#include "app/view/ReportWidgets.h"
+
+namespace lkv {
+namespace {
+
+std::unique_ptr<QWidget> Filled(const QColor& colour, QRect geometry, QWidget* parent = nullptr) {
+    auto widget = std::make_unique<QWidget>(parent);
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xffffff; }
+
+TEST(ReportShot, WindowAndBandBelowStretchedFromTheWidgets) {
+    // The player's window at 1000 x 698 with a child, a panel docked under
+    // its left part, a hidden panel beside it, and one far away.
+    const auto window = Filled(Qt::red, QRect(100, 50, 1000, 698));
+    QWidget* child = Filled(Qt::blue, QRect(500, 0, 500, 349), window.get()).release();
+    child->show();
+    const auto panel = Filled(Qt::green, QRect(100, 748, 500, 170));
+    const auto hidden = Filled(Qt::yellow, QRect(600, 748, 500, 170));
+    const auto elsewhere = Filled(Qt::cyan, QRect(1200, 50, 300, 300));
+    window->show();
+    panel->show();
+    elsewhere->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+
+    const std::array<QWidget*, 3> panels = {panel.get(), hidden.get(), elsewhere.get()};
+    const QImage shot = RenderReportShot(window.get(), panels);
+    ASSERT_EQ(shot.size(), QSize(670, 495));
+    // 1000 x 883 onto 670 x 495: x * 0.67, y * 0.5606.
+    EXPECT_EQ(At(shot, 100, 100), qRgb(255, 0, 0) & 0xffffff) << "the window";
+    EXPECT_EQ(At(shot, 500, 100), qRgb(0, 0, 255) & 0xffffff) << "its child";
+    EXPECT_EQ(At(shot, 500, 300), qRgb(255, 0, 0) & 0xffffff);
+    EXPECT_EQ(At(shot, 150, 450), qRgb(0, 255, 0) & 0xffffff) << "the docked panel";
+    EXPECT_EQ(At(shot, 500, 450), 0u) << "a hidden panel is not in the picture";
+    EXPECT_EQ(At(shot, 150, 490), 0u) << "below the panel, nothing of ours";
+}
+
+TEST(ReportShot, FollowsTheWindowsSize) {
+    const auto window = Filled(Qt::red, QRect(0, 0, 1600, 900));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QImage shot = RenderReportShot(window.get(), {});
+    ASSERT_EQ(shot.size(), QSize(670, 495));
+    // 900 of 1085 rows are the window.
+    EXPECT_EQ(At(shot, 335, 400), qRgb(255, 0, 0) & 0xffffff);
+    EXPECT_EQ(At(shot, 335, 420), 0u);
+}
+
+}  // namespace
+}  // namespace lkv
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
