@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/install/ShippedFiles.h"
 #include "app/view/CChildView.h"
 #include "app/view/ReportCommand.h"
 #include "app/view/ReportWidgets.h"
@@ -19,10 +20,6 @@ namespace lkv {
 namespace {
 
 // The form and the address database ship beside the program.
-std::filesystem::path ReportProgramFolder() {
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
-}
-
 std::optional<GpsTrackPoint> CurrentFix(const SideDataCursor& cursor) {
     if (cursor.lastGpsSecond < 0 || cursor.lastGpsSecond >= static_cast<std::int64_t>(cursor.gps.size()))
         return std::nullopt;
@@ -60,7 +57,7 @@ void RunViewReport(CChildView& view, ReportWorker& worker) {
         request.target = std::move(target);
         request.picture = std::move(picture);
         request.now = LocalNow();
-        request.programFolder = ReportProgramFolder();
+        request.programFolder = ShippedFilesFolder();
         if (ViewPlayback* playing = view.playing()) {
             request.recordingName = playing->playback().CurrentPath();
             request.fix = CurrentFix(playing->playback().cursor());
