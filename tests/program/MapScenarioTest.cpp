@@ -128,18 +128,16 @@ TEST(MapScenario, PathPositionEnlargedMapGraphCursorAndMarkerSeek) {
     ASSERT_TRUE(tiles.Start(LKV_TILE_SERVER_TOOL)) << "the tile server does not start";
     Desktop desktop;
     ASSERT_TRUE(desktop.Start(1920, 1080, false)) << desktop.Error();
-    TempDir card, browserFolders;
+    TempDir card, logs;
     ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.path().string()}).Succeeded());
-    const std::filesystem::path netLog = browserFolders / "netlog.json";
+    const std::filesystem::path netLog = logs / "netlog.json";
 
+    // The browser logs every request, and sends anything not for this
+    // machine to a proxy that is not there.
+    const std::string browserFlags = "--log-net-log=" + netLog.string() + " --proxy-server=http://127.0.0.1:9";
     PlayerRun run(desktop);
     ASSERT_TRUE(run.Start({card.path().string()}, {"LKV_MAP_ONLINE=1", "LKV_MAP_TILE_URL=" + tiles.Url(),
-                                                   // The browser logs every request, and anything not for
-                                                   // this machine goes to a proxy that is not there.
-                                                   "QTWEBENGINE_CHROMIUM_FLAGS=--log-net-log=" + netLog.string() +
-                                                       " --proxy-server=http://127.0.0.1:9",
-                                                   "XDG_CACHE_HOME=" + (browserFolders / "cache").string(),
-                                                   "XDG_DATA_HOME=" + (browserFolders / "data").string()}));
+                                                   "QTWEBENGINE_CHROMIUM_FLAGS=" + browserFlags}));
     ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
     ASSERT_TRUE(WaitUntil([&] { return run.Frame() && run.Frame()->geometry == kFrame; }, kWindowWait));
     const TopLevel frame = *run.Frame();
