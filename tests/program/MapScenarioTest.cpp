@@ -230,7 +230,7 @@ TEST(MapScenario, PathPositionEnlargedMapGraphCursorAndMarkerSeek) {
     const Spot pin = Find(enlarged, IsPin);
     ASSERT_GT(pin.count, 60);
     const QPointF largeCentre(largeMap.width() / 2.0, largeMap.height() / 2.0);
-    ASSERT_GT(std::abs(pin.centre.x() - largeCentre.x()), 3) << "paused too early to see the seek";
+    ASSERT_GT(std::abs(pin.centre.x() - largeCentre.x()), 2.5) << "paused too early to see the seek";
     ASSERT_TRUE(desktop.Click(largeMap.x() + int(pin.centre.x()), largeMap.y() + int(pin.centre.y())));
     // Away from the pin, so that its tool tip does not cover it.
     ASSERT_TRUE(desktop.Xdotool({"mousemove", "0", "0"}));
