@@ -34,6 +34,7 @@ const QSize kLargeMapSize(800, 600);
 const QRect kSensorPlot(10, 28, 270, 108);
 const QPoint kLargeMapButton(696, 664);
 constexpr QRgb kCursorGrey = qRgb(125, 125, 125);
+constexpr char kMapSettingsGroup[] = R"([Software\LKV-20 Player\LKV-20 Player\Map])";
 
 // The tile server's two colours, the path's red over them, and the module's
 // two marker pictures (PNG 241: a blue disc, PNG 242: an orange pin).
@@ -123,7 +124,17 @@ std::string Describe(const QRect& r) {
            std::to_string(r.height()) + ")";
 }
 
-TEST(MapScenario, PathPositionEnlargedMapGraphCursorAndMarkerSeek) {
+// How the program learns where its tiles come from: the environment
+// variable for one run, or the user's settings file.
+enum class TileSource { Environment, SettingsFile };
+
+void PrintTo(TileSource source, std::ostream* out) {
+    *out << (source == TileSource::Environment ? "Environment" : "SettingsFile");
+}
+
+class MapScenario : public ::testing::TestWithParam<TileSource> {};
+
+TEST_P(MapScenario, PathPositionEnlargedMapGraphCursorAndMarkerSeek) {
     TileServerProcess tiles;
     ASSERT_TRUE(tiles.Start(LKV_TILE_SERVER_TOOL)) << "the tile server does not start";
     Desktop desktop;
@@ -135,9 +146,20 @@ TEST(MapScenario, PathPositionEnlargedMapGraphCursorAndMarkerSeek) {
     // The browser logs every request, and sends anything not for this
     // machine to a proxy that is not there.
     const std::string browserFlags = "--log-net-log=" + netLog.string() + " --proxy-server=http://127.0.0.1:9";
+    std::vector<std::string> environment = {"LKV_MAP_ONLINE=1", "QTWEBENGINE_CHROMIUM_FLAGS=" + browserFlags};
+    if (GetParam() == TileSource::Environment) {
+        environment.push_back("LKV_MAP_TILE_URL=" + tiles.Url());
+    } else {
+        // The user's own file, as a user who changed the provider leaves it.
+        const std::filesystem::path settings = desktop.SettingsFile();
+        std::filesystem::create_directories(settings.parent_path());
+        std::filesystem::permissions(settings.parent_path(), std::filesystem::perms::owner_all);
+        std::ofstream(settings) << kMapSettingsGroup << "\n\"TileUrl\"=\"" << tiles.Url() << "\"\n";
+        std::filesystem::permissions(settings,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
     PlayerRun run(desktop);
-    ASSERT_TRUE(run.Start({card.path().string()}, {"LKV_MAP_ONLINE=1", "LKV_MAP_TILE_URL=" + tiles.Url(),
-                                                   "QTWEBENGINE_CHROMIUM_FLAGS=" + browserFlags}));
+    ASSERT_TRUE(run.Start({card.path().string()}, environment));
     ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
     ASSERT_TRUE(WaitUntil([&] { return run.Frame() && run.Frame()->geometry == kFrame; }, kWindowWait));
     const TopLevel frame = *run.Frame();
@@ -275,6 +297,11 @@ TEST(MapScenario, PathPositionEnlargedMapGraphCursorAndMarkerSeek) {
     for (const std::string& f : log.foreign) list += f + "\n";
     EXPECT_TRUE(log.foreign.empty()) << list;
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, MapScenario, ::testing::Values(TileSource::Environment, TileSource::SettingsFile),
+                         [](const auto& info) {
+                             return std::string(info.param == TileSource::Environment ? "Environment" : "SettingsFile");
+                         });
 
 }  // namespace
 }  // namespace lkv::test
