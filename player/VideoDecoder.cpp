@@ -32,6 +32,10 @@ double FrameDelay(const VideoState& vs, const AVFrame* frame) {
 void HandleFlush(VideoState& vs) {
     vs.flushedGeneration = vs.seekGeneration;
     avcodec_flush_buffers(vs.videoCodec);
+    // A picture without its own pts (or at pts 0, the recording's start)
+    // takes the video clock: after a seek that is the target, not the
+    // position the seek left.
+    vs.videoClock = double(vs.seekTarget.load()) / AV_TIME_BASE;
     SDL_LockMutex(vs.pictureMutex);
     for (PictureSlot& slot : vs.pictures) slot.skip = true;
     if (vs.ringSize > 0) vs.refresh.Wake();  // the refresh passes the skipped pictures

@@ -620,10 +620,13 @@ void CChildView::ToggleLargeMap() {
         ShowMessageBox(Text(ids::kStrNoRecordingOpen));
         return;
     }
-    if (bigMapPanel_->isVisible())
+    if (bigMapPanel_->isVisible()) {
         bigMapPanel_->hide();
-    else
+    } else {
+        // Centred on the main window wherever the user has moved it since.
+        bigMapPanel_->CentreOver(window());
         bigMapPanel_->show();
+    }
 }
 
 // The maker's home page, in the user's browser.

@@ -800,4 +800,41 @@ QImage MapPlaceholderPicture() {
     return c;
 }
 
+QImage MapPositionIcon() {
+    QImage c(kMapPositionIconSize, kMapPositionIconSize, QImage::Format_ARGB32);
+    c.fill(Qt::transparent);
+    QPainter p(&c);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc(1.5, 1.5, kMapPositionIconSize - 3, kMapPositionIconSize - 3);
+    p.setPen(QPen(QColor(10, 20, 40), 1.5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(disc);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kMapPositionColour);
+    p.drawEllipse(disc.adjusted(3.5, 3.5, -3.5, -3.5));
+    return c;
+}
+
+QImage MapPathMarkerIcon() {
+    QImage c(kMapPathMarkerWidth, kMapPathMarkerHeight, QImage::Format_ARGB32);
+    c.fill(Qt::transparent);
+    QPainter p(&c);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A pin whose tip, the bottom centre, stands on the fix.
+    const qreal w = kMapPathMarkerWidth, h = kMapPathMarkerHeight, r = (w - 3) / 2;
+    const QPointF centre(w / 2, r + 1.5);
+    QPainterPath pin;
+    pin.moveTo(w / 2, h - 1);
+    pin.cubicTo(w / 2 - r * 0.35, h - 10, centre.x() - r, centre.y() + r * 0.9, centre.x() - r, centre.y());
+    pin.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 180, -180);
+    pin.cubicTo(centre.x() + r, centre.y() + r * 0.9, w / 2 + r * 0.35, h - 10, w / 2, h - 1);
+    p.setPen(QPen(QColor(90, 45, 0), 1.5));
+    p.setBrush(kMapPathMarkerColour);
+    p.drawPath(pin);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(centre, r * 0.4, r * 0.4);
+    return c;
+}
+
 }  // namespace lkv::skinpaint

@@ -3,6 +3,7 @@
 
 #include "Theme.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <functional>
@@ -26,5 +27,16 @@ QImage MapIntroPicture();        // PNG 240 of the module
 // the desktop's small icons are drawn rather than shrunk.
 QImage ProgramIcon(int size = 256);
 QImage MapPlaceholderPicture();  // bitmap 329 of the program, 250 x 157
+
+// The map page's markers, with transparency: PNG 241 marks the current
+// position (a disc centred on it), PNG 242 the path's marker (a pin whose
+// tip stands on the fix).
+inline constexpr int kMapPositionIconSize = 22;
+inline constexpr int kMapPathMarkerWidth = 25;
+inline constexpr int kMapPathMarkerHeight = 41;
+inline const QColor kMapPositionColour(30, 100, 255);
+inline const QColor kMapPathMarkerColour(255, 140, 0);
+QImage MapPositionIcon();    // PNG 241
+QImage MapPathMarkerIcon();  // PNG 242
 
 }  // namespace lkv::skinpaint

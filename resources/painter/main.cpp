@@ -68,9 +68,15 @@ int main(int argc, char** argv) {
             script << japanese << " BITMAP \"" << jpath << "\"\n";
         }
     }
-    const QString png = out.filePath(QStringLiteral("png/240.png"));
-    if (!Save(MapIntroPicture(), png, "PNG")) return 1;
-    script << "240 PNG \"" << png << "\"\n";
+    const struct {
+        int number;
+        QImage picture;
+    } pngs[] = {{240, MapIntroPicture()}, {241, MapPositionIcon()}, {242, MapPathMarkerIcon()}};
+    for (const auto& [number, picture] : pngs) {
+        const QString png = out.filePath(QStringLiteral("png/%1.png").arg(number));
+        if (!Save(picture, png, "PNG")) return 1;
+        script << number << " PNG \"" << png << "\"\n";
+    }
 
     // One copy of each layout per language; the pictures differ by number,
     // not the rectangles.

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <optional>
 
-#include "TileServer.h"
 #include "map/MapBrowserProfile.h"
 #include "map/MapDlg.h"
 #include "map/MapScript.h"
@@ -30,6 +29,7 @@
 #include "platform/resmodule/ResourceModule.h"
 #include "tests/support/CameraFile.h"
 #include "tests/support/MessageProbe.h"
+#include "tests/support/TileServer.h"
 
 namespace lkv {
 namespace {
@@ -460,28 +460,53 @@ TEST_F(MapHostTest, ScreenshotShowsTilesRedPathAndMarker) {
     host.ExecuteScript(kShowNoticeFalse);
     ASSERT_TRUE(Pump([&] { return Js(host, "!!_tiles && !_tiles.isLoading()").toBool(); }));
     // Where things are on the view.
+    // Both markers show the module's pictures, fetched through the res scheme.
+    ASSERT_TRUE(Pump([&] {
+        return Js(host, "_markersArray[0]._icon.complete && _currentPosMarker._icon.complete").toBool();
+    }));
+    const QVariantList icons = Js(host,
+                                  "[_markersArray[0]._icon.src, _markersArray[0]._icon.naturalWidth,"
+                                  " _markersArray[0]._icon.naturalHeight, _currentPosMarker._icon.src,"
+                                  " _currentPosMarker._icon.naturalWidth, _currentPosMarker._icon.naturalHeight]")
+                                   .toList();
+    ASSERT_EQ(icons.size(), 6);
+    EXPECT_EQ(icons[0].toString(), "res://trailboxres.dll/PNG/#242");
+    EXPECT_EQ(icons[1].toInt(), 25);
+    EXPECT_EQ(icons[2].toInt(), 41);
+    EXPECT_EQ(icons[3].toString(), "res://trailboxres.dll/PNG/#241");
+    EXPECT_EQ(icons[4].toInt(), 22);
+    EXPECT_EQ(icons[5].toInt(), 22);
+
+    // Where things are on the view: the path between its first two fixes,
+    // the pin's head above its fix, the position's disc on the centre.
     const QVariantList where = Js(host,
                                   "var a = ymap.latLngToContainerPoint([51.4779, -0.12]);"
                                   "var b = ymap.latLngToContainerPoint([51.4790, -0.1180]);"
-                                  "var m = _markersArray[0]._icon.getBoundingClientRect();"
+                                  "var m = ymap.latLngToContainerPoint(_markersArray[0].getLatLng());"
+                                  "var c = ymap.latLngToContainerPoint(_currentPosMarker.getLatLng());"
                                   "[Math.round((a.x + b.x) / 2), Math.round((a.y + b.y) / 2),"
-                                  " Math.round(m.left + m.width / 2), Math.round(m.top + m.height * 0.75)]")
+                                  " Math.round(m.x), Math.round(m.y - 30), Math.round(c.x), Math.round(c.y)]")
                                    .toList();
-    ASSERT_EQ(where.size(), 4);
+    ASSERT_EQ(where.size(), 6);
     const QPoint pathMiddle(where[0].toInt(), where[1].toInt());
-    const QPoint marker(where[2].toInt(), where[3].toInt());
+    const QPoint pinHead(where[2].toInt() - 7, where[3].toInt());  // left of the white dot in the head
+    // Off the centre mark's cross, inside the disc's blue core.
+    const QPoint position(where[4].toInt() + 3, where[5].toInt() + 3);
     const auto isTile = [](QColor c) {
         return Near(c, test::TileServer::kEven, 6) || Near(c, test::TileServer::kOdd, 6);
     };
     const auto isRed = [](QColor c) { return c.red() > 180 && c.red() - c.green() > 60 && c.red() - c.blue() > 60; };
-    const auto isMarker = [](QColor c) { return c.blue() > c.red() + 40; };  // Leaflet's blue pin
+    const auto isPin = [](QColor c) { return Near(c, QColor(255, 140, 0), 30); };
+    const auto isDisc = [](QColor c) { return Near(c, QColor(30, 100, 255), 30); };
     const QImage map = GrabWhen(host, [&](const QImage& p) {
-        return isTile(p.pixelColor(5, 5)) && isRed(p.pixelColor(pathMiddle)) && isMarker(p.pixelColor(marker));
+        return isTile(p.pixelColor(5, 5)) && isRed(p.pixelColor(pathMiddle)) && isPin(p.pixelColor(pinHead)) &&
+               isDisc(p.pixelColor(position));
     });
     map.save(folder + "/map-tiles-path-marker.png");
     EXPECT_TRUE(isTile(map.pixelColor(5, 5))) << map.pixelColor(5, 5).name().toStdString();
     EXPECT_TRUE(isRed(map.pixelColor(pathMiddle))) << map.pixelColor(pathMiddle).name().toStdString();
-    EXPECT_TRUE(isMarker(map.pixelColor(marker))) << map.pixelColor(marker).name().toStdString();
+    EXPECT_TRUE(isPin(map.pixelColor(pinHead))) << map.pixelColor(pinHead).name().toStdString();
+    EXPECT_TRUE(isDisc(map.pixelColor(position))) << map.pixelColor(position).name().toStdString();
 }
 
 }  // namespace

@@ -140,7 +140,10 @@ TEST_F(PlaybackTest, PausedSeekShowsThePictureAtTheTarget) {
         double target;
         double picture;
     };
+    // The start after a later picture: the first picture's pts is 0, which
+    // must not read as the position before the seek.
     const Case cases[] = {{2.5, 2.5},
+                          {0.0, 0.0},
                           {1.0, 1.0},
                           {0.2, 0.2},
                           {2.0 + 17 * kFrame, 2.0 + 17 * kFrame},

@@ -35,6 +35,12 @@ std::vector<std::string> Desktop::Environment(const std::vector<std::string>& ex
     std::vector<std::string> environment = {"DISPLAY=" + display_,
                                             "XDG_CONFIG_HOME=" + config_.path().string(),
                                             "XDG_RUNTIME_DIR=" + runtime_.path().string(),
+                                            // The map's browser caches tiles and keeps its profile here.
+                                            "XDG_CACHE_HOME=" + (config_.path() / "cache").string(),
+                                            "XDG_DATA_HOME=" + (config_.path() / "data").string(),
+                                            // No map tiles from the internet: a test that shows the map
+                                            // sets it online and points it at a loopback server.
+                                            "LKV_MAP_ONLINE=0",
                                             "SDL_AUDIODRIVER=dummy",
                                             "QT_QPA_PLATFORM=xcb",
                                             "LKV_DEBUG=1",

@@ -1,4 +1,4 @@
-#include "TileServer.h"
+#include "tests/support/TileServer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -54,6 +54,7 @@ void TileServer::Answer(QTcpSocket* socket) {
             if (line.toLower().startsWith("user-agent:"))
                 request.userAgent = QString::fromLatin1(line.mid(11).trimmed());
         requests_.push_back(request);
+        if (onRequest) onRequest(request);
 
         static const QRegularExpression tilePath(QStringLiteral("^/(\\d+)/(\\d+)/(\\d+)\\.png$"));
         const QRegularExpressionMatch m = tilePath.match(request.path);

@@ -2,12 +2,14 @@
 // A tile server on 127.0.0.1 for the map tests: GET /{z}/{x}/{y}.png answers
 // a generated 256 x 256 PNG in one of two colours by (x + y) parity, with a
 // border and its "z/x/y"; anything else is 404. Every request's path and
-// user agent is kept.
+// user agent is kept. The map suite runs it in its own event loop; the
+// program suite and the map benchmark run it as lkv-tile-server.
 
 #include <QColor>
 #include <QString>
 #include <QTcpServer>
 
+#include <functional>
 #include <vector>
 
 namespace lkv::test {
@@ -27,6 +29,8 @@ class TileServer : public QObject {
     // "http://127.0.0.1:<port>/{z}/{x}/{y}.png"
     QString tileUrl() const;
     const std::vector<Request>& requests() const { return requests_; }
+    // Told of each request as it comes in.
+    std::function<void(const Request&)> onRequest;
 
   private:
     void Answer(QTcpSocket* socket);
