@@ -87,8 +87,14 @@ bool HasColour(const QImage& image, QRgb colour, int tolerance) {
 }
 
 QImage ForDocumentation(const QImage& image, int width) {
-    const QImage small = image.width() > width ? image.scaledToWidth(width, Qt::SmoothTransformation) : image;
-    return small.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::PreferDither);
+    QImage small = image.width() > width ? image.scaledToWidth(width, Qt::SmoothTransformation) : image;
+    small = small.convertToFormat(QImage::Format_RGB32);
+    // Five bits a channel: no eye tells, and the file shrinks by half.
+    for (int y = 0; y < small.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(small.scanLine(y));
+        for (int x = 0; x < small.width(); ++x) line[x] &= 0xfff8f8f8;
+    }
+    return small;
 }
 
 }  // namespace lkv::test

@@ -32,7 +32,7 @@ QRgb DominantColour(const QImage& image, const QRect& band);
 // Whether any pixel is near the colour (each channel within tolerance).
 bool HasColour(const QImage& image, QRgb colour, int tolerance);
 
-// A smaller copy with few colours, for pictures kept in the repository.
+// A smaller copy in fewer shades, for pictures kept in the repository.
 QImage ForDocumentation(const QImage& image, int width);
 
 }  // namespace lkv::test

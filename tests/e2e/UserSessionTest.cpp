@@ -149,7 +149,9 @@ class UserSession : public ::testing::Test {
     QImage FrameAt(const std::filesystem::path& file, double seconds);
     // Bytes written to the sound file over the next span of playing.
     std::vector<std::int16_t> NextSound(std::chrono::milliseconds span);
-    void Keep(const std::string& name, const QImage& image);
+    // Keeps a step's picture among the artefacts and, when it has a name for
+    // the README, small in the screenshot folder if one is given.
+    void Keep(const std::string& name, const QImage& image, const std::string& readmeName = {});
     void ReadPlaylistOrder();
 
     Desktop desktop_;
@@ -308,16 +310,15 @@ std::vector<std::int16_t> UserSession::NextSound(std::chrono::milliseconds span)
     return {};
 }
 
-void UserSession::Keep(const std::string& name, const QImage& image) {
+void UserSession::Keep(const std::string& name, const QImage& image, const std::string& readmeName) {
     ASSERT_FALSE(image.isNull()) << name;
     const std::filesystem::path artefacts = LKV_E2E_ARTEFACTS;
     std::filesystem::create_directories(artefacts);
     EXPECT_TRUE(image.save(QString::fromStdString((artefacts / (name + ".png")).string()))) << name;
-    if (screenshots_.empty()) return;
+    if (screenshots_.empty() || readmeName.empty()) return;
     std::filesystem::create_directories(screenshots_);
-    EXPECT_TRUE(
-        ForDocumentation(image, 720).save(QString::fromStdString((screenshots_ / (name + ".png")).string()), "PNG", 0))
-        << name;
+    const std::filesystem::path file = screenshots_ / (readmeName + ".png");
+    EXPECT_TRUE(ForDocumentation(image, 640).save(QString::fromStdString(file.string()), "PNG", 0)) << file;
 }
 
 // --- the steps
@@ -330,7 +331,7 @@ void UserSession::FirstStartSetsAPassword() {
     EXPECT_EQ(run_->Windows().size(), 1u) << "only the dialog shows before a password is set";
     ASSERT_TRUE(desktop_.Focus(dialog->window));
     ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(dialog->geometry)) > 0.9; }, kWindowWait));
-    Keep("1-set-password", Grab(dialog->geometry));
+    Keep("1-set-password", Grab(dialog->geometry), "password");
 
     ASSERT_TRUE(run_->SetPasswordAndWaitForFrame(kPassword)) << run_->Errors();
     const std::string settings = ReadAll(desktop_.SettingsFile());
@@ -393,6 +394,15 @@ void UserSession::TheFirstRecordingPlaysWithSound() {
     playingRms_ = Rms(sound);
     EXPECT_GT(playingRms_, kAudible) << "silent";
     EXPECT_GT(Peak(sound), 1000);
+
+    // Beside it the speed read-out turns from "---" to the card's figure and
+    // the map draws the driven path.
+    const QRect speed = InFrame(kSpeedReadout);
+    EXPECT_TRUE(WaitUntil([&] { return InkedRows(Grab(speed)) >= 12; }, kWindowWait))
+        << "the speed read-out shows no figure";
+    const QRect map = panels_[2].geometry.adjusted(2, 2, -2, -2);
+    EXPECT_TRUE(WaitUntil([&] { return PaintedShare(Grab(map)) > 0.9; }, kWindowWait)) << "the map does not paint";
+    Keep("3-sound", Grab(Whole()), "playing");
 }
 
 void UserSession::SpacePauses() {
@@ -428,7 +438,7 @@ void UserSession::AClickInTheGraphSeeks() {
             return now;
         },
         500ms, 10s);
-    Keep("5-seek", Grab(Whole()));
+    Keep("5-seek", Grab(Whole()), "seek");
     // The picture is the recording's at 8 s, not at 4 s or 2 s.
     const double atTarget = MeanDifference(now, FrameAt(playing, 8.0));
     for (double other : {6.5, 7.5}) {
@@ -449,7 +459,7 @@ void UserSession::TheSlidersChangeWhatIsSeenAndHeard() {
     const QRect rate = InFrame(kRateSlider);
     ASSERT_TRUE(ClickAt(QPoint(rate.left() + rate.width() * 3 / 4, rate.center().y())));
     EXPECT_TRUE(WaitUntil([&] { return Grab(readout) != normalRate; }, 5s)) << "the rate read-out stays";
-    Keep("6-rate", Grab(Whole()));
+    Keep("6-rate", Grab(Whole()), "rate");
     EXPECT_EQ(Peak(NextSound(500ms)), 0) << "sound at a changed rate";
     ASSERT_TRUE(ClickAt(InFrame(kRateReset)));
     EXPECT_TRUE(WaitUntil([&] { return Grab(readout) == normalRate; }, 5s)) << "the rate reset does not show X 1.0";
@@ -496,7 +506,7 @@ void UserSession::FullScreenAndBack() {
         },
         kWindowWait))
         << "the full screen picture leaves the desktop showing";
-    Keep("8-fullscreen", full);
+    Keep("8-fullscreen", full, "full-screen");
     for (const TopLevel& t : run_->Windows())
         EXPECT_FALSE(t.geometry.height() == 170) << "a panel shows over the full screen";
 
@@ -543,7 +553,7 @@ void UserSession::PrintToPdf() {
     ASSERT_TRUE(dialog) << "no print dialog";
     ASSERT_TRUE(desktop_.Focus(dialog->window));
     ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(dialog->geometry)) > 0.9; }, kWindowWait));
-    Keep("10-print-dialog", Grab(dialog->geometry));
+    Keep("10-print-dialog", Grab(dialog->geometry), "print");
     // Without a print server the PDF printer is the one chosen; its file name
     // field follows the printer list and its properties.
     desktop_.Xdotool({"key", "Tab", "Tab"});
@@ -583,7 +593,7 @@ void UserSession::CameraSettingsSavedToACard() {
     ASSERT_TRUE(ClickAt(at + kParkingOn));
     ASSERT_TRUE(ClickAt(at + kClipThreeMinutes));
     const QImage changed = Grab(dialog->geometry);
-    Keep("11-camera-settings", changed);
+    Keep("11-camera-settings", changed, "camera-settings");
     ASSERT_TRUE(ClickAt(at + kSaveSettings));
     EXPECT_TRUE(WaitUntil([&] { return !ShownWindows().contains(dialog->window); }, kWindowWait))
         << "Save leaves the dialog open";
@@ -601,7 +611,7 @@ void UserSession::TheInformationDialog() {
     EXPECT_EQ(dialog->name, "LKV-20 Player");
     QImage shot;
     ASSERT_TRUE(WaitUntil([&] { return PaintedShare(shot = Grab(dialog->geometry)) > 0.9; }, kWindowWait));
-    Keep("12-information", shot);
+    Keep("12-information", shot, "information");
     // The program's light-blue camera beside its name, on the dark face.
     EXPECT_TRUE(HasColour(shot, qRgb(60, 170, 220), 40)) << "no camera picture";
     EXPECT_LT(MeanGrey(shot), 90);
