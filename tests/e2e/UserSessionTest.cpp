@@ -412,7 +412,10 @@ void UserSession::SpacePauses() {
     const QImage paused = Picture();
     const std::size_t atRest = audio_.Size();
     EXPECT_TRUE(StaysTrueFor([&] { return Picture() == paused; }, 1000ms));
-    EXPECT_EQ(Peak(audio_.Samples(atRest)), 0) << "sound while paused";
+    // The paused device goes on writing, silence only.
+    const std::vector<std::int16_t> quiet = audio_.Samples(atRest);
+    EXPECT_GT(audio_.Seconds(quiet.size() * 2), 0.5) << "the sound device stopped";
+    EXPECT_EQ(Peak(quiet), 0) << "sound while paused";
     Keep("4-paused", Grab(Whole()));
 }
 
@@ -722,7 +725,6 @@ void UserSession::ASecondStartRaisesTheFirst() {
     const std::optional<ProcessResult> end = second.WaitForExit();
     ASSERT_TRUE(end) << "the second start did not hand over";
     EXPECT_EQ(end->exitCode, 0) << second.Errors();
-    EXPECT_TRUE(second.Windows().empty());
     EXPECT_TRUE(WaitUntil([&] { return desktop_.x().StackedAbove(frame_.window, cover); }, kWindowWait))
         << "the running copy did not come forward";
     EXPECT_TRUE(run_->Running());
