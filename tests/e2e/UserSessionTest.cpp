@@ -86,7 +86,7 @@ class UserSession : public ::testing::Test {
   public:
     void SetUp() override {
         ASSERT_TRUE(desktop_.Start(kScreen.width(), kScreen.height(), true)) << desktop_.Error();
-        ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card_.path().string()}).Succeeded());
+        ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card_.path().string()}, {.output = Stream::Discard}).Succeeded());
         ReadPlaylistOrder();
         // A second folder with one recording, for Add → Open folder….
         std::filesystem::create_directories(otherCard_);
