@@ -359,6 +359,18 @@ void UserSession::NextStartAsksForItAndPlaysTheCardFromTheCommandLine() {
     ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(ask.geometry)) > 0.9; }, kWindowWait));
     Keep("2-ask-password", Grab(ask.geometry));
 
+    // A wrong password is told so, and the dialog asks again.
+    desktop_.Xdotool({"type", "--delay", "15", "road-24"});
+    desktop_.Xdotool({"key", "Return"});
+    const auto refusal = WaitForNewWindow({ask.window});
+    ASSERT_TRUE(refusal) << "no word on a wrong password";
+    EXPECT_FALSE(run_->Frame()) << "the frame shows after a wrong password";
+    ASSERT_TRUE(desktop_.Focus(refusal->window));
+    desktop_.Xdotool({"key", "Return"});
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains(refusal->window); }, kWindowWait));
+    ASSERT_TRUE(ShownWindows().contains(ask.window)) << "the dialog went with the refusal";
+    ASSERT_TRUE(desktop_.Focus(ask.window));
+    desktop_.Xdotool({"key", "ctrl+a"});
     desktop_.Xdotool({"type", "--delay", "15", kPassword});
     desktop_.Xdotool({"key", "Return"});
     ASSERT_TRUE(WaitUntil([&] { return FramePlaced() || !run_->Running(); }, kWindowWait) && run_->Running())
