@@ -130,11 +130,13 @@ TEST_F(FramePrintTest, CancelNoPictureAndFailureSendNoPage) {
     }
 }
 
-TEST_F(FramePrintTest, ThePrintDialogOffersNoFileSelectionOrPageRange) {
+TEST_F(FramePrintTest, ThePrintDialogOffersAPdfFileButNoSelectionOrPageRange) {
     QPrinter printer;
     QPrintDialog dialog(&printer);
     ConfigurePrintDialog(dialog);
-    for (auto option : {QAbstractPrintDialog::PrintToFile, QAbstractPrintDialog::PrintSelection,
+    // Without it a machine with no print server has no printer to choose.
+    EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
+    for (auto option : {QAbstractPrintDialog::PrintSelection,
                         QAbstractPrintDialog::PrintPageRange, QAbstractPrintDialog::PrintCurrentPage})
         EXPECT_FALSE(dialog.testOption(option)) << option;
 }

@@ -31,7 +31,10 @@ bool PrintPage(QPrinter& printer, const QImage& image) {
 }  // namespace
 
 void ConfigurePrintDialog(QPrintDialog& dialog) {
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    // Print to file stays: on this desktop it is the PDF printer, the only
+    // one a machine without a print server offers.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintCollateCopies);
 }
 
 bool RunPrintDialog(QPrinter& printer, QWidget* parent) {

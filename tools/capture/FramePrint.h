@@ -18,7 +18,7 @@ enum class PrintOutcome { kCancelled, kNoPicture, kPrinted, kFailed };
 // Lets the user pick and set up the printer; false when cancelled.
 using ChoosePrinter = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
-// The print dialog's options: no print-to-file box, no selection, no page
+// The print dialog's options: printing to a PDF file, no selection, no page
 // range, no current page.
 void ConfigurePrintDialog(QPrintDialog& dialog);
 bool RunPrintDialog(QPrinter& printer, QWidget* parent);
