@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QPainter>
+#include <QQuickWidget>
 
 #include <utility>
 
@@ -13,6 +14,17 @@ namespace {
 
 constexpr int kBandBelow = 185;
 
+// A scene drawn by the GPU (the map's web view) leaves nothing in render();
+// its own frame buffer holds what the screen shows.
+void PaintScenes(QPainter& painter, QWidget* top, QPoint topAt) {
+    for (QQuickWidget* scene : top->findChildren<QQuickWidget*>()) {
+        if (!scene->isVisibleTo(top) || scene->size().isEmpty()) continue;
+        const QImage frame = scene->grabFramebuffer();
+        if (frame.isNull()) continue;
+        painter.drawImage(QRect(topAt + scene->mapTo(top, QPoint(0, 0)), scene->size()), frame);
+    }
+}
+
 }  // namespace
 
 QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels) {
@@ -22,9 +34,12 @@ QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels) {
     {
         QPainter painter(&shot);
         window->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
+        PaintScenes(painter, window, QPoint(0, 0));
         for (QWidget* panel : panels) {
             if (!panel || !panel->isVisible() || !panel->geometry().intersects(area)) continue;
-            panel->render(&painter, panel->geometry().topLeft() - area.topLeft(), QRegion(), QWidget::DrawChildren);
+            const QPoint at = panel->geometry().topLeft() - area.topLeft();
+            panel->render(&painter, at, QRegion(), QWidget::DrawChildren);
+            PaintScenes(painter, panel, at);
         }
     }
     return shot.scaled(kReportShotWidth, kReportShotHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

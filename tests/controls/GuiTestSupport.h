@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/PumpUntil.h"
 #include "platform/messages/WindowMessage.h"
 #include "skin/common/SkinPicture.h"
 
@@ -39,10 +40,6 @@ void Leave(QWidget* w);
 // Renders the widget (and its children) as the screen would show it.
 QImage Grab(QWidget* w);
 
-// Waits, running the event loop, until done() or the limit.
-template <typename Done>
-bool PumpUntil(Done done, int limitMs = 3000);
-
 class MessageRecorder : public QWidget {
   public:
     std::vector<WindowMessage> messages;
@@ -53,20 +50,4 @@ class MessageRecorder : public QWidget {
     bool event(QEvent* e) override;
 };
 
-}  // namespace lkv::test
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-namespace lkv::test {
-template <typename Done>
-bool PumpUntil(Done done, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 }  // namespace lkv::test

@@ -29,6 +29,7 @@
 #include "platform/resmodule/ResourceModule.h"
 #include "tests/support/CameraFile.h"
 #include "tests/support/MessageProbe.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TileServer.h"
 
 namespace lkv {
@@ -417,6 +418,7 @@ TEST_F(MapHostTest, KeysThePageMustNotSee) {
     QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QString(" "), true);
     QApplication::sendEvent(input, &repeated);
     QTest::keyRelease(input, Qt::Key_Space);
+    test::PumpUntil([&] { return !Received(msg::WM_VIEW_TOGGLE_PLAY).empty(); });
     EXPECT_EQ(Received(msg::WM_VIEW_TOGGLE_PLAY).size(), 1u);
 }
 

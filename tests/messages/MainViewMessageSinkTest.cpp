@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/PumpUntil.h"
 #include "platform/messages/MainViewHandle.h"
 #include "platform/messages/MainViewMessageSink.h"
 #include "tests/support/MessageProbe.h"
@@ -20,15 +21,9 @@
 namespace lkv {
 namespace {
 
-using MainView = test::MessageProbe;
+using test::PumpUntil;
 
-template <typename Done>
-bool PumpUntil(Done done, int limitMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using MainView = test::MessageProbe;
 
 class MainViewMessageSinkTest : public ::testing::Test {
   protected:

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/PumpUntil.h"
 #include "platform/messages/DebugChannel.h"
 #include "platform/messages/MainViewHandle.h"
 #include "platform/messages/WindowMessage.h"
@@ -22,6 +23,8 @@
 
 namespace lkv {
 namespace {
+
+using test::PumpUntil;
 
 QCoreApplication& App() {
     static int argc = 1;
@@ -54,14 +57,6 @@ class Receiver : public QObject {
         return QObject::event(e);
     }
 };
-
-// Runs the event loop until done() or a generous limit passes.
-template <typename Done>
-void PumpUntil(Done done, int limitMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 class MessagesTest : public ::testing::Test {
   protected:

@@ -270,6 +270,7 @@ TEST_F(PlaylistPanel, ReleasingSpaceTogglesPlaybackOnce) {
     Key(&List(), QEvent::KeyRelease, Qt::Key_Space, true);  // a held key's repeats
     Key(&List(), QEvent::KeyRelease, Qt::Key_Space, true);
     Key(&List(), QEvent::KeyRelease, Qt::Key_Space);
+    PumpUntil([&] { return !view_.Of(msg::WM_VIEW_TOGGLE_PLAY).empty(); });
     EXPECT_EQ(view_.Of(msg::WM_VIEW_TOGGLE_PLAY).size(), 1u);
 }
 

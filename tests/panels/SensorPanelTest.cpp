@@ -23,6 +23,7 @@
 #include "tests/controls/GuiTestSupport.h"
 #include "tests/support/CameraFile.h"
 #include "tests/support/MessageProbe.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TempDir.h"
 
 namespace lkv {
@@ -253,6 +254,7 @@ TEST_F(SensorPanelTest, KeysNeitherCloseThePanelNorRepeatThePlayToggle) {
         QApplication::sendEvent(panel.get(), &repeatDown);
     }
     QTest::keyRelease(panel.get(), Qt::Key_Space);
+    test::PumpUntil([&] { return !Received(msg::WM_VIEW_TOGGLE_PLAY).empty(); });
     EXPECT_EQ(Received(msg::WM_VIEW_TOGGLE_PLAY).size(), 1u);
     EXPECT_EQ(mainView.received.size(), 1u);
     EXPECT_TRUE(panel->isVisible());

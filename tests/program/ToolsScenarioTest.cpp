@@ -581,6 +581,7 @@ TEST_F(ToolsScenario, ReportFromFullScreenPicturesTheWindow) {
         for (int x = 0; x < shown.width(); ++x)
             if ((shown.pixel(x, y) & 0xffffff) == (kRootColour & 0xffffff)) shown.setPixel(x, y, qRgb(0, 0, 0));
     SaveArtefact(picture, "tools-report-from-full-screen.png");
+    SaveArtefact(shown, "tools-report-from-full-screen-shown.png");
     EXPECT_LT(MeanDifference(picture, shown), 8.0) << "the picture is not the window as it shows after full screen";
     EXPECT_GT(Colours(picture.copy(0, 395, 670, 95)), 20u) << "the docked panels are missing";
 }

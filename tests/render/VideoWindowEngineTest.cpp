@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/PumpUntil.h"
 #include "platform/messages/MainViewHandle.h"
 #include "platform/messages/MainViewMessageSink.h"
 #include "player/MessageSink.h"
@@ -23,13 +24,7 @@
 namespace lkv {
 namespace {
 
-template <typename Done>
-bool PumpUntil(Done done, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using test::PumpUntil;
 
 // Share of pixels that are not black.
 double LitShare(const QImage& image) {
