@@ -4,6 +4,7 @@
 // timeout, and the refusal of a block the service marks as a system device.
 
 #include "tests/card/FakeSystem.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/Process.h"
 #include "tools/card/FormatRun.h"
 #include "tools/card/UDisksFormatBackend.h"
@@ -27,20 +28,7 @@ QCoreApplication& App() {
     return *app;
 }
 
-class PrivateBus {
-  public:
-    PrivateBus() {
-        if (!daemon_.Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"},
-                           {.output = test::Stream::Capture}))
-            return;
-        address_ = daemon_.ReadLine(10s).value_or("");
-    }
-    const std::string& address() const { return address_; }
-
-  private:
-    test::ChildProcess daemon_;
-    std::string address_;
-};
+using test::PrivateBus;
 
 class UDisksFormatTest : public ::testing::Test {
   protected:

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/PrivateBus.h"
 #include "tests/support/Process.h"
 
 namespace lkv {
@@ -26,20 +27,7 @@ QCoreApplication& App() {
     return *app;
 }
 
-class PrivateBus {
-  public:
-    PrivateBus() {
-        if (!daemon_.Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"},
-                           {.output = test::Stream::Capture}))
-            return;
-        address_ = daemon_.ReadLine(10s).value_or("");
-    }
-    const std::string& address() const { return address_; }
-
-  private:
-    test::ChildProcess daemon_;
-    std::string address_;
-};
+using test::PrivateBus;
 
 class ScreenSaverControlTest : public ::testing::Test {
   protected:
