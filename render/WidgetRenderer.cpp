@@ -126,16 +126,21 @@ bool WidgetRenderer::OutputAvailable() const { return !windowGone_ && !surfaceCh
 
 void WidgetRenderer::Present(const QImage& scene, bool) {
     {
-        // Pictures are opaque: painting them as RGB32 spares the blending.
-        const QImage::Format format = scene.format() == QImage::Format_ARGB32 ? QImage::Format_RGB32 : scene.format();
+        // Shared, not copied: whoever writes into the scene's surface next
+        // detaches it from this one.
         std::lock_guard guard(frontLock_);
-        if (front_.size() != scene.size() || front_.format() != format) front_ = QImage(scene.size(), format);
-        for (int y = 0; y < scene.height(); ++y)
-            std::memcpy(front_.scanLine(y), scene.constScanLine(y), std::size_t(front_.bytesPerLine()));
+        front_ = scene;
         hasFront_ = true;
         ++frontGeneration_;
     }
     if (!windowGone_ && relay_ && !updateQueued_.exchange(true)) relay_->RequestUpdate();
+}
+
+// Pictures are opaque: painting them as RGB32 spares the blending. A
+// read-only view over the front picture's bytes, valid while frontLock_ is held.
+QImage WidgetRenderer::OpaqueFront() const {
+    if (front_.format() != QImage::Format_ARGB32) return front_;
+    return QImage(front_.constBits(), front_.width(), front_.height(), front_.bytesPerLine(), QImage::Format_RGB32);
 }
 
 void WidgetRenderer::Paint(QWidget& widget) {
@@ -146,7 +151,8 @@ void WidgetRenderer::Paint(QWidget& widget) {
         painter.fillRect(client, Qt::black);
         return;
     }
-    const QRect target = TargetRect(client.size(), front_.size(), GetStretch());
+    const QImage front = OpaqueFront();
+    const QRect target = TargetRect(client.size(), front.size(), GetStretch());
     if (target != client) {
         const QRegion bars = QRegion(client).subtracted(QRegion(target));
         for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
@@ -154,17 +160,17 @@ void WidgetRenderer::Paint(QWidget& widget) {
     // The stretch is done in device pixels, so a scaled screen gets a sharp picture too.
     const qreal ratio = widget.devicePixelRatioF();
     const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
-    if (pixels == front_.size() && ratio == 1.0) {
-        painter.drawImage(target.topLeft(), front_);
-    } else if (front_.depth() != 32 || pixels.isEmpty()) {
+    if (pixels == front.size() && ratio == 1.0) {
+        painter.drawImage(target.topLeft(), front);
+    } else if (front.depth() != 32 || pixels.isEmpty()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, front_);
+        painter.drawImage(target, front);
     } else {
         // Stretched once per picture; repaints of the same picture only copy.
-        const bool reshaped = stretched_.size() != pixels || stretched_.format() != front_.format();
-        if (reshaped) stretched_ = QImage(pixels, front_.format());
+        const bool reshaped = stretched_.size() != pixels || stretched_.format() != front.format();
+        if (reshaped) stretched_ = QImage(pixels, front.format());
         if (reshaped || stretchedGeneration_ != frontGeneration_) {
-            scaler_.Scale({front_.constBits(), front_.width(), front_.height(), front_.bytesPerLine()},
+            scaler_.Scale({front.constBits(), front.width(), front.height(), front.bytesPerLine()},
                           {stretched_.bits(), stretched_.width(), stretched_.height(), stretched_.bytesPerLine()});
             stretched_.setDevicePixelRatio(ratio);
             stretchedGeneration_ = frontGeneration_;

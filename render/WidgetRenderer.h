@@ -36,6 +36,7 @@ class WidgetRenderer : public RasterRenderer {
   private:
     friend class WidgetPaintRelay;
     void Paint(QWidget& widget);
+    QImage OpaqueFront() const;  // frontLock_ held
 
     WidgetPaintRelay* relay_ = nullptr;  // lives in the widget's thread
     std::atomic<bool> windowGone_{true};
