@@ -79,8 +79,7 @@ void AdvanceRead(VideoState& vs) {
 // queues before needs no wake of its own. kNever when it is due already or
 // playing is not plain (the decoder then wakes the ticker).
 double ExpectedNextPicture(const VideoState& vs, double now) {
-    if (vs.paused || vs.noWait || vs.pauseAfterFrame || vs.settleCount != 0 || vs.lastFrameDuration <= 0)
-        return kNever;
+    if (vs.paused || vs.noWait || vs.pauseAfterFrame || vs.settleCount != 0 || vs.lastFrameDuration <= 0) return kNever;
     const double due = vs.frameTimer + TargetDelay(vs, vs.lastFrameDuration / vs.playbackSpeed);
     return due > now ? std::min(due, now + kLongestRefreshWait) : kNever;
 }

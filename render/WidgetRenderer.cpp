@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QThread>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/messages/ThreadOrder.h"
 
@@ -70,7 +73,7 @@ class WidgetPaintRelay : public QObject {
         std::lock_guard guard(lock_);
         if (!renderer_) return false;
         switch (event->type()) {
-            case QEvent::Paint: renderer_->Paint(*window_); return true;
+            case QEvent::Paint: renderer_->Paint(*window_, static_cast<QPaintEvent*>(event)->region()); return true;
             case QEvent::WinIdChange: renderer_->surfaceChanged_ = true; return false;
             default: return false;
         }
@@ -143,7 +146,36 @@ QImage WidgetRenderer::OpaqueFront() const {
     return QImage(front_.constBits(), front_.width(), front_.height(), front_.bytesPerLine(), QImage::Format_RGB32);
 }
 
-void WidgetRenderer::Paint(QWidget& widget) {
+namespace {
+
+// Where the painter's own pixels for area (widget coordinates) lie when it
+// paints straight into an opaque 32-bit image that the area may be written
+// to whole: nothing above it that this paint leaves alone, no scaling. The
+// stretch then lands there without a picture of its own to copy.
+std::optional<PixelTarget> DirectTarget(QPainter& painter, const QRect& area, const QRegion& exposed) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping()) return std::nullopt;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1.0) return std::nullopt;
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+        transform.dy() != std::floor(transform.dy()))
+        return std::nullopt;
+    if (!QRegion(area).subtracted(exposed).isEmpty()) return std::nullopt;
+    const QRect inDevice = area.translated(int(transform.dx()), int(transform.dy()));
+    // The system clip leaves out what must not be painted over; empty means unknown.
+    const QRegion clip = engine->systemClip();
+    if (clip.isEmpty() || !QRegion(inDevice).subtracted(clip).isEmpty()) return std::nullopt;
+    if (!image->rect().contains(inDevice)) return std::nullopt;
+    return PixelTarget{image->scanLine(inDevice.top()) + std::size_t(inDevice.left()) * 4, inDevice.width(),
+                       inDevice.height(), image->bytesPerLine()};
+}
+
+}  // namespace
+
+void WidgetRenderer::Paint(QWidget& widget, const QRegion& exposed) {
     QPainter painter(&widget);
     const QRect client = widget.rect();
     std::lock_guard guard(frontLock_);
@@ -165,6 +197,8 @@ void WidgetRenderer::Paint(QWidget& widget) {
     } else if (front.depth() != 32 || pixels.isEmpty()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, front);
+    } else if (const auto direct = DirectTarget(painter, target, exposed)) {
+        scaler_.Scale({front.constBits(), front.width(), front.height(), front.bytesPerLine()}, *direct);
     } else {
         // Stretched once per picture; repaints of the same picture only copy.
         const bool reshaped = stretched_.size() != pixels || stretched_.format() != front.format();

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdlib>
@@ -239,6 +241,44 @@ TEST_F(RendererTest, WidgetRendererPaintsTheLastPictureAndNoticesAGoneWindow) {
     window.reset();
     EXPECT_EQ(widgetRenderer.UploadPicture(0, orange.data(), nullptr, nullptr, 0), kRenderDeviceLost);
     EXPECT_TRUE(widgetRenderer.IsDeviceLost());
+}
+
+// The stretch may go straight into the window's pixels; a sibling painted
+// above the video window keeps its own when only the video window repaints.
+TEST_F(RendererTest, StretchedPictureLeavesAWidgetAboveItAlone) {
+    QWidget top;
+    top.setAttribute(Qt::WA_OpaquePaintEvent);
+    top.resize(400, 300);
+    auto* video = new QWidget(&top);
+    video->setGeometry(0, 0, 320, 240);
+    auto* above = new QWidget(&top);
+    above->setGeometry(200, 100, 100, 100);
+    above->setAutoFillBackground(true);
+    QPalette red = above->palette();
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    above->setPalette(red);
+    above->raise();
+    WidgetRenderer widgetRenderer;
+    ASSERT_EQ(widgetRenderer.Initialize(video, true), kRenderOk);
+    ASSERT_EQ(widgetRenderer.CreateVideoSurface(kW, kH, SurfaceFormat::kBgra32), kRenderOk);
+    widgetRenderer.SetStretch(true);
+    top.show();
+    QCoreApplication::processEvents();
+    top.repaint();
+
+    QImage green(kW, kH, QImage::Format_ARGB32);
+    green.fill(qRgb(0, 200, 0));
+    ASSERT_EQ(widgetRenderer.UploadSharedPicture(0, green, 0), kRenderOk);
+    ASSERT_EQ(widgetRenderer.DisplayPicture(0), kRenderOk);
+    const std::size_t paints = widgetRenderer.PaintCount();
+    for (int i = 0; i < 100 && widgetRenderer.PaintCount() == paints; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GT(widgetRenderer.PaintCount(), paints);
+    const QImage shot = top.screen()->grabWindow(top.winId()).toImage();
+    auto at = [&shot](int x, int y) { return QColor(shot.pixel((QPointF(x, y) * shot.devicePixelRatio()).toPoint())); };
+    EXPECT_EQ(at(10, 10), QColor(0, 200, 0));
+    EXPECT_EQ(at(315, 235), QColor(0, 200, 0));
+    EXPECT_EQ(at(250, 150), QColor(255, 0, 0)) << "the picture was painted over the widget above it";
 }
 
 }  // namespace
