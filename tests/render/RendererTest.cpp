@@ -243,42 +243,52 @@ TEST_F(RendererTest, WidgetRendererPaintsTheLastPictureAndNoticesAGoneWindow) {
     EXPECT_TRUE(widgetRenderer.IsDeviceLost());
 }
 
-// The stretch may go straight into the window's pixels; a sibling painted
-// above the video window keeps its own when only the video window repaints.
-TEST_F(RendererTest, StretchedPictureLeavesAWidgetAboveItAlone) {
-    QWidget top;
-    top.setAttribute(Qt::WA_OpaquePaintEvent);
-    top.resize(400, 300);
-    auto* video = new QWidget(&top);
-    video->setGeometry(0, 0, 320, 240);
-    auto* above = new QWidget(&top);
-    above->setGeometry(200, 100, 100, 100);
-    above->setAutoFillBackground(true);
-    QPalette red = above->palette();
-    red.setColor(QPalette::Window, QColor(255, 0, 0));
-    above->setPalette(red);
-    above->raise();
-    WidgetRenderer widgetRenderer;
-    ASSERT_EQ(widgetRenderer.Initialize(video, true), kRenderOk);
-    ASSERT_EQ(widgetRenderer.CreateVideoSurface(kW, kH, SurfaceFormat::kBgra32), kRenderOk);
-    widgetRenderer.SetStretch(true);
-    top.show();
-    QCoreApplication::processEvents();
-    top.repaint();
+// The stretch may go straight into the window's pixels: it lands exactly on
+// the video window, and a widget beside or above it keeps its own.
+TEST_F(RendererTest, StretchedPictureLandsOnTheVideoWindowOnly) {
+    struct Case {
+        const char* name;
+        QRect other;  // a red widget raised above the video window
+    };
+    const Case cases[] = {{"beside", QRect(350, 20, 40, 40)}, {"above", QRect(200, 100, 100, 100)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget top;
+        top.resize(400, 300);
+        auto* video = new QWidget(&top);
+        video->setGeometry(30, 20, 320, 240);
+        auto* other = new QWidget(&top);
+        other->setGeometry(c.other);
+        other->setAutoFillBackground(true);
+        QPalette red = other->palette();
+        red.setColor(QPalette::Window, QColor(255, 0, 0));
+        other->setPalette(red);
+        other->raise();
+        WidgetRenderer widgetRenderer;
+        ASSERT_EQ(widgetRenderer.Initialize(video, true), kRenderOk);
+        ASSERT_EQ(widgetRenderer.CreateVideoSurface(kW, kH, SurfaceFormat::kBgra32), kRenderOk);
+        widgetRenderer.SetStretch(true);
+        top.show();
+        QCoreApplication::processEvents();
+        top.repaint();
 
-    QImage green(kW, kH, QImage::Format_ARGB32);
-    green.fill(qRgb(0, 200, 0));
-    ASSERT_EQ(widgetRenderer.UploadSharedPicture(0, green, 0), kRenderOk);
-    ASSERT_EQ(widgetRenderer.DisplayPicture(0), kRenderOk);
-    const std::size_t paints = widgetRenderer.PaintCount();
-    for (int i = 0; i < 100 && widgetRenderer.PaintCount() == paints; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_GT(widgetRenderer.PaintCount(), paints);
-    const QImage shot = top.screen()->grabWindow(top.winId()).toImage();
-    auto at = [&shot](int x, int y) { return QColor(shot.pixel((QPointF(x, y) * shot.devicePixelRatio()).toPoint())); };
-    EXPECT_EQ(at(10, 10), QColor(0, 200, 0));
-    EXPECT_EQ(at(315, 235), QColor(0, 200, 0));
-    EXPECT_EQ(at(250, 150), QColor(255, 0, 0)) << "the picture was painted over the widget above it";
+        QImage green(kW, kH, QImage::Format_ARGB32);
+        green.fill(qRgb(0, 200, 0));
+        ASSERT_EQ(widgetRenderer.UploadSharedPicture(0, green, 0), kRenderOk);
+        ASSERT_EQ(widgetRenderer.DisplayPicture(0), kRenderOk);
+        const std::size_t paints = widgetRenderer.PaintCount();
+        for (int i = 0; i < 100 && widgetRenderer.PaintCount() == paints; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_GT(widgetRenderer.PaintCount(), paints);
+        const QImage shot = top.screen()->grabWindow(top.winId()).toImage();
+        auto at = [&shot](int x, int y) {
+            return QColor(shot.pixel((QPointF(x, y) * shot.devicePixelRatio()).toPoint()));
+        };
+        EXPECT_EQ(at(30, 20), QColor(0, 200, 0));
+        EXPECT_EQ(at(349, 259), QColor(0, 200, 0));
+        EXPECT_EQ(at(c.other.center().x(), c.other.center().y()), QColor(255, 0, 0)) << "painted over";
+        EXPECT_EQ(at(c.other.left(), c.other.top() + 1), QColor(255, 0, 0)) << "painted over";
+    }
 }
 
 }  // namespace
