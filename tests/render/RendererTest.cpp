@@ -281,9 +281,9 @@ TEST_F(RendererTest, StretchedPictureLandsOnTheVideoWindowOnly) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_GT(widgetRenderer.PaintCount(), paints);
         const QImage shot = top.screen()->grabWindow(top.winId()).toImage();
-        auto at = [&shot](int x, int y) {
-            return QColor(shot.pixel((QPointF(x, y) * shot.devicePixelRatio()).toPoint()));
-        };
+        // Logical points in the grab's pixels, however many a scaled screen gives it.
+        const double scale = double(shot.width()) / top.width();
+        auto at = [&](int x, int y) { return QColor(shot.pixel((QPointF(x, y) * scale).toPoint())); };
         EXPECT_EQ(at(30, 20), QColor(0, 200, 0));
         EXPECT_EQ(at(349, 259), QColor(0, 200, 0));
         EXPECT_EQ(at(c.other.center().x(), c.other.center().y()), QColor(255, 0, 0)) << "painted over";
