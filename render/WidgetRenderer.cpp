@@ -149,16 +149,20 @@ QImage WidgetRenderer::OpaqueFront() const {
 namespace {
 
 // Where the painter's own pixels for area (widget coordinates) lie when it
-// paints straight into an opaque 32-bit image that the area may be written
-// to whole: nothing above it that this paint leaves alone, no scaling. The
-// stretch then lands there without a picture of its own to copy.
+// paints straight into a 32-bit image (opaque or premultiplied) that the
+// area may be written to whole: nothing above it that this paint leaves
+// alone, no scaling. The stretch then lands there, opaque, without a picture
+// of its own to copy.
 std::optional<PixelTarget> DirectTarget(QPainter& painter, const QRect& area, const QRegion& exposed) {
     QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping()) return std::nullopt;
     QPaintDevice* device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image) return std::nullopt;
     auto* image = static_cast<QImage*>(device);
-    if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1.0) return std::nullopt;
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0)
+        return std::nullopt;
     const QTransform transform = painter.deviceTransform();
     if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
         transform.dy() != std::floor(transform.dy()))
@@ -198,7 +202,7 @@ void WidgetRenderer::Paint(QWidget& widget, const QRegion& exposed) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, front);
     } else if (const auto direct = DirectTarget(painter, target, exposed)) {
-        scaler_.Scale({front.constBits(), front.width(), front.height(), front.bytesPerLine()}, *direct);
+        scaler_.Scale({front.constBits(), front.width(), front.height(), front.bytesPerLine()}, *direct, true);
     } else {
         // Stretched once per picture; repaints of the same picture only copy.
         const bool reshaped = stretched_.size() != pixels || stretched_.format() != front.format();
