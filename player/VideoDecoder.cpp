@@ -1,6 +1,7 @@
 // The video component: decoder, decode thread, accurate seek settling and
 // conversion of every picture to the engine's surface.
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -91,17 +92,36 @@ bool SettleOnTarget(VideoState& vs, const AVFrame* frame, std::int64_t pts, bool
     return true;
 }
 
-bool Convert(VideoState& vs, const AVFrame* frame, std::uint8_t* destination) {
+// An image of the surface's size and format that nothing else holds: the
+// renderer keeps at most its two surfaces and the picture on screen.
+QImage& WritablePicture(VideoState& vs) {
+    constexpr std::size_t kStoreSize = 4;
+    const QImage::Format format =
+        State().surfaceFormat == SurfaceFormat::kBgra32 ? QImage::Format_ARGB32 : QImage::Format_RGB16;
+    for (QImage& picture : vs.pictureStore) {
+        if (!picture.isDetached() || picture.format() != format) continue;
+        // Pairs with the release of the last other holder's reference.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return picture;
+    }
+    QImage fresh(kSurfaceWidth, kSurfaceHeight, format);
+    if (vs.pictureStore.size() < kStoreSize) return vs.pictureStore.emplace_back(std::move(fresh));
+    // All still held (a renderer that keeps more): the oldest is replaced.
+    vs.pictureStore.front() = std::move(fresh);
+    return vs.pictureStore.front();
+}
+
+bool Convert(VideoState& vs, const AVFrame* frame, QImage& destination) {
     vs.scaler = sws_getCachedContext(
         vs.scaler, frame->width, frame->height, AVPixelFormat(frame->format), kSurfaceWidth, kSurfaceHeight,
         State().surfaceFormat == SurfaceFormat::kBgra32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGB565LE, SWS_BICUBIC, nullptr,
         nullptr, nullptr);
-    if (!vs.scaler) {
+    if (!vs.scaler || destination.isNull()) {
         std::fputs("Cannot initialize the conversion context\n", stderr);
         return false;
     }
-    std::uint8_t* planes[4] = {destination, nullptr, nullptr, nullptr};
-    int pitches[4] = {kSurfaceWidth * BytesPerPixel(State().surfaceFormat), 0, 0, 0};
+    std::uint8_t* planes[4] = {destination.bits(), nullptr, nullptr, nullptr};
+    int pitches[4] = {int(destination.bytesPerLine()), 0, 0, 0};
     sws_scale(vs.scaler, frame->data, frame->linesize, 0, frame->height, planes, pitches);
     return true;
 }
@@ -130,13 +150,14 @@ bool QueuePicture(VideoState& vs, const AVFrame* frame, double pts, std::int64_t
 
     if (frame->pict_type == AV_PICTURE_TYPE_NONE) return true;
     slot.sourceFormat = frame->format;
-    if (!Convert(vs, frame, slot.buffer.data())) return true;
+    QImage& picture = WritablePicture(vs);
+    if (!Convert(vs, frame, picture)) return true;
 
     const int playerSlot = vs.slot & 1;
     if (s.rendererSuspended[playerSlot]) {
         s.redrawPending[playerSlot] = 1;
     } else if (auto renderer = Renderer(playerSlot)) {
-        renderer->UploadPicture(vs.writeIndex, slot.buffer.data(), nullptr, nullptr, s.brightness[playerSlot]);
+        renderer->UploadSharedPicture(vs.writeIndex, picture, s.brightness[playerSlot]);
     }
     slot.pts = pts;
     slot.duration = frameDelay;
@@ -146,7 +167,7 @@ bool QueuePicture(VideoState& vs, const AVFrame* frame, double pts, std::int64_t
     vs.writeIndex = (vs.writeIndex + 1) % kPictureRingSize;
     ++vs.ringSize;
     SDL_UnlockMutex(vs.pictureMutex);
-    vs.refresh.Wake();
+    vs.refresh.Nudge();
     return true;
 }
 
@@ -216,13 +237,12 @@ int VideoThreadMain(void* opaque) {
 
 }  // namespace
 
+// The slots' pixels live in the decoder's picture store; a slot records the
+// size its pictures have.
 void AllocatePicture(VideoState& vs) {
-    const std::size_t bytes =
-        std::size_t(kSurfaceWidth) * kSurfaceHeight * std::size_t(BytesPerPixel(State().surfaceFormat));
     SDL_LockMutex(vs.pictureMutex);
     for (PictureSlot& slot : vs.pictures) {
         if (slot.allocated && !slot.reallocate) continue;
-        slot.buffer.assign(bytes, 0);
         slot.width = kSurfaceWidth;
         slot.height = kSurfaceHeight;
         slot.reallocate = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/messages/DebugChannel.h"
 #include "player/EngineState.h"
 
 namespace lkv::engine {
@@ -73,6 +74,16 @@ void AdvanceRead(VideoState& vs) {
     NotifyReader(vs);  // the last picture may have gone
 }
 
+// With the ring empty while playing, the next picture is expected a frame
+// after the last one: the ticker sleeps until then, and a picture the decoder
+// queues before needs no wake of its own. kNever when it is due already or
+// playing is not plain (the decoder then wakes the ticker).
+double ExpectedNextPicture(const VideoState& vs, double now) {
+    if (vs.paused || vs.noWait || vs.pauseAfterFrame || vs.settleCount != 0 || vs.lastFrameDuration <= 0) return kNever;
+    const double due = vs.frameTimer + TargetDelay(vs, vs.lastFrameDuration / vs.playbackSpeed);
+    return due > now ? std::min(due, now + kLongestRefreshWait) : kNever;
+}
+
 void DisplaySlot(VideoState& vs, int index) {
     EngineState& s = State();
     SDL_LockMutex(vs.pictureMutex);
@@ -88,7 +99,7 @@ void DisplaySlot(VideoState& vs, int index) {
     }
     if (auto renderer = Renderer(slot)) {
         renderer->DisplayPicture(index);
-        ++vs.picturesShown;
+        if (++vs.picturesShown == 1) DebugLine("engine: first picture of " + vs.fileName + " shown");
     }
     s.redrawPending[slot] = 0;
 }
@@ -107,7 +118,7 @@ double VideoRefresh(VideoState& vs) {
                 vs.lastDroppedPts = kNoPts;
             }
             SDL_UnlockMutex(vs.pictureMutex);
-            return kNever;  // the decoder wakes the ticker with the next picture
+            return ExpectedNextPicture(vs, Now());
         }
         PictureSlot& picture = vs.pictures[vs.readIndex];
         const bool skip = picture.skip;
@@ -144,7 +155,7 @@ double VideoRefresh(VideoState& vs) {
         SDL_LockMutex(vs.pictureMutex);
         const bool more = vs.ringSize > 0;
         SDL_UnlockMutex(vs.pictureMutex);
-        return more ? now : kNever;
+        return more ? now : ExpectedNextPicture(vs, now);
     }
 }
 

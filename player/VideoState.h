@@ -11,6 +11,8 @@ extern "C" {
 
 #include <SDL2/SDL.h>
 
+#include <QImage>
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -35,7 +37,6 @@ struct PictureSlot {
     double duration = 0;
     std::int64_t position = -1;
     bool skip = false;
-    std::vector<std::uint8_t> buffer;
     int width = 0;
     int height = 0;
     bool allocated = false;
@@ -158,7 +159,9 @@ struct VideoState {
     // --- Decode thread only (set up by the read thread before it starts) ----
     AVCodecContext* videoCodec = nullptr;
     SwsContext* scaler = nullptr;  // freed by ClosePlayer after the join
-    std::vector<std::uint8_t> conversionBuffer;
+    // Pictures are converted into one of these and handed to the renderer,
+    // which shares them; one it no longer holds is written again.
+    std::vector<QImage> pictureStore;
     std::uint32_t flushedGeneration = 0;  // seekGeneration at the last flush taken
 
     // --- SDL's audio thread only (set up by the read thread before the device

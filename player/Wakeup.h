@@ -91,6 +91,17 @@ class RefreshSchedule {
         changed_.notify_one();
     }
 
+    // Decoder, a picture queued: a refresh already asked for or due at a time
+    // will look at it, so only an idle ticker is woken.
+    void Nudge() {
+        {
+            std::lock_guard guard(lock_);
+            if (!pending_ && due_ != kNever) return;
+            woken_ = true;
+        }
+        changed_.notify_one();
+    }
+
   private:
     std::mutex lock_;
     std::condition_variable changed_;

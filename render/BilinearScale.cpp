@@ -176,7 +176,7 @@ void BilinearScaler::Prepare(const PixelView& source, const PixelTarget& target)
     targetHeight_ = target.height;
 }
 
-void BilinearScaler::Horizontal(const std::uint8_t* sourceRow, std::uint8_t* out) const {
+void BilinearScaler::Horizontal(const std::uint8_t* sourceRow, std::uint8_t* out, bool opaque) const {
     int x = 0;
 #if defined(LKV_SCALER_X86)
     if (sourceWidth_ >= 2 && avx2_)
@@ -190,9 +190,13 @@ void BilinearScaler::Horizontal(const std::uint8_t* sourceRow, std::uint8_t* out
         const std::uint8_t* b = sourceWidth_ >= 2 ? a + 4 : a;
         for (int c = 0; c < 4; ++c) out[std::size_t(x) * 4 + std::size_t(c)] = Blend(a[c], b[c], tap.weight);
     }
+    // Blending two lines that are opaque keeps them opaque: marking the
+    // stretched source lines is enough.
+    if (opaque)
+        for (std::size_t i = 3; i < std::size_t(targetWidth_) * 4; i += 4) out[i] = 255;
 }
 
-void BilinearScaler::Scale(const PixelView& source, const PixelTarget& target) {
+void BilinearScaler::Scale(const PixelView& source, const PixelTarget& target, bool opaque) {
     if (source.width <= 0 || source.height <= 0 || target.width <= 0 || target.height <= 0) return;
     Prepare(source, target);
     lineRow_[0] = lineRow_[1] = -1;
@@ -204,7 +208,7 @@ void BilinearScaler::Scale(const PixelView& source, const PixelTarget& target) {
             if (lineRow_[i] == row) return lines_[i].data();
         // Replace the line that is not the other neighbour being kept.
         const int slot = lineRow_[0] < lineRow_[1] ? 0 : 1;
-        Horizontal(source.pixels + source.pitch * row, lines_[slot].data());
+        Horizontal(source.pixels + source.pitch * row, lines_[slot].data(), opaque);
         lineRow_[slot] = row;
         return lines_[slot].data();
     };

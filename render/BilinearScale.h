@@ -32,8 +32,10 @@ class BilinearScaler {
   public:
     explicit BilinearScaler(ScalerPath path = ScalerPath::Best);
 
-    // Sizes of zero or less leave the target untouched.
-    void Scale(const PixelView& source, const PixelTarget& target);
+    // Sizes of zero or less leave the target untouched. With opaque, every
+    // target pixel's fourth byte is 255 whatever the source's is, as an
+    // opaque or premultiplied image needs it.
+    void Scale(const PixelView& source, const PixelTarget& target, bool opaque = false);
 
     struct Tap {
         int index;   // first of the two source pixels (columns) or rows
@@ -45,7 +47,7 @@ class BilinearScaler {
 
   private:
     void Prepare(const PixelView& source, const PixelTarget& target);
-    void Horizontal(const std::uint8_t* sourceRow, std::uint8_t* out) const;
+    void Horizontal(const std::uint8_t* sourceRow, std::uint8_t* out, bool opaque) const;
 
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;

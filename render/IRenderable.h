@@ -8,6 +8,8 @@
 #include "render/IOverlable.h"
 #include "render/IShaderable.h"
 
+class QImage;
+
 namespace lkv {
 
 class IRenderable : public IDisplable, public IShaderable {
@@ -19,6 +21,11 @@ class IRenderable : public IDisplable, public IShaderable {
     // when the output is gone; the engine then rebuilds its renderers.
     virtual RenderResult UploadPicture(int index, const std::uint8_t* pixels, const std::uint8_t* plane2,
                                        const std::uint8_t* plane3, int brightness) = 0;
+    // The same for a picture in an image of the surface's size and format:
+    // without brightness the surface shares the image instead of copying it,
+    // so the caller writes its next picture into an image no one else holds
+    // (QImage::isDetached).
+    virtual RenderResult UploadSharedPicture(int index, const QImage& picture, int brightness) = 0;
     virtual int RemoveOverlay(std::uint16_t id) = 0;
     // Shows the last shown picture again; nothing before the first one.
     virtual void PresentAgain() = 0;

@@ -65,19 +65,40 @@ RenderResult RasterRenderer::CreateVideoSurface(int width, int height, SurfaceFo
     return kRenderOk;
 }
 
-RenderResult RasterRenderer::UploadPicture(int index, const std::uint8_t* pixels, const std::uint8_t*,
-                                           const std::uint8_t*, int brightness) {
+RenderResult RasterRenderer::CheckUpload(int index) {
     const bool lost = forcedLost_ || !OutputAvailable();
     deviceLost_ = lost;
     if (lost) return kRenderDeviceLost;
     if (index < 0 || index > 1) return kRenderInvalidCall;
-    if (!pixels) return kRenderInvalidPointer;
+    return surfaces_[index].isNull() ? kRenderInvalidCall : kRenderOk;
+}
+
+RenderResult RasterRenderer::UploadPicture(int index, const std::uint8_t* pixels, const std::uint8_t*,
+                                           const std::uint8_t*, int brightness) {
     std::lock_guard guard(surfaceLock_);
+    if (const RenderResult checked = CheckUpload(index); checked != kRenderOk) return checked;
+    if (!pixels) return kRenderInvalidPointer;
+    // Writing detaches the surface from an image that still shares it.
     QImage& surface = surfaces_[index];
-    if (surface.isNull()) return kRenderInvalidCall;
     const std::size_t rowBytes = std::size_t(width_) * BytesPerPixel(format_);
     for (int y = 0; y < height_; ++y)
         CopyWithBrightness(surface.scanLine(y), pixels + rowBytes * y, rowBytes, brightness);
+    writeIndex_ = index;
+    return kRenderOk;
+}
+
+RenderResult RasterRenderer::UploadSharedPicture(int index, const QImage& picture, int brightness) {
+    std::lock_guard guard(surfaceLock_);
+    if (const RenderResult checked = CheckUpload(index); checked != kRenderOk) return checked;
+    if (picture.size() != QSize(width_, height_) || picture.format() != ImageFormat()) return kRenderInvalidCall;
+    QImage& surface = surfaces_[index];
+    if (brightness == 0) {
+        surface = picture;
+    } else {
+        const std::size_t rowBytes = std::size_t(width_) * BytesPerPixel(format_);
+        for (int y = 0; y < height_; ++y)
+            CopyWithBrightness(surface.scanLine(y), picture.constScanLine(y), rowBytes, brightness);
+    }
     writeIndex_ = index;
     return kRenderOk;
 }

@@ -36,6 +36,7 @@ class RasterRenderer : public IRenderable, public IOverlable {
     RenderResult DisplayPicture(int index) override;
     RenderResult UploadPicture(int index, const std::uint8_t* pixels, const std::uint8_t* plane2,
                                const std::uint8_t* plane3, int brightness) override;
+    RenderResult UploadSharedPicture(int index, const QImage& picture, int brightness) override;
     void PresentAgain() override;
     void ResetPictureIndexes() override;
     void Blank() override;
@@ -75,6 +76,7 @@ class RasterRenderer : public IRenderable, public IOverlable {
 
   private:
     void CopyOut(const QImage& picture, GrabbedPicture& out) const;  // surface lock held
+    RenderResult CheckUpload(int index);                             // surface lock held
     void PresentLocked(int index, bool newPicture);
     QImage::Format ImageFormat() const;
 

@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QThread>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/messages/ThreadOrder.h"
 
@@ -70,7 +73,7 @@ class WidgetPaintRelay : public QObject {
         std::lock_guard guard(lock_);
         if (!renderer_) return false;
         switch (event->type()) {
-            case QEvent::Paint: renderer_->Paint(*window_); return true;
+            case QEvent::Paint: renderer_->Paint(*window_, static_cast<QPaintEvent*>(event)->region()); return true;
             case QEvent::WinIdChange: renderer_->surfaceChanged_ = true; return false;
             default: return false;
         }
@@ -126,19 +129,57 @@ bool WidgetRenderer::OutputAvailable() const { return !windowGone_ && !surfaceCh
 
 void WidgetRenderer::Present(const QImage& scene, bool) {
     {
-        // Pictures are opaque: painting them as RGB32 spares the blending.
-        const QImage::Format format = scene.format() == QImage::Format_ARGB32 ? QImage::Format_RGB32 : scene.format();
+        // Shared, not copied: whoever writes into the scene's surface next
+        // detaches it from this one.
         std::lock_guard guard(frontLock_);
-        if (front_.size() != scene.size() || front_.format() != format) front_ = QImage(scene.size(), format);
-        for (int y = 0; y < scene.height(); ++y)
-            std::memcpy(front_.scanLine(y), scene.constScanLine(y), std::size_t(front_.bytesPerLine()));
+        front_ = scene;
         hasFront_ = true;
         ++frontGeneration_;
     }
     if (!windowGone_ && relay_ && !updateQueued_.exchange(true)) relay_->RequestUpdate();
 }
 
-void WidgetRenderer::Paint(QWidget& widget) {
+// Pictures are opaque: painting them as RGB32 spares the blending. A
+// read-only view over the front picture's bytes, valid while frontLock_ is held.
+QImage WidgetRenderer::OpaqueFront() const {
+    if (front_.format() != QImage::Format_ARGB32) return front_;
+    return QImage(front_.constBits(), front_.width(), front_.height(), front_.bytesPerLine(), QImage::Format_RGB32);
+}
+
+namespace {
+
+// Where the painter's own pixels for area (widget coordinates) lie when it
+// paints straight into a 32-bit image (opaque or premultiplied) that the
+// area may be written to whole: nothing above it that this paint leaves
+// alone, no scaling. The stretch then lands there, opaque, without a picture
+// of its own to copy.
+std::optional<PixelTarget> DirectTarget(QPainter& painter, const QRect& area, const QRegion& exposed) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping()) return std::nullopt;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0)
+        return std::nullopt;
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+        transform.dy() != std::floor(transform.dy()))
+        return std::nullopt;
+    if (!QRegion(area).subtracted(exposed).isEmpty()) return std::nullopt;
+    const QRect inDevice = area.translated(int(transform.dx()), int(transform.dy()));
+    // The system clip leaves out what must not be painted over; empty means unknown.
+    const QRegion clip = engine->systemClip();
+    if (clip.isEmpty() || !QRegion(inDevice).subtracted(clip).isEmpty()) return std::nullopt;
+    if (!image->rect().contains(inDevice)) return std::nullopt;
+    return PixelTarget{image->scanLine(inDevice.top()) + std::size_t(inDevice.left()) * 4, inDevice.width(),
+                       inDevice.height(), image->bytesPerLine()};
+}
+
+}  // namespace
+
+void WidgetRenderer::Paint(QWidget& widget, const QRegion& exposed) {
     QPainter painter(&widget);
     const QRect client = widget.rect();
     std::lock_guard guard(frontLock_);
@@ -146,7 +187,8 @@ void WidgetRenderer::Paint(QWidget& widget) {
         painter.fillRect(client, Qt::black);
         return;
     }
-    const QRect target = TargetRect(client.size(), front_.size(), GetStretch());
+    const QImage front = OpaqueFront();
+    const QRect target = TargetRect(client.size(), front.size(), GetStretch());
     if (target != client) {
         const QRegion bars = QRegion(client).subtracted(QRegion(target));
         for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
@@ -154,17 +196,19 @@ void WidgetRenderer::Paint(QWidget& widget) {
     // The stretch is done in device pixels, so a scaled screen gets a sharp picture too.
     const qreal ratio = widget.devicePixelRatioF();
     const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
-    if (pixels == front_.size() && ratio == 1.0) {
-        painter.drawImage(target.topLeft(), front_);
-    } else if (front_.depth() != 32 || pixels.isEmpty()) {
+    if (pixels == front.size() && ratio == 1.0) {
+        painter.drawImage(target.topLeft(), front);
+    } else if (front.depth() != 32 || pixels.isEmpty()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, front_);
+        painter.drawImage(target, front);
+    } else if (const auto direct = DirectTarget(painter, target, exposed)) {
+        scaler_.Scale({front.constBits(), front.width(), front.height(), front.bytesPerLine()}, *direct, true);
     } else {
         // Stretched once per picture; repaints of the same picture only copy.
-        const bool reshaped = stretched_.size() != pixels || stretched_.format() != front_.format();
-        if (reshaped) stretched_ = QImage(pixels, front_.format());
+        const bool reshaped = stretched_.size() != pixels || stretched_.format() != front.format();
+        if (reshaped) stretched_ = QImage(pixels, front.format());
         if (reshaped || stretchedGeneration_ != frontGeneration_) {
-            scaler_.Scale({front_.constBits(), front_.width(), front_.height(), front_.bytesPerLine()},
+            scaler_.Scale({front.constBits(), front.width(), front.height(), front.bytesPerLine()},
                           {stretched_.bits(), stretched_.width(), stretched_.height(), stretched_.bytesPerLine()});
             stretched_.setDevicePixelRatio(ratio);
             stretchedGeneration_ = frontGeneration_;

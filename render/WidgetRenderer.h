@@ -35,7 +35,8 @@ class WidgetRenderer : public RasterRenderer {
 
   private:
     friend class WidgetPaintRelay;
-    void Paint(QWidget& widget);
+    void Paint(QWidget& widget, const QRegion& exposed);
+    QImage OpaqueFront() const;  // frontLock_ held
 
     WidgetPaintRelay* relay_ = nullptr;  // lives in the widget's thread
     std::atomic<bool> windowGone_{true};

@@ -1,6 +1,7 @@
 #include "app/view/PlaylistController.h"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -17,7 +18,10 @@ class PlaylistController::AddedRows final : public RecordingRowSink {
     void AppendRow(const RecordingRow& row) override {
         if (!owner_.Shows(row.name)) return;
         owner_.list_.AppendRow(row);
-        if (batch_.firstAdded.empty()) batch_.firstAdded = row.name;
+        if (batch_.firstAdded.empty()) {
+            batch_.firstAdded = row.name;
+            DebugLine("playlist: first row listed");
+        }
     }
     void RemoveAllRows() override { owner_.list_.RemoveAllRows(); }
 
@@ -53,6 +57,7 @@ void PlaylistController::OpenFolderCommand() {
 }
 
 void PlaylistController::OpenFolderPath(const std::filesystem::path& folder) {
+    DebugLine("playlist: opening a folder");
     playback_.StopCommand();
     // Whatever was still being scanned belongs to the card being replaced.
     batches_.clear();
@@ -81,6 +86,7 @@ void PlaylistController::OpenFilesCommand() {
 }
 
 void PlaylistController::OpenPaths(const std::vector<std::filesystem::path>& paths) {
+    DebugLine("playlist: opening " + std::to_string(paths.size()) + " paths");
     DropBegin();
     for (const auto& path : paths) {
         std::error_code ec;
@@ -140,6 +146,7 @@ void PlaylistController::RunTurn() {
         if (batch.items.empty()) {
             const std::string first = std::move(batch.firstAdded);
             batches_.pop_front();
+            DebugLine("playlist: " + std::to_string(catalogue_.Entries().size()) + " recordings listed");
             DebugRows();
             // Found by name: rows may have been deleted while the scan ran.
             if (const int row = first.empty() ? -1 : FindRow(first); row >= 0) playback_.PlayRow(row);

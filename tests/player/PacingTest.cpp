@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
 
+#include "player/Wakeup.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestMedia.h"
 
@@ -32,6 +34,40 @@ std::map<std::string, long> EngineThreadSwitches() {
                 switches[task.path().filename().string() + " " + name] = std::atol(line.c_str() + 24);
     }
     return switches;
+}
+
+// The ticker's next turn, taken on a thread of its own; false when it does not
+// come within timeout (the wait is then ended by aborting it).
+bool TurnWithin(engine::RefreshSchedule& schedule, std::chrono::milliseconds timeout) {
+    std::atomic<int> abort{0};
+    auto turn = std::async(std::launch::async, [&] { return schedule.WaitForTurn(abort); });
+    if (turn.wait_for(timeout) == std::future_status::ready) return turn.get();
+    abort = 1;
+    schedule.Wake();
+    turn.get();
+    return false;
+}
+
+// A picture the decoder queues wakes the ticker only when no refresh is on
+// its way: not one due at a time, but one queued while a refresh runs (which
+// may have looked at the empty ring already) gets another turn at once.
+TEST(RefreshScheduleTest, AQueuedPictureWakesOnlyWhenNoRefreshIsComing) {
+    engine::RefreshSchedule schedule;
+    ASSERT_TRUE(TurnWithin(schedule, 10s)) << "the first turn comes at once";
+
+    schedule.Nudge();  // while the refresh runs
+    schedule.Handled(engine::kNever);
+    EXPECT_TRUE(TurnWithin(schedule, 10s)) << "a picture queued during a refresh is lost";
+
+    const double due = engine::Now() + 0.3;
+    schedule.Handled(due);
+    schedule.Nudge();
+    ASSERT_TRUE(TurnWithin(schedule, 10s));
+    EXPECT_GE(engine::Now(), due) << "the nudge woke a ticker that had a time to keep";
+
+    schedule.Handled(engine::kNever);
+    schedule.Nudge();
+    EXPECT_TRUE(TurnWithin(schedule, 10s)) << "an idle ticker is not woken";
 }
 
 class PacingTest : public EngineTest {};

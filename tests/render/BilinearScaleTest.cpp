@@ -118,6 +118,25 @@ TEST(BilinearScale, SameSizeCopiesAndConstantStaysConstant) {
     EXPECT_TRUE(std::all_of(stretched.begin(), stretched.end(), [](std::uint8_t v) { return v == 0x7F; }));
 }
 
+// Opaque output, as a window's premultiplied pixels need it: the fourth byte
+// of every pixel is 255, the colours are those of the plain stretch.
+TEST(BilinearScale, OpaqueOutputKeepsTheColours) {
+    const std::vector<std::uint8_t> source = Noise(7, 11 * 4, 5);
+    for (ScalerPath path : {ScalerPath::Best, ScalerPath::Sse2, ScalerPath::Portable}) {
+        SCOPED_TRACE(PathName(path));
+        std::vector<std::uint8_t> plain(std::size_t(23 * 4 * 13)), opaque(plain.size());
+        BilinearScaler scaler(path);
+        scaler.Scale({source.data(), 11, 7, 11 * 4}, {plain.data(), 23, 13, 23 * 4});
+        scaler.Scale({source.data(), 11, 7, 11 * 4}, {opaque.data(), 23, 13, 23 * 4}, true);
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            if (i % 4 == 3)
+                EXPECT_EQ(opaque[i], 255) << i;
+            else
+                EXPECT_EQ(opaque[i], plain[i]) << i;
+        }
+    }
+}
+
 // The renderer used to paint with Qt's smooth transform; the picture must look the same.
 TEST(BilinearScale, CloseToQtsSmoothTransform) {
     QImage source(640, 480, QImage::Format_RGB32);

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdlib>
@@ -116,6 +118,41 @@ TEST_F(RendererTest, LostOutputFailsUploads) {
     EXPECT_TRUE(renderer_.IsDeviceLost());
 }
 
+// A picture handed over in an image is shared, not copied, yet what the
+// caller writes into that image afterwards never reaches the screen.
+TEST_F(RendererTest, SharedPictureIsKeptFromTheCallersLaterWrites) {
+    struct Case {
+        int brightness;
+        QRgb uploaded;
+        QRgb shown;
+        bool shared;
+    };
+    const Case cases[] = {
+        {0, qRgba(200, 100, 50, 77), qRgba(200, 100, 50, 77), true},
+        {20, qRgba(250, 100, 50, 255), qRgba(255, 120, 70, 255), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.brightness);
+        QImage picture(kW, kH, QImage::Format_ARGB32);
+        picture.fill(c.uploaded);
+        ASSERT_EQ(renderer_.UploadSharedPicture(1, picture, c.brightness), kRenderOk);
+        EXPECT_EQ(!picture.isDetached(), c.shared);
+        picture.fill(qRgba(0, 0, 255, 255));  // the caller's next picture
+        ASSERT_EQ(renderer_.DisplayPicture(1), kRenderOk);
+        GrabbedPicture grabbed;
+        ASSERT_EQ(renderer_.GrabPicture(grabbed), kRenderOk);
+        const QImage shown(grabbed.pixels.data(), grabbed.width, grabbed.height, grabbed.pitch, QImage::Format_ARGB32);
+        EXPECT_EQ(shown.pixel(0, 0), c.shown);
+        EXPECT_EQ(shown.pixel(kW - 1, kH - 1), c.shown);
+        EXPECT_EQ(renderer_.LastScene().pixel(kW / 2, kH / 2), c.shown);
+    }
+    EXPECT_EQ(renderer_.UploadSharedPicture(0, QImage(kW, kH, QImage::Format_RGB16), 0), kRenderInvalidCall);
+    EXPECT_EQ(renderer_.UploadSharedPicture(0, QImage(kW / 2, kH, QImage::Format_ARGB32), 0), kRenderInvalidCall);
+    EXPECT_EQ(renderer_.UploadSharedPicture(2, QImage(kW, kH, QImage::Format_ARGB32), 0), kRenderInvalidCall);
+    renderer_.ForceDeviceLost();
+    EXPECT_EQ(renderer_.UploadSharedPicture(0, QImage(kW, kH, QImage::Format_ARGB32), 0), kRenderDeviceLost);
+}
+
 TEST(TargetRect, StretchFillsElseKeepsTheAspectRatioCentred) {
     struct Case {
         QSize client;
@@ -192,9 +229,66 @@ TEST_F(RendererTest, WidgetRendererPaintsTheLastPictureAndNoticesAGoneWindow) {
     EXPECT_EQ(at(10, 120), QColor(0, 0, 0));
     EXPECT_EQ(at(365, 120), QColor(0, 0, 0));
 
+    // The widget keeps the shown picture, not the caller's image it came in.
+    QImage green(kW, kH, QImage::Format_ARGB32);
+    green.fill(qRgb(0, 200, 0));
+    ASSERT_EQ(widgetRenderer.UploadSharedPicture(0, green, 0), kRenderOk);
+    ASSERT_EQ(widgetRenderer.DisplayPicture(0), kRenderOk);
+    green.fill(qRgb(0, 0, 200));
+    const QImage again = window->grab().toImage();
+    EXPECT_EQ(QColor(again.pixel((QPointF(200, 120) * again.devicePixelRatio()).toPoint())), QColor(0, 200, 0));
+
     window.reset();
     EXPECT_EQ(widgetRenderer.UploadPicture(0, orange.data(), nullptr, nullptr, 0), kRenderDeviceLost);
     EXPECT_TRUE(widgetRenderer.IsDeviceLost());
+}
+
+// The stretch may go straight into the window's pixels: it lands exactly on
+// the video window, and a widget beside or above it keeps its own.
+TEST_F(RendererTest, StretchedPictureLandsOnTheVideoWindowOnly) {
+    // The offscreen screen's grab of the window's pixels ignores a scale factor.
+    if (QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0) GTEST_SKIP() << "scaled screen";
+    struct Case {
+        const char* name;
+        QRect other;  // a red widget raised above the video window
+    };
+    const Case cases[] = {{"beside", QRect(350, 20, 40, 40)}, {"above", QRect(200, 100, 100, 100)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget top;
+        top.resize(400, 300);
+        auto* video = new QWidget(&top);
+        video->setGeometry(30, 20, 320, 240);
+        auto* other = new QWidget(&top);
+        other->setGeometry(c.other);
+        other->setAutoFillBackground(true);
+        QPalette red = other->palette();
+        red.setColor(QPalette::Window, QColor(255, 0, 0));
+        other->setPalette(red);
+        other->raise();
+        WidgetRenderer widgetRenderer;
+        ASSERT_EQ(widgetRenderer.Initialize(video, true), kRenderOk);
+        ASSERT_EQ(widgetRenderer.CreateVideoSurface(kW, kH, SurfaceFormat::kBgra32), kRenderOk);
+        widgetRenderer.SetStretch(true);
+        top.show();
+        QCoreApplication::processEvents();
+        top.repaint();
+
+        QImage green(kW, kH, QImage::Format_ARGB32);
+        green.fill(qRgb(0, 200, 0));
+        ASSERT_EQ(widgetRenderer.UploadSharedPicture(0, green, 0), kRenderOk);
+        ASSERT_EQ(widgetRenderer.DisplayPicture(0), kRenderOk);
+        const std::size_t paints = widgetRenderer.PaintCount();
+        for (int i = 0; i < 100 && widgetRenderer.PaintCount() == paints; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_GT(widgetRenderer.PaintCount(), paints);
+        const QImage shot = top.screen()->grabWindow(top.winId()).toImage();
+        auto at = [&shot](int x, int y) { return QColor(shot.pixel(x, y)); };
+        EXPECT_EQ(at(30, 20), QColor(0, 200, 0));
+        EXPECT_EQ(at(349, 259), QColor(0, 200, 0));
+        EXPECT_EQ(at(c.other.center().x(), c.other.center().y()), QColor(255, 0, 0)) << "painted over";
+        EXPECT_EQ(at(c.other.left(), c.other.top() + 1), QColor(255, 0, 0)) << "painted over";
+    }
 }
 
 }  // namespace
