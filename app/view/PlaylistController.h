@@ -38,8 +38,10 @@ using PostTask = std::function<void(std::function<void()>)>;
 
 class PlaylistController {
   public:
-    // Files added per turn of the event loop while a scan runs.
-    static constexpr int kFilesPerTurn = 8;
+    // Files added per turn of the event loop while a scan runs: about a
+    // millisecond of reading, and few enough turns that the list's relayout
+    // after each one stays cheap on a card of thousands.
+    static constexpr int kFilesPerTurn = 64;
 
     // Everything is borrowed and must outlive the controller. Without post,
     // scans run to their end inside the call that starts them.

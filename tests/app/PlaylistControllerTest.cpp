@@ -289,7 +289,12 @@ TEST_F(DeferredPlaylist, ADropReturnsAtOnceAndTheScanFollowsInShortTurns) {
 
 TEST_F(DeferredPlaylist, ABigFolderLeavesTheEventLoopTurnsBetweenFiles) {
     const auto big = card_.dir / "big";
-    for (int i = 0; i < 40; ++i) WriteCameraFile(big / ("R260813_1000" + std::to_string(10 + i) + "fn.mp4"));
+    constexpr int kFiles = 3 * PlaylistController::kFilesPerTurn;
+    for (int i = 0; i < kFiles; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "R260813_10%02d%02dfn.mp4", i / 60, i % 60);
+        WriteCameraFile(big / name);
+    }
     controller_.DropBegin();
     controller_.DropItem(big, true);
     controller_.DropEnd();
@@ -300,11 +305,11 @@ TEST_F(DeferredPlaylist, ABigFolderLeavesTheEventLoopTurnsBetweenFiles) {
         task();
         rowsPerTurn.push_back(list_.RowCount());
     }
-    ASSERT_GE(rowsPerTurn.size(), 40u / PlaylistController::kFilesPerTurn);
+    ASSERT_GE(rowsPerTurn.size(), 3u);
     for (std::size_t i = 1; i < rowsPerTurn.size(); ++i)
         EXPECT_LE(rowsPerTurn[i] - rowsPerTurn[i - 1], PlaylistController::kFilesPerTurn);
-    EXPECT_EQ(list_.RowCount(), 40);
-    EXPECT_THAT(playback_.played, ElementsAre("100010fn"));
+    EXPECT_EQ(list_.RowCount(), kFiles);
+    EXPECT_THAT(playback_.played, ElementsAre("100000fn"));
 }
 
 TEST_F(DeferredPlaylist, OpeningAFolderDropsAScanStillRunning) {
