@@ -1,5 +1,7 @@
 #include "app/view/ReportWidgets.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QPainter>
 #include <QQuickWidget>
@@ -7,6 +9,7 @@
 #include <utility>
 
 #include "app/view/ReportCommand.h"
+#include "platform/messages/ThreadOrder.h"
 #include "tools/report/ReportPictureFile.h"
 
 namespace lkv {
@@ -66,21 +69,45 @@ ReportWorker::~ReportWorker() {
     }
 }
 
+namespace {
+
+// The writer's answer on its way to the GUI thread; Qt drops it with the
+// worker when the worker is gone first.
+class ReportDoneEvent final : public QEvent {
+  public:
+    static QEvent::Type Kind() {
+        static const QEvent::Type kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    explicit ReportDoneEvent(ReportResult result) : QEvent(Kind()), result(std::move(result)) {}
+    ReportResult result;
+};
+
+}  // namespace
+
 bool ReportWorker::Start(Job job, Done done) {
     if (busy_) return false;
     busy_ = true;
-    thread_ = std::jthread([this, job = std::move(job), done = std::move(done)](std::stop_token stop) mutable {
-        ReportResult result = job(stop);
-        // Dropped when this object is gone by the time the GUI thread gets to it.
-        QMetaObject::invokeMethod(
-            this,
-            [this, result = std::move(result), done = std::move(done)] {
-                thread_.join();
-                busy_ = false;
-                done(result);
-            },
-            Qt::QueuedConnection);
+    done_ = std::move(done);
+    ReportDoneEvent::Kind();  // registered here, not on the worker
+    thread_ = std::jthread([this, job = std::move(job)](std::stop_token stop) {
+        auto* answer = new ReportDoneEvent(job(stop));
+        // Qt's event queue orders this thread's work before the handler; the
+        // thread sanitizer cannot see inside Qt, so it is told.
+        detail::Release(this);
+        QCoreApplication::postEvent(this, answer);
     });
+    return true;
+}
+
+bool ReportWorker::event(QEvent* e) {
+    // Before the event is read: it may come from the worker.
+    detail::Acquire(this);
+    if (e->type() != ReportDoneEvent::Kind()) return QObject::event(e);
+    thread_.join();
+    busy_ = false;
+    const Done done = std::exchange(done_, nullptr);
+    if (done) done(static_cast<ReportDoneEvent*>(e)->result);
     return true;
 }
 

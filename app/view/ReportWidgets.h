@@ -64,7 +64,11 @@ class ReportWorker : public QObject {
         bool held_;
     };
 
+  protected:
+    bool event(QEvent* e) override;
+
   private:
+    Done done_;
     std::jthread thread_;
     bool busy_ = false;
     bool commandOpen_ = false;
