@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPainter>
 #include <QQuickWidget>
@@ -28,7 +29,34 @@ void PaintScenes(QPainter& painter, QWidget* top, QPoint topAt) {
     }
 }
 
+bool Uniform(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb first = rgb.pixel(0, 0);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (line[x] != first) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void WaitForScenes(std::span<QWidget* const> panels, std::chrono::milliseconds limit) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        bool drawn = true;
+        for (QWidget* panel : panels) {
+            if (!panel || !panel->isVisible()) continue;
+            for (QQuickWidget* scene : panel->findChildren<QQuickWidget*>())
+                if (scene->isVisibleTo(panel) && !scene->size().isEmpty() && Uniform(scene->grabFramebuffer()))
+                    drawn = false;
+        }
+        if (drawn || clock.elapsed() >= limit.count()) return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+}
 
 QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels) {
     const QRect area(window->geometry().topLeft(), QSize(window->width(), window->height() + kBandBelow));

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,6 +19,11 @@
 class QWidget;
 
 namespace lkv {
+
+// A web view shown again (after full screen) draws on later turns of the event
+// loop, its first frames blank; waits, running the loop without the user's
+// input, until each visible one has drawn or the limit passes.
+void WaitForScenes(std::span<QWidget* const> panels, std::chrono::milliseconds limit);
 
 // The window and the 185 pixels below it, as the user sees them: the
 // window's own painting and that of the given top-level windows (the docked

@@ -49,6 +49,7 @@ void RunViewReport(CChildView& view, ReportWorker& worker) {
         // Leaving full screen posts the layout and the panels' showing.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const std::array<QWidget*, 3> panels = view.dockedPanels();
+        WaitForScenes(panels, std::chrono::milliseconds(1500));
         return ReportPictureFromImage(RenderReportShot(window, panels));
     };
     steps.chooseTarget = [window] { return ChooseReportTarget(window); };
