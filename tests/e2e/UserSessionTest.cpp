@@ -497,6 +497,7 @@ void UserSession::AClickInTheGraphSeeks() {
     }
     EXPECT_LT(atTarget, 4) << "the picture does not look like the recording's at 8 s";
 }
+
 void UserSession::AClickOnTheMapMarkerSeeks() {
     using namespace map_checks;
     const int row = MarkedRow();
@@ -692,6 +693,7 @@ void UserSession::PrintToPdf() {
     ASSERT_EQ(std::sscanf(pdf.c_str() + box, "/MediaBox [%lf %lf %lf %lf]", &x0, &y0, &x1, &y1), 4);
     EXPECT_GT(x1 - x0, y1 - y0) << "the page is not landscape";
 }
+
 void UserSession::AnAccidentReportReadBack() {
     if (!std::filesystem::exists(LKV_TEST_SOFFICE)) {
         std::cout << "[ skipped  ] LibreOffice is not installed (" << LKV_TEST_SOFFICE
@@ -909,6 +911,7 @@ void UserSession::AltF4LeavesNoProcess() {
     EXPECT_EQ(end->signal, 0);
     EXPECT_TRUE(WaitUntil([&] { return desktop_.NoProcessLeft(); }, kExitWait)) << "a process is left";
 }
+
 void UserSession::NothingLeftTheMachine() {
     // The tiles came from the loopback server, asked for by the program.
     const std::vector<TileServerProcess::Request>& requests = tiles_.Requests();
