@@ -1,9 +1,11 @@
 // One user's session with the real program, as a person meets it: the first
-// start, the card from the command line, sound, pause, seeking, the sliders,
-// full screen, capture, print, the camera's settings, the information
-// dialog, the end of the card, a folder opened through the playlist, a second
-// start and Alt+F4. The steps run in order on one desktop; each failure names
-// its step, and a step that cannot go on stops the ones after it.
+// start, the card from the command line, sound, pause, seeking in the graph
+// and on the map, the sliders, full screen, capture, print, the accident
+// report, the camera's settings, the information dialog, the end of the card,
+// a folder opened through the playlist, a second start and Alt+F4. The steps
+// run in order on one desktop; each failure names its step, and a step that
+// cannot go on stops the ones after it. The map draws tiles from a loopback
+// server, and the browser's network log shows that nothing else was asked for.
 //
 // With LKV_E2E_SCREENSHOTS=DIR set, the main steps' pictures are also written
 // to DIR, small, for the README (scripts/screenshots).
@@ -13,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 #include <chrono>
 #include <cstdlib>
@@ -20,13 +23,17 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <set>
 
 #include "tests/e2e/DiskAudio.h"
 #include "tests/e2e/ScreenChecks.h"
+#include "tests/program/MapChecks.h"
 #include "tests/program/PlayerRun.h"
+#include "tests/program/ReportReadBack.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TileServerProcess.h"
 #include "tests/support/Wait.h"
 
 namespace lkv::test {
@@ -47,7 +54,7 @@ const QRect kSpeedReadout(24, 646, 104, 36);
 const QRect kRateReadout(900, 654, 48, 22);
 const QRect kVolumeSlider(760, 637, 130, 16), kRateSlider(760, 657, 130, 16), kBrightnessSlider(760, 677, 130, 16);
 const QPoint kVolumeReset(745, 646), kRateReset(745, 666), kBrightnessReset(745, 686);
-const QPoint kNextButton(460, 664), kCaptureButton(504, 664), kCloseButton(980, 16);
+const QPoint kNextButton(460, 664), kCaptureButton(504, 664), kReportButton(652, 664), kCloseButton(980, 16);
 // On the pictures' ink: the buttons are shaped, and the gear's hole lets a click through.
 const QPoint kInformationButton(844, 16), kCameraSettingsButton(870, 13);
 // Inside the panels below it.
@@ -55,6 +62,7 @@ const QRect kGraph(10, 28, 270, 108);       // the G-sensor panel's graph
 const QRect kPlaylistRows(6, 46, 400, 85);  // five rows
 constexpr int kRowHeight = 17, kVisibleRows = 5;
 const QPoint kAddButton(19, 158);
+const QRect kMapHost(6, 26, 278, 138);  // the docked map's browser
 // Inside the camera settings dialog.
 const QPoint kParkingOn(330, 111), kClipThreeMinutes(450, 151), kSaveSettings(320, 377);
 // Inside the information dialog.
@@ -63,6 +71,10 @@ const QPoint kInformationClose(500, 18);
 // The demo card's sound: one channel at 48 kHz, opened as it is.
 constexpr SoundFormat kDemoSound{48000, 1};
 constexpr double kAudible = 300;  // RMS of the demo's tone is in the thousands
+
+// Starting the office and writing the form takes seconds; a loaded machine
+// may take many times that.
+constexpr std::chrono::seconds kOfficeWait{240};
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -92,6 +104,14 @@ class UserSession : public ::testing::Test {
         std::filesystem::create_directories(otherCard_);
         std::filesystem::copy_file(card_ / "R260812_083010fn.mp4", otherCard_ / "R260812_083010fn.mp4");
         std::filesystem::create_directories(fakeCard_);
+        std::filesystem::create_directories(reports_);
+        ASSERT_TRUE(tiles_.Start(LKV_TILE_SERVER_TOOL)) << "the tile server does not start";
+        // The desktop's opener, asked to open the saved report: it notes
+        // what it was asked for and opens nothing.
+        std::filesystem::create_directories(opener_);
+        std::ofstream(opener_ / "xdg-open")
+            << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << (opener_ / "opened.txt").string() << "'\n";
+        std::filesystem::permissions(opener_ / "xdg-open", std::filesystem::perms::owner_all);
         if (const char* dir = std::getenv("LKV_E2E_SCREENSHOTS")) screenshots_ = dir;
     }
 
@@ -102,20 +122,31 @@ class UserSession : public ::testing::Test {
     void TheFirstRecordingPlaysWithSound();
     void SpacePauses();
     void AClickInTheGraphSeeks();
+    void AClickOnTheMapMarkerSeeks();
     void TheSlidersChangeWhatIsSeenAndHeard();
     void FullScreenAndBack();
     void CaptureToPng();
     void PrintToPdf();
+    void AnAccidentReportReadBack();
     void CameraSettingsSavedToACard();
     void TheInformationDialog();
     void NextToTheEndOfTheCard();
     void AddOpenFolder();
     void ASecondStartRaisesTheFirst();
     void AltF4LeavesNoProcess();
+    void NothingLeftTheMachine();
 
   protected:
-    std::vector<std::string> Environment() const {
-        return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio_.File().string(), "LKV_MAP_ONLINE=0"};
+    // Each start's browser logs its requests to a file of its own.
+    std::vector<std::string> Environment() {
+        netLogs_.push_back(files_ / ("netlog-" + std::to_string(netLogs_.size() + 1) + ".json"));
+        const char* path = std::getenv("PATH");
+        return {"SDL_AUDIODRIVER=disk",
+                "SDL_DISKAUDIOFILE=" + audio_.File().string(),
+                "LKV_MAP_ONLINE=1",
+                "LKV_MAP_TILE_URL=" + tiles_.Url(),
+                map_checks::GuardedBrowserFlags(netLogs_.back()),
+                "PATH=" + opener_.string() + ":" + (path ? path : "/usr/bin:/bin")};
     }
     QImage Grab(const QRect& area) { return desktop_.x().Grab(area); }
     QRect InFrame(const QRect& r) const { return r.translated(frame_.geometry.topLeft()); }
@@ -159,6 +190,10 @@ class UserSession : public ::testing::Test {
     TempDir card_;
     const std::filesystem::path otherCard_ = files_ / "other-card";
     const std::filesystem::path fakeCard_ = files_ / "fake-card";
+    const std::filesystem::path reports_ = files_ / "reports";
+    const std::filesystem::path opener_ = files_ / "opener";
+    TileServerProcess tiles_;
+    std::vector<std::filesystem::path> netLogs_;
     DiskAudio audio_{files_ / "sound.raw", kDemoSound};
     std::vector<std::filesystem::path> playlist_;  // the card's recordings as the playlist lists them
     std::unique_ptr<PlayerRun> run_;
@@ -463,6 +498,71 @@ void UserSession::AClickInTheGraphSeeks() {
     EXPECT_LT(atTarget, 4) << "the picture does not look like the recording's at 8 s";
 }
 
+void UserSession::AClickOnTheMapMarkerSeeks() {
+    using namespace map_checks;
+    const int row = MarkedRow();
+    ASSERT_TRUE(row == 0 || row == 1) << "marked row " << row;
+    const std::filesystem::path playing = playlist_[std::size_t(row)];
+    const QRect map = kMapHost.translated(panels_[2].geometry.topLeft());
+    const QPointF centre(map.width() / 2.0, map.height() / 2.0);
+    const QRect slider = InFrame(kPositionSlider);
+    const QRect graph = kGraph.translated(panels_[0].geometry.topLeft());
+
+    // Paused 8 s in: the map centres that position on the red path, and the
+    // pin at the recording's first fix lies away from it.
+    QImage before;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            before = Grab(map);
+            return ShowsPathAndPosition(before) && Distance(Find(before, IsPin).centre, centre) > 8;
+        },
+        kWindowWait))
+        << "the docked map shows no path, pin and position apart from the pin; stderr:\n"
+        << run_->Errors();
+    Keep("5-map", Grab(panels_[2].geometry), "map");
+    const std::size_t markerLines = Count(run_->Errors(), "map: marker of fix ");
+    const QImage shown = Picture();
+
+    const Spot pin = Find(before, IsPin);
+    ASSERT_TRUE(ClickAt(map.topLeft() + pin.centre.toPoint()));
+    // Away from the pin, so that its tool tip does not cover the map.
+    desktop_.Xdotool({"mousemove", "0", "0"});
+    // The demo card's first fix is at its start: the pin seeks to 0.
+    static const std::regex seekLine(R"(map: marker of fix 0 of \d+ seeks to 0 of \d+)");
+    EXPECT_TRUE(WaitUntil([&] { return Count(run_->Errors(), "map: marker of fix ") > markerLines; }, kWindowWait))
+        << "no marker click reported; stderr:\n"
+        << run_->Errors();
+    EXPECT_TRUE(std::regex_search(run_->Errors(), seekLine)) << run_->Errors();
+    int thumb = -1;
+    EXPECT_TRUE(WaitUntil([&] { return (thumb = WhiteCentreX(Grab(slider))) >= 0 && thumb < 24; }, 5s))
+        << "the position slider's thumb is at " << thumb << " of " << slider.width() << ", not at the start";
+    std::optional<int> cursor;
+    EXPECT_TRUE(WaitUntil([&] { return (cursor = CursorColumn(Grab(graph))) && *cursor <= 2; }, 5s))
+        << "the graph's cursor is at " << cursor.value_or(-1) << " of " << graph.width();
+    QImage after;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            after = Grab(map);
+            return ShowsPathAndPosition(after) && std::abs(Find(after, IsPin).centre.x() - centre.x()) < 1.5;
+        },
+        kWindowWait))
+        << "the map does not centre on the pin's fix";
+    Keep("5-map-at-the-pin", Grab(panels_[2].geometry), "map-pin");
+    ASSERT_TRUE(WaitUntil([&] { return Picture() != shown; }, 5s)) << "the paused picture does not follow the seek";
+    QImage now;
+    WaitUntilSteady(
+        [&] {
+            now = Picture();
+            return now;
+        },
+        500ms, 10s);
+    Keep("5-map-seek", Grab(Whole()));
+    // The picture is the recording's first, not the one at 1 s or at 8 s.
+    const double atStart = MeanDifference(now, FrameAt(playing, 0.0));
+    for (double other : {1.0, 8.0}) EXPECT_LT(atStart, MeanDifference(now, FrameAt(playing, other))) << other << " s";
+    EXPECT_LT(atStart, 4) << "the picture does not look like the recording's start";
+}
+
 void UserSession::TheSlidersChangeWhatIsSeenAndHeard() {
     desktop_.Focus(frame_.window);
     desktop_.Xdotool({"key", "space"});
@@ -592,6 +692,66 @@ void UserSession::PrintToPdf() {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     ASSERT_EQ(std::sscanf(pdf.c_str() + box, "/MediaBox [%lf %lf %lf %lf]", &x0, &y0, &x1, &y1), 4);
     EXPECT_GT(x1 - x0, y1 - y0) << "the page is not landscape";
+}
+
+void UserSession::AnAccidentReportReadBack() {
+    if (!std::filesystem::exists(LKV_TEST_SOFFICE)) {
+        std::cout << "[ skipped  ] LibreOffice is not installed (" << LKV_TEST_SOFFICE
+                  << "): no report is written; scripts/install-deps installs it" << std::endl;
+        return;
+    }
+    // The recording the report is about: the marked row's, paused by capture.
+    const int row = MarkedRow();
+    ASSERT_GE(row, 0) << "no marked row";
+    const std::string name = playlist_[std::size_t(row)].filename().string();
+    const std::set<xcb_window_t> before = ShownWindows();
+    ASSERT_TRUE(ClickAt(InFrame(kReportButton)));
+    const auto dialog = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.width() > 400; });
+    ASSERT_TRUE(dialog) << "no save dialog; stderr:\n" << run_->Errors();
+    ASSERT_TRUE(desktop_.Focus(dialog->window));
+    ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(dialog->geometry)) > 0.9; }, kWindowWait));
+    Keep("10-report-dialog", Grab(dialog->geometry));
+
+    // The name field offers the report's name: the folder typed before it
+    // makes the path, and the file appears under that name.
+    const std::filesystem::path target = reports_ / "Accidents_report.xls";
+    const std::size_t reportLines = Count(run_->Errors(), "report: ");
+    desktop_.Xdotool({"key", "Home"});
+    desktop_.Xdotool({"type", "--delay", "8", reports_.string() + "/"});
+    desktop_.Xdotool({"key", "Return"});
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains(dialog->window); }, kWindowWait))
+        << "the save dialog stays";
+    ASSERT_TRUE(
+        WaitUntil([&] { return Count(run_->Errors(), "report: ") > reportLines || !run_->Running(); }, kOfficeWait))
+        << "the report is never written; stderr:\n"
+        << run_->Errors();
+    ASSERT_NE(run_->Errors().find("report: saved " + target.string()), std::string::npos) << run_->Errors();
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(reports_))
+        written.push_back(entry.path().filename().string());
+    ASSERT_EQ(written, std::vector<std::string>{target.filename().string()}) << "not the offered name, or more";
+    // The desktop is asked to open it.
+    const std::string url =
+        QUrl::fromLocalFile(QString::fromStdString(target.string())).toString(QUrl::FullyEncoded).toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return ReadAll(opener_ / "opened.txt") == url + "\n"; }, kWindowWait))
+        << "opened: " << ReadAll(opener_ / "opened.txt") << ", expected " << url;
+
+    const ReportCells cells = ReadReport(LKV_TEST_PYTHON, LKV_TEST_READER, LKV_TEST_SOFFICE, target);
+    // The date and time the recording's name holds ("R260812_083010…"), the
+    // time in the form's own writing.
+    const int hour = std::stoi(name.substr(8, 2));
+    EXPECT_EQ(cells.At("H12"), "20" + name.substr(1, 2) + "-" + name.substr(3, 2) + "-" + name.substr(5, 2));
+    EXPECT_EQ(cells.At("W12"),
+              std::string(hour < 12 ? "AM" : "PM") + "  " + name.substr(8, 2) + "時" + name.substr(10, 2));
+    // Today's date at the top: year, month, day.
+    EXPECT_EQ(cells.At("AQ2").size(), 4u);
+    EXPECT_EQ(cells.At("AU2").size(), 2u);
+    EXPECT_EQ(cells.At("AX2").size(), 2u);
+    EXPECT_FALSE(cells.At("H14").empty()) << "no address for the paused position";
+    // One picture at C35 (column 2, row 34 from 0), 670 x 495 pixels.
+    ASSERT_EQ(cells.pictures.size(), 1u);
+    EXPECT_TRUE(cells.pictures[0].starts_with("2 34 ")) << cells.pictures[0];
+    EXPECT_TRUE(cells.pictures[0].ends_with(" 670 495")) << cells.pictures[0];
 }
 
 void UserSession::CameraSettingsSavedToACard() {
@@ -752,6 +912,31 @@ void UserSession::AltF4LeavesNoProcess() {
     EXPECT_TRUE(WaitUntil([&] { return desktop_.NoProcessLeft(); }, kExitWait)) << "a process is left";
 }
 
+void UserSession::NothingLeftTheMachine() {
+    // The tiles came from the loopback server, asked for by the program.
+    const std::vector<TileServerProcess::Request>& requests = tiles_.Requests();
+    EXPECT_FALSE(requests.empty()) << "no tile was asked for";
+    static const std::regex tilePath(R"(^/15/\d+/\d+\.png$)");
+    for (const TileServerProcess::Request& request : requests) {
+        EXPECT_TRUE(std::regex_match(request.path, tilePath)) << request.path;
+        EXPECT_TRUE(request.userAgent.starts_with("LKV-20 Player/")) << request.userAgent;
+    }
+    // Each start's browser asked for those tiles and nothing else, nor looked
+    // up any name. A second start hands over before it shows a map.
+    ASSERT_GE(netLogs_.size(), 2u);
+    int tilesLogged = 0;
+    for (const std::filesystem::path& netLog : netLogs_) {
+        if (!std::filesystem::exists(netLog)) continue;
+        const map_checks::NetLogSummary log = map_checks::ReadNetLog(netLog);
+        tilesLogged += log.loopbackTiles;
+        std::string list;
+        for (const std::string& f : log.foreign) list += f + "\n";
+        EXPECT_TRUE(log.foreign.empty()) << netLog.filename() << ":\n" << list;
+    }
+    EXPECT_TRUE(std::filesystem::exists(netLogs_[1])) << "the session's browser wrote no network log";
+    EXPECT_GT(tilesLogged, 0) << "the network logs show no tile request";
+}
+
 TEST_F(UserSession, FromTheFirstStartToAltF4) {
     using Step = void (UserSession::*)();
     const std::pair<const char*, Step> steps[] = {
@@ -761,16 +946,19 @@ TEST_F(UserSession, FromTheFirstStartToAltF4) {
         {"the first recording plays with sound", &UserSession::TheFirstRecordingPlaysWithSound},
         {"Space pauses", &UserSession::SpacePauses},
         {"a click in the graph seeks", &UserSession::AClickInTheGraphSeeks},
+        {"a click on the map marker seeks", &UserSession::AClickOnTheMapMarkerSeeks},
         {"the sliders change what is seen and heard", &UserSession::TheSlidersChangeWhatIsSeenAndHeard},
         {"full screen and back", &UserSession::FullScreenAndBack},
         {"capture to PNG", &UserSession::CaptureToPng},
         {"print to PDF", &UserSession::PrintToPdf},
+        {"an accident report read back", &UserSession::AnAccidentReportReadBack},
         {"camera settings saved to a card", &UserSession::CameraSettingsSavedToACard},
         {"the information dialog", &UserSession::TheInformationDialog},
         {"Next to the end of the card", &UserSession::NextToTheEndOfTheCard},
         {"Add, Open folder…", &UserSession::AddOpenFolder},
         {"a second start raises the first", &UserSession::ASecondStartRaisesTheFirst},
         {"Alt+F4 leaves no process", &UserSession::AltF4LeavesNoProcess},
+        {"nothing left the machine", &UserSession::NothingLeftTheMachine},
     };
     for (const auto& [name, step] : steps) {
         SCOPED_TRACE(std::string("step \"") + name + "\"");

@@ -17,6 +17,7 @@
 #include <regex>
 #include <set>
 
+#include "tests/program/MapChecks.h"
 #include "tests/program/PlayerRun.h"
 #include "tests/support/Process.h"
 #include "tests/support/TileServerProcess.h"
@@ -24,6 +25,8 @@
 
 namespace lkv::test {
 namespace {
+
+using namespace map_checks;
 
 // The main window's first place on a 1920 x 1080 screen, the panels' areas
 // inside their windows and the enlarged map's button inside the main window.
@@ -33,86 +36,7 @@ const QRect kLargeMapHost(6, 26, 788, 568);
 const QSize kLargeMapSize(800, 600);
 const QRect kSensorPlot(10, 28, 270, 108);
 const QPoint kLargeMapButton(696, 664);
-constexpr QRgb kCursorGrey = qRgb(125, 125, 125);
 constexpr char kMapSettingsGroup[] = R"([Software\LKV-20 Player\LKV-20 Player\Map])";
-
-// The tile server's two colours, the path's red over them, and the module's
-// two marker pictures (PNG 241: a blue disc, PNG 242: an orange pin).
-bool Near(QRgb a, QRgb b, int tolerance) {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-bool IsTile(QRgb c) { return Near(c, qRgb(200, 220, 240), 6) || Near(c, qRgb(220, 240, 200), 6); }
-bool IsPath(QRgb c) { return qRed(c) > 180 && qRed(c) - qGreen(c) > 60 && qRed(c) - qBlue(c) > 60; }
-bool IsDisc(QRgb c) { return Near(c, qRgb(30, 100, 255), 40); }
-bool IsPin(QRgb c) { return Near(c, qRgb(255, 140, 0), 40); }
-
-// Where a kind of pixel lies in an image: how many, and their centre.
-struct Spot {
-    int count = 0;
-    QPointF centre;
-};
-template <typename Is>
-Spot Find(const QImage& image, Is&& is) {
-    Spot spot;
-    double sx = 0, sy = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (is(image.pixel(x, y))) {
-                ++spot.count;
-                sx += x;
-                sy += y;
-            }
-    if (spot.count) spot.centre = QPointF(sx / spot.count, sy / spot.count);
-    return spot;
-}
-
-double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
-
-// A map that shows tiles, the path, the pin and the position's disc on its centre.
-bool ShowsPathAndPosition(const QImage& map) {
-    if (map.isNull() || Find(map, IsTile).count < map.width() * map.height() / 3) return false;
-    const Spot disc = Find(map, IsDisc);
-    const QPointF centre(map.width() / 2.0, map.height() / 2.0);
-    return Find(map, IsPath).count > 15 && Find(map, IsPin).count > 60 && disc.count > 20 &&
-           Distance(disc.centre, centre) < 3;
-}
-
-// The graph's cursor: the plot column drawn in the cursor's grey on most rows.
-std::optional<int> CursorColumn(const QImage& plot) {
-    for (int x = 0; x < plot.width(); ++x) {
-        int grey = 0;
-        for (int y = 0; y < plot.height(); ++y)
-            if ((plot.pixel(x, y) & 0xffffff) == (kCursorGrey & 0xffffff)) ++grey;
-        if (grey > plot.height() * 3 / 5) return x;
-    }
-    return std::nullopt;
-}
-
-// What the browser's network log names: addresses and hosts that are not
-// this machine, and how many requests went to the loopback server.
-struct NetLogSummary {
-    std::set<std::string> foreign;
-    int loopbackTiles = 0;
-};
-
-NetLogSummary ReadNetLog(const std::filesystem::path& netLog) {
-    std::ifstream in(netLog);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    static const std::regex field(R"re("(url|original_url|host|address|remote_address)":"([^"]*)")re");
-    static const std::regex local(
-        R"re(^((https?|wss?)://)?(127\.0\.0\.1|localhost|\[::1\])(:\d+)?(/.*)?$|^(res|data|about|blob):.*$)re",
-        std::regex::icase);
-    static const std::regex tile(R"re(^http://127\.0\.0\.1:\d+/\d+/\d+/\d+\.png$)re");
-    NetLogSummary summary;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), field); it != std::sregex_iterator(); ++it) {
-        const std::string value = (*it)[2].str();
-        if (value.empty()) continue;
-        if (!std::regex_match(value, local)) summary.foreign.insert((*it)[1].str() + "=" + value);
-        if ((*it)[1] == "url" && std::regex_match(value, tile)) ++summary.loopbackTiles;
-    }
-    return summary;
-}
 
 void Save(const QImage& image, const std::string& name) {
     std::filesystem::create_directories(ArtefactFolder());
@@ -145,8 +69,7 @@ TEST_P(MapScenario, PathPositionEnlargedMapGraphCursorAndMarkerSeek) {
 
     // The browser logs every request, and sends anything not for this
     // machine to a proxy that is not there.
-    const std::string browserFlags = "--log-net-log=" + netLog.string() + " --proxy-server=http://127.0.0.1:9";
-    std::vector<std::string> environment = {"LKV_MAP_ONLINE=1", "QTWEBENGINE_CHROMIUM_FLAGS=" + browserFlags};
+    std::vector<std::string> environment = {"LKV_MAP_ONLINE=1", GuardedBrowserFlags(netLog)};
     if (GetParam() == TileSource::Environment) {
         environment.push_back("LKV_MAP_TILE_URL=" + tiles.Url());
     } else {

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "tests/program/PlayerRun.h"
+#include "tests/program/ReportReadBack.h"
 #include "tests/support/Process.h"
 #include "tests/support/Wait.h"
 
@@ -416,48 +417,6 @@ TEST_F(ToolsScenario, PrintSendsOneLandscapePageNamedDrs) {
 
 // --- the accident report
 
-struct ReportCells {
-    std::map<std::string, std::string> text;  // "H12" -> UTF-8
-    std::vector<std::string> pictures;        // "col row colOff rowOff cx cy w h"
-    std::string At(const std::string& cell) const {
-        const auto found = text.find(cell);
-        return found == text.end() ? std::string("(missing)") : found->second;
-    }
-};
-
-std::string FromHex(const std::string& hex) {
-    std::string bytes;
-    if (hex == "-") return bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
-ReportCells ReadReport(const fs::path& report) {
-    ReportCells cells;
-    const ProcessResult read =
-        RunProcess({LKV_TEST_PYTHON, LKV_TEST_READER, LKV_TEST_SOFFICE, report.string()}, {.output = Stream::Capture});
-    // Lines name the file by its name, which may hold spaces.
-    const std::string name = report.filename().string();
-    std::istringstream lines(read.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t tagEnd = line.find(' ');
-        if (tagEnd == std::string::npos || line.compare(tagEnd + 1, name.size(), name) != 0) continue;
-        const std::string tag = line.substr(0, tagEnd);
-        std::istringstream words(line.substr(tagEnd + 1 + name.size()));
-        if (tag == "CELL") {
-            std::string cell, kind, hex;
-            words >> cell >> kind >> hex;
-            cells.text[cell] = FromHex(hex);
-        } else if (tag == "PICTURE") {
-            std::string rest;
-            std::getline(words, rest);
-            cells.pictures.push_back(rest.substr(std::min(rest.size(), rest.find_first_not_of(' '))));
-        }
-    }
-    return cells;
-}
-
 TEST_F(ToolsScenario, ReportIsSavedThroughItsDialogAndReadsBack) {
     if (!fs::exists(LKV_TEST_SOFFICE))
         GTEST_SKIP() << "LibreOffice is not installed (" << LKV_TEST_SOFFICE
@@ -489,7 +448,7 @@ TEST_F(ToolsScenario, ReportIsSavedThroughItsDialogAndReadsBack) {
     for (const auto& entry : fs::directory_iterator(out_.path())) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{target.filename().string()});
 
-    const ReportCells cells = ReadReport(target);
+    const ReportCells cells = ReadReport(LKV_TEST_PYTHON, LKV_TEST_READER, LKV_TEST_SOFFICE, target);
     EXPECT_EQ(cells.At("AQ2").size(), 4u);
     EXPECT_EQ(cells.At("AU2").size(), 2u);
     EXPECT_EQ(cells.At("AX2").size(), 2u);
