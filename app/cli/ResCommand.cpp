@@ -29,6 +29,13 @@ std::filesystem::path DefaultModule() { return ShippedFile("TrailboxRes.dll"); }
 
 const std::uint16_t* Number(const ResourceName& name) { return std::get_if<std::uint16_t>(&name); }
 
+// "404" for the language-neutral picture, "404-1042" for its Korean copy.
+std::string BitmapKey(const ResourceEntry& e, std::uint16_t number) {
+    std::string key = std::to_string(number);
+    if (e.language != kLangNeutral) key += "-" + std::to_string(e.language);
+    return key;
+}
+
 void WriteStrings(JsonWriter& json, const ResourceModule& module) {
     // Language → id → text, ordered.
     std::map<LanguageId, std::map<ids::StringId, std::string>> strings;
@@ -55,7 +62,7 @@ void WriteBitmaps(JsonWriter& json, const ResourceModule& module) {
         if (!type || *type != kRtBitmap || !number) continue;
         int bits = 0;
         const auto image = DecodeDib(e.data, &bits);
-        json.Key(std::to_string(*number));
+        json.Key(BitmapKey(e, *number));
         if (!image) {
             json.Null();
             continue;
@@ -127,7 +134,7 @@ bool WritePngs(const ResourceModule& module, const std::filesystem::path& folder
         if (!type || *type != kRtBitmap || !number) continue;
         const auto image = DecodeDib(e.data);
         if (!image) continue;
-        const auto path = folder / (std::to_string(*number) + ".png");
+        const auto path = folder / (BitmapKey(e, *number) + ".png");
         QSaveFile file(QString::fromStdString(path.string()));
         if (!file.open(QIODevice::WriteOnly) || !image->save(&file, "PNG") || !file.commit()) {
             std::cerr << "lkv-inspect: cannot write " << path.string() << '\n';

@@ -13,8 +13,22 @@ using namespace theme;
 
 enum class State { Normal, Hover, Press };
 
-QString Tr(Lang lang, const char* english, const char* japanese) {
-    return QString::fromUtf8(lang == Lang::Japanese ? japanese : english);
+// One text of a picture in each language of the interface.
+struct Words {
+    const char* english;
+    const char* japanese;
+    const char* korean;
+    const char* russian;
+};
+
+QString Tr(Lang lang, const Words& words) {
+    switch (lang) {
+        case Lang::Japanese: return QString::fromUtf8(words.japanese);
+        case Lang::Korean: return QString::fromUtf8(words.korean);
+        case Lang::Russian: return QString::fromUtf8(words.russian);
+        case Lang::English: break;
+    }
+    return QString::fromUtf8(words.english);
 }
 
 QImage Solid(int w, int h, const QColor& c) {
@@ -86,7 +100,9 @@ QImage TextButton(int w, int h, const QString& label, State state, Lang lang, bo
     p.setPen(QPen(state == State::Hover ? kAccent.lighter(120) : kEdge, 1));
     p.setBrush(g);
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 5, 5);
-    QRectF text(0, state == State::Press ? 1 : 0, w, h);
+    // A margin inside the rounded border: a long label shrinks before it
+    // would touch it.
+    QRectF text(6, state == State::Press ? 1 : 0, w - 12, h);
     DrawText(p, text, label, UiFont(lang, h * 0.42, true), Qt::white);
     p.end();
     return Flatten(c, matte);
@@ -371,7 +387,11 @@ void AddMainWindow(std::vector<Picture>& out) {
     Add(out, 352, [](Lang) { return InsetBox(120, 48, kBar); });
     Add(out, 354, [](Lang) { return InsetBox(48, 22, kBar); });
     Add(
-        out, 404, [](Lang lang) { return Label(48, 22, Tr(lang, "km/h", "km/時"), lang, kBar, 13, kTextDim); }, true);
+        out, 404,
+        [](Lang lang) {
+            return Label(48, 22, Tr(lang, {"km/h", "km/時", "km/h", "км/ч"}), lang, kBar, 13, kTextDim);
+        },
+        true);
     Add(out, 353, [](Lang) { return Label(48, 22, QStringLiteral("mph"), Lang::English, kBar, 13, kTextDim); });
 
     const struct {
@@ -515,10 +535,21 @@ void AddPanels(std::vector<Picture>& out) {
 }
 
 void AddImageWindow(std::vector<Picture>& out) {
-    AddTrio(out, {405, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Save", "保存"), s, l, true); }, true});
-    AddTrio(out, {408, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Print", "印刷"), s, l, false); }, true});
-    AddTrio(out,
-            {411, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Close", "閉じる"), s, l, false); }, true});
+    AddTrio(out, {405,
+                  [](State s, Lang l) {
+                      return TextButton(96, 32, Tr(l, {"Save", "保存", "저장", "Сохранить"}), s, l, true);
+                  },
+                  true});
+    AddTrio(out, {408,
+                  [](State s, Lang l) {
+                      return TextButton(96, 32, Tr(l, {"Print", "印刷", "인쇄", "Печать"}), s, l, false);
+                  },
+                  true});
+    AddTrio(out, {411,
+                  [](State s, Lang l) {
+                      return TextButton(96, 32, Tr(l, {"Close", "閉じる", "닫기", "Закрыть"}), s, l, false);
+                  },
+                  true});
     AddTrio(out, {388, [](State s, Lang) { return RoundButton(32, Glyph::ZoomIn, s, kPanel); }});
     AddTrio(out, {391, [](State s, Lang) { return RoundButton(32, Glyph::ZoomOut, s, kPanel); }});
     AddTrio(out, {394, [](State s, Lang) { return RoundButton(32, Glyph::Original, s, kPanel); }});
@@ -529,8 +560,11 @@ void AddImageWindow(std::vector<Picture>& out) {
     Add(out, 401, [](Lang) { return SliderThumb(12, 16, State::Normal, kPanel); });
     Add(out, 402, [](Lang) { return SliderFill(4, 16, kPanel); });
     Add(out, 403, [](Lang) { return Label(120, 22, QStringLiteral("DEFOG"), Lang::English, kPanel, 12, kTextDim); });
-    AddTrio(out,
-            {494, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Report", "レポート"), s, l, false); }, true});
+    AddTrio(out, {494,
+                  [](State s, Lang l) {
+                      return TextButton(96, 32, Tr(l, {"Report", "レポート", "보고서", "Отчёт"}), s, l, false);
+                  },
+                  true});
 }
 
 // Dialog face with a title strip and a body.
@@ -552,14 +586,27 @@ void AddDialogs(std::vector<Picture>& out) {
     });
     Add(
         out, 480,
-        [](Lang l) { return TitleStrip(400, 40, Tr(l, "Set a password", "パスワードの設定"), l, Glyph::Lock); }, true);
+        [](Lang l) {
+            return TitleStrip(400, 40,
+                              Tr(l, {"Set a password", "パスワードの設定", "비밀번호 설정", "Установка пароля"}), l,
+                              Glyph::Lock);
+        },
+        true);
     Add(
         out, 481,
-        [](Lang l) { return TitleStrip(400, 40, Tr(l, "Enter your password", "パスワードの入力"), l, Glyph::Lock); },
+        [](Lang l) {
+            return TitleStrip(400, 40,
+                              Tr(l, {"Enter your password", "パスワードの入力", "비밀번호 입력", "Введите пароль"}), l,
+                              Glyph::Lock);
+        },
         true);
     Add(
         out, 482,
-        [](Lang l) { return TitleStrip(400, 40, Tr(l, "Change password", "パスワードの変更"), l, Glyph::Lock); }, true);
+        [](Lang l) {
+            return TitleStrip(400, 40, Tr(l, {"Change password", "パスワードの変更", "비밀번호 변경", "Смена пароля"}),
+                              l, Glyph::Lock);
+        },
+        true);
     Add(
         out, 483,
         [](Lang) {
@@ -572,10 +619,21 @@ void AddDialogs(std::vector<Picture>& out) {
         true);
     Add(
         out, 484, [](Lang) { return Solid(360, 56, kPanel); }, true);
-    AddTrio(out, {485, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "OK", "OK"), s, l, true); }, true});
-    AddTrio(out, {488, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Cancel", "キャンセル"), s, l, false); },
+    AddTrio(out, {485,
+                  [](State s, Lang l) {
+                      return TextButton(96, 32, Tr(l, {"OK", "OK", "확인", "ОК"}), s, l, true);
+                  },
                   true});
-    AddTrio(out, {491, [](State s, Lang l) { return TextButton(96, 32, Tr(l, "Change", "変更"), s, l, false); }, true});
+    AddTrio(out, {488,
+                  [](State s, Lang l) {
+                      return TextButton(96, 32, Tr(l, {"Cancel", "キャンセル", "취소", "Отмена"}), s, l, false);
+                  },
+                  true});
+    AddTrio(out, {491,
+                  [](State s, Lang l) {
+                      return TextButton(96, 32, Tr(l, {"Change", "変更", "변경", "Изменить"}), s, l, false);
+                  },
+                  true});
 
     // Information dialog: 520 wide, like the settings dialog it shares its
     // close button with.
@@ -593,7 +651,10 @@ void AddDialogs(std::vector<Picture>& out) {
     Add(
         out, 497,
         [](Lang l) {
-            return TitleStrip(520, 36, Tr(l, "About LKV-20 Player", "LKV-20 Player について"), l, Glyph::Info);
+            return TitleStrip(520, 36,
+                              Tr(l, {"About LKV-20 Player", "LKV-20 Player について", "LKV-20 Player 정보",
+                                     "О программе LKV-20 Player"}),
+                              l, Glyph::Info);
         },
         true);
 
@@ -604,43 +665,58 @@ void AddDialogs(std::vector<Picture>& out) {
             QImage c = DialogFace(520, 420);
             QPainter p(&c);
             p.setRenderHint(QPainter::Antialiasing);
-            p.drawImage(0, 0, TitleStrip(520, 40, Tr(l, "Camera settings", "カメラ設定"), l, Glyph::Gear));
+            p.drawImage(0, 0,
+                        TitleStrip(520, 40, Tr(l, {"Camera settings", "カメラ設定", "카메라 설정", "Настройки камеры"}),
+                                   l, Glyph::Gear));
             const QFont label = UiFont(l, 13, true);
             const QFont value = UiFont(l, 12, false);
-            struct Row {
+            const struct {
                 int y;
-                const char* en;
-                const char* ja;
-            } rows[] = {{60, "Impact sensitivity", "衝撃検知の感度"}, {100, "Parking mode", "駐車監視"},
-                        {140, "Clip length", "録画の長さ"},           {180, "Speaker volume", "スピーカー音量"},
-                        {220, "Audio recording", "音声録音"},         {262, "", ""}};
-            for (const Row& r : rows)
-                if (*r.en)
-                    DrawText(p, QRectF(24, r.y, 170, 22), Tr(l, r.en, r.ja), label, kText,
-                             Qt::AlignVCenter | Qt::AlignLeft);
+                Words words;
+            } rows[] = {
+                {60, {"Impact sensitivity", "衝撃検知の感度", "충격 감지 감도", "Чувствит. к удару"}},
+                {100, {"Parking mode", "駐車監視", "주차 감시", "Режим парковки"}},
+                {140, {"Clip length", "録画の長さ", "녹화 길이", "Длина записи"}},
+                {180, {"Speaker volume", "スピーカー音量", "스피커 음량", "Громкость динамика"}},
+                {220, {"Audio recording", "音声録音", "음성 녹음", "Запись звука"}},
+            };
+            for (const auto& r : rows)
+                DrawText(p, QRectF(24, r.y, 170, 22), Tr(l, r.words), label, kText, Qt::AlignVCenter | Qt::AlignLeft);
             auto option = [&](int x, int y, const QString& text) {
                 DrawText(p, QRectF(x + 26, y, 90, 20), text, value, kTextDim.lighter(125),
                          Qt::AlignVCenter | Qt::AlignLeft);
             };
-            option(200, 102, Tr(l, "Off", "オフ"));
-            option(321, 102, Tr(l, "On", "オン"));
-            option(200, 142, Tr(l, "1 min", "1分"));
-            option(321, 142, Tr(l, "2 min", "2分"));
-            option(442, 142, Tr(l, "3 min", "3分"));
-            option(200, 222, Tr(l, "Off", "オフ"));
-            option(321, 222, Tr(l, "On", "オン"));
-            DrawText(p, QRectF(50, 262, 300, 20), Tr(l, "Set the camera clock", "カメラの時計を合わせる"), label, kText,
-                     Qt::AlignVCenter | Qt::AlignLeft);
+            option(200, 102, Tr(l, {"Off", "オフ", "끄기", "Выкл."}));
+            option(321, 102, Tr(l, {"On", "オン", "켜기", "Вкл."}));
+            option(200, 142, Tr(l, {"1 min", "1分", "1분", "1 мин"}));
+            option(321, 142, Tr(l, {"2 min", "2分", "2분", "2 мин"}));
+            option(442, 142, Tr(l, {"3 min", "3分", "3분", "3 мин"}));
+            option(200, 222, Tr(l, {"Off", "オフ", "끄기", "Выкл."}));
+            option(321, 222, Tr(l, {"On", "オン", "켜기", "Вкл."}));
+            DrawText(p, QRectF(50, 262, 300, 20),
+                     Tr(l, {"Set the camera clock", "カメラの時計を合わせる", "카메라 시계 맞추기",
+                            "Установить часы камеры"}),
+                     label, kText, Qt::AlignVCenter | Qt::AlignLeft);
             Groove(p, 200, 60, 160, 20);
             Groove(p, 200, 180, 160, 20);
             p.fillRect(QRectF(24, 340, 472, 1), kHairline);
             return c;
         },
         true);
-    AddTrio(out,
-            {499, [](State s, Lang l) { return TextButton(110, 34, Tr(l, "Defaults", "初期値"), s, l, false); }, true});
-    AddTrio(out, {502, [](State s, Lang l) { return TextButton(110, 34, Tr(l, "Save", "保存"), s, l, true); }, true});
-    AddTrio(out, {505, [](State s, Lang l) { return TextButton(110, 34, Tr(l, "Cancel", "キャンセル"), s, l, false); },
+    AddTrio(out, {499,
+                  [](State s, Lang l) {
+                      return TextButton(110, 34, Tr(l, {"Defaults", "初期値", "기본값", "Сбросить"}), s, l, false);
+                  },
+                  true});
+    AddTrio(out, {502,
+                  [](State s, Lang l) {
+                      return TextButton(110, 34, Tr(l, {"Save", "保存", "저장", "Сохранить"}), s, l, true);
+                  },
+                  true});
+    AddTrio(out, {505,
+                  [](State s, Lang l) {
+                      return TextButton(110, 34, Tr(l, {"Cancel", "キャンセル", "취소", "Отмена"}), s, l, false);
+                  },
                   true});
     Add(
         out, 508, [](Lang) { return FlatButton(24, 24, Glyph::Close, State::Normal, true, kBar); }, true);
@@ -717,16 +793,19 @@ void AddDialogs(std::vector<Picture>& out) {
     Add(
         out, 510,
         [](Lang l) {
-            return Label(360, 30, Tr(l, "Choose the memory card to format", "フォーマットするメモリーカードを選択"), l,
-                         kPanel, 14, kText, Qt::AlignVCenter | Qt::AlignLeft);
+            return Label(360, 30,
+                         Tr(l, {"Choose the memory card to format", "フォーマットするメモリーカードを選択",
+                                "포맷할 메모리 카드를 선택하세요", "Выберите карту памяти для форматирования"}),
+                         l, kPanel, 14, kText, Qt::AlignVCenter | Qt::AlignLeft);
         },
         true);
     Add(
         out, 511,
         [](Lang l) {
             return Label(360, 30,
-                         Tr(l, "Formatting… do not remove the card", "フォーマット中… カードを抜かないでください"), l,
-                         kPanel, 14, kAccent, Qt::AlignVCenter | Qt::AlignLeft);
+                         Tr(l, {"Formatting… do not remove the card", "フォーマット中… カードを抜かないでください",
+                                "포맷 중… 카드를 빼지 마세요", "Форматирование… не извлекайте карту"}),
+                         l, kPanel, 14, kAccent, Qt::AlignVCenter | Qt::AlignLeft);
         },
         true);
 }

@@ -14,7 +14,9 @@ namespace lkv::skinpaint {
 struct Picture {
     int number = 0;
     std::function<QImage(Lang)> draw;  // RGB32, magenta where transparent
-    bool hasWords = false;             // gets a Japanese copy under its Japanese number
+    // Gets a Japanese copy under its Japanese number, and Korean and Russian
+    // copies under its own number where they differ from the English one.
+    bool hasWords = false;
 };
 
 std::vector<Picture> SkinPictures();

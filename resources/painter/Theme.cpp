@@ -1,12 +1,18 @@
 #include "Theme.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 
 namespace lkv::skinpaint {
 
 QFont UiFont(Lang lang, double pixelSize, bool bold) {
-    QFont font(lang == Lang::Japanese ? QStringLiteral("Noto Sans CJK JP") : QStringLiteral("DejaVu Sans"));
+    // DejaVu carries Latin and Cyrillic; the CJK faces the kana, kanji and
+    // hangul, each with its own language's glyph forms.
+    const QString family = lang == Lang::Japanese ? QStringLiteral("Noto Sans CJK JP")
+                           : lang == Lang::Korean ? QStringLiteral("Noto Sans CJK KR")
+                                                  : QStringLiteral("DejaVu Sans");
+    QFont font(family);
     font.setPixelSize(static_cast<int>(pixelSize));
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -51,8 +57,19 @@ void FillGradient(QPainter& p, const QRectF& r, const QColor& top, const QColor&
 }
 
 void DrawText(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& color, int flags) {
+    QFont fitted = font;
+    const int floor = static_cast<int>(font.pixelSize() * kMinFontScale);
+    while (QFontMetricsF(fitted).horizontalAdvance(text) > r.width()) {
+        if (fitted.pixelSize() <= floor)
+            throw TextDoesNotFit(QStringLiteral("\"%1\" is %2 pixels wide, the picture has room for %3")
+                                     .arg(text)
+                                     .arg(QFontMetricsF(fitted).horizontalAdvance(text))
+                                     .arg(r.width())
+                                     .toStdString());
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    }
     p.save();
-    p.setFont(font);
+    p.setFont(fitted);
     p.setPen(color);
     p.drawText(r, flags, text);
     p.restore();

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 
 namespace lkv::skinpaint {
 
@@ -31,7 +32,10 @@ inline const QColor kTextDim(138, 146, 156);
 inline const QColor kGroove(16, 18, 22);
 }  // namespace theme
 
-enum class Lang { English, Japanese };
+// English pictures are the module's language-neutral ones; Japanese copies
+// take other numbers; Korean and Russian copies share the English number
+// under their own resource language.
+enum class Lang { English, Japanese, Korean, Russian };
 
 // The sans-serif face for the language, bold or not.
 QFont UiFont(Lang lang, double pixelSize, bool bold = false);
@@ -43,7 +47,16 @@ QImage Flatten(const QImage& argb, const QColor& matte);
 
 // Vertical gradient fill of a rectangle.
 void FillGradient(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom);
+// Draws the text in one line, its font shrunk as far as kMinFontScale so that
+// it fits the rectangle's width; throws TextDoesNotFit when even that is too
+// wide, so a long translation fails the build instead of being cut.
 void DrawText(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& color,
               int flags = Qt::AlignCenter);
+inline constexpr double kMinFontScale = 0.8;
+
+class TextDoesNotFit : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 }  // namespace lkv::skinpaint

@@ -408,7 +408,7 @@ QImage Overview(const ResourceModule& module, LanguageId language) {
         const int x = static_cast<int>(i % kColumns) * kCell;
         const int y = static_cast<int>(i / kColumns) * kCell + kCaption;
         const std::uint16_t number = LocalisedBitmapNumber(names[i].number, language);
-        const SkinPicture picture = LoadModuleBitmap(module, number);
+        const SkinPicture picture = LoadModuleBitmap(module, number, language);
         if (picture) {
             QImage shown = picture.keyed();
             if (shown.width() > kCell - 8 || shown.height() > kCell - 24)

@@ -177,9 +177,10 @@ void ResStorage::ParseItem(const tinyxml2::XMLElement& item) {
 SkinPicture ResStorage::LoadSkinBitmap(std::string_view name) {
     const std::uint16_t number = LocalisedBitmapNumber(BitmapNumberForName(name), language_);
     if (number == 0 || !module_) return {};
-    if (const auto it = loaded_.find(number); it != loaded_.end()) return it->second;
-    SkinPicture image = LoadModuleBitmap(*module_, number);
-    loaded_.emplace(number, image);
+    const auto key = std::make_pair(number, language_);
+    if (const auto it = loaded_.find(key); it != loaded_.end()) return it->second;
+    SkinPicture image = LoadModuleBitmap(*module_, number, language_);
+    loaded_.emplace(key, image);
     return image;
 }
 
@@ -227,8 +228,8 @@ ColorRef ResStorage::GetComboColor(int which, ComboPair pair) const {
     return which == 1 ? combo->normal_bg : combo->normal_fg;
 }
 
-SkinPicture LoadModuleBitmap(const ResourceModule& module, std::uint16_t number) {
-    const auto dib = module.Find(ResourceName(kRtBitmap), ResourceName(number), kLangNeutral);
+SkinPicture LoadModuleBitmap(const ResourceModule& module, std::uint16_t number, LanguageId language) {
+    const auto dib = module.Find(ResourceName(kRtBitmap), ResourceName(number), language);
     if (!dib) return {};
     int bits = 0;
     const auto image = DecodeDib(*dib, &bits);

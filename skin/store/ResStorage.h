@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tinyxml2 {
@@ -53,8 +54,11 @@ class ResStorage {
     // One <item>: ignored unless its type is one of the six kinds and it has
     // id, location and size; an id already held by that kind keeps the first.
     void ParseItem(const tinyxml2::XMLElement& item);
-    // Null for a name outside the table or a picture the module lacks. The
-    // same number always gives the same shared picture.
+    // The name's number, renumbered for Japanese, loaded in the store's
+    // language: the Korean or Russian copy where the module has one, the
+    // language-neutral (English) picture otherwise. Null for a name outside
+    // the table or a picture the module lacks. The same number in the same
+    // language always gives the same shared picture.
     SkinPicture LoadSkinBitmap(std::string_view name);
 
     // The item's rectangle with the origin's top-left corner as (0, 0); the
@@ -85,10 +89,12 @@ class ResStorage {
     std::map<SkinId, SkinList> lists_;
     std::map<SkinId, SkinDummy> dummies_;
     std::map<SkinId, SkinCombo> combos_;
-    std::map<std::uint16_t, SkinPicture> loaded_;  // by bitmap number; null = not in the module
+    // By bitmap number and the language it was looked up in; null = not in the module.
+    std::map<std::pair<std::uint16_t, LanguageId>, SkinPicture> loaded_;
 };
 
-// Loads bitmap resource `number` (any language) from the module.
-SkinPicture LoadModuleBitmap(const ResourceModule& module, std::uint16_t number);
+// Loads bitmap resource `number` from the module: the copy in `language`,
+// else the module's fallback (the language-neutral copy first).
+SkinPicture LoadModuleBitmap(const ResourceModule& module, std::uint16_t number, LanguageId language = kLangNeutral);
 
 }  // namespace lkv

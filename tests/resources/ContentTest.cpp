@@ -4,6 +4,7 @@
 
 #include "platform/StringIds.h"
 #include "skin/store/BitmapNames.h"
+#include "skin/store/Dib.h"
 #include "skin/store/ResStorage.h"
 #include "StoreFixture.h"
 
@@ -62,7 +63,7 @@ TEST_F(Module, EveryTableNameLoadsAPictureInEveryLanguage) {
     for (LanguageId language : kLanguages) {
         for (const BitmapName& row : BitmapNames()) {
             const std::uint16_t number = LocalisedBitmapNumber(row.number, language);
-            const SkinPicture picture = LoadModuleBitmap(*module_, number);
+            const SkinPicture picture = LoadModuleBitmap(*module_, number, language);
             ASSERT_TRUE(picture) << row.name << " (" << number << ") in " << language;
             EXPECT_EQ(picture.bitCount(), 24) << row.name;
             EXPECT_GT(picture.width(), 0);
@@ -70,41 +71,62 @@ TEST_F(Module, EveryTableNameLoadsAPictureInEveryLanguage) {
     }
 }
 
-TEST_F(Module, JapanesePicturesCarryTheirOwnWords) {
+TEST_F(Module, PicturesWithWordsHaveTheirOwnInEveryLanguage) {
     // Pictures with words: the Japanese copy differs; the rest are the same size.
     // The Japanese copies of 404-413 are 424-433, those of 480-511 are 512-543.
+    // The Korean and Russian copies keep the English number in their own
+    // language, and the English picture stays the language-neutral one.
     const std::set<int> wordless = {483, 484, 508, 509};
     for (int number = 404; number <= 511; ++number) {
         if (number > 413 && number < 480) continue;
+        const auto n = static_cast<std::uint16_t>(number);
         const int japaneseNumber = number <= 413 ? number + 20 : number + 32;
-        const SkinPicture base = LoadModuleBitmap(*module_, static_cast<std::uint16_t>(number));
+        const SkinPicture base = LoadModuleBitmap(*module_, n);
         const SkinPicture japanese = LoadModuleBitmap(*module_, static_cast<std::uint16_t>(japaneseNumber));
         ASSERT_TRUE(base && japanese) << number;
+        EXPECT_TRUE(module_->FindExact(ResourceName(kRtBitmap), ResourceName(n), kLangNeutral)) << number;
         EXPECT_EQ(base.opaque().size(), japanese.opaque().size()) << number;
-        if (!wordless.count(number)) {
-            EXPECT_NE(base.opaque(), japanese.opaque()) << number;
+        if (wordless.count(number)) continue;
+        EXPECT_NE(base.opaque(), japanese.opaque()) << number;
+        std::vector<QImage> localised;
+        for (LanguageId language : {kLangKorean, kLangRussian}) {
+            ASSERT_TRUE(module_->FindExact(ResourceName(kRtBitmap), ResourceName(n), language))
+                << number << " has no copy in " << language;
+            const SkinPicture picture = LoadModuleBitmap(*module_, n, language);
+            ASSERT_TRUE(picture) << number << " in " << language;
+            EXPECT_EQ(picture.bitCount(), 24) << number;
+            EXPECT_EQ(picture.opaque().size(), base.opaque().size()) << number << " in " << language;
+            EXPECT_NE(picture.opaque(), base.opaque()) << number << " in " << language;
+            EXPECT_NE(picture.opaque(), japanese.opaque()) << number << " in " << language;
+            localised.push_back(picture.opaque());
         }
+        EXPECT_NE(localised[0], localised[1]) << number;
     }
 }
 
 TEST_F(Module, ButtonStatesDifferAndButtonsAreKeyed) {
-    for (const BitmapName& row : BitmapNames()) {
-        const std::string& name = row.name;
-        if (name.rfind("button_", 0) != 0) continue;
-        const SkinPicture picture = LoadModuleBitmap(*module_, row.number);
-        ASSERT_TRUE(picture);
-        EXPECT_EQ(picture.opaque().pixel(0, 0), kMagentaKey) << name << ": corner not transparent";
-        const auto at = name.rfind("_normal.bmp");
-        if (at == std::string::npos) continue;
-        const std::string stem = name.substr(0, at);
-        std::vector<QImage> states = {picture.opaque()};
-        for (const char* state : {"_hover.bmp", "_press.bmp"}) {
-            const std::uint16_t n = BitmapNumberForName(stem + state);
-            if (n) states.push_back(LoadModuleBitmap(*module_, n).opaque());
+    for (LanguageId language : kLanguages) {
+        auto load = [&](std::uint16_t number) {
+            return LoadModuleBitmap(*module_, LocalisedBitmapNumber(number, language), language);
+        };
+        for (const BitmapName& row : BitmapNames()) {
+            const std::string& name = row.name;
+            if (name.rfind("button_", 0) != 0) continue;
+            const SkinPicture picture = load(row.number);
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture.opaque().pixel(0, 0), kMagentaKey) << name << ": corner not transparent in " << language;
+            const auto at = name.rfind("_normal.bmp");
+            if (at == std::string::npos) continue;
+            const std::string stem = name.substr(0, at);
+            std::vector<QImage> states = {picture.opaque()};
+            for (const char* state : {"_hover.bmp", "_press.bmp"}) {
+                const std::uint16_t n = BitmapNumberForName(stem + state);
+                if (n) states.push_back(load(n).opaque());
+            }
+            for (std::size_t i = 0; i < states.size(); ++i)
+                for (std::size_t j = i + 1; j < states.size(); ++j)
+                    EXPECT_NE(states[i], states[j]) << stem << " " << i << j << " in " << language;
         }
-        for (std::size_t i = 0; i < states.size(); ++i)
-            for (std::size_t j = i + 1; j < states.size(); ++j)
-                EXPECT_NE(states[i], states[j]) << stem << " " << i << j;
     }
 }
 
@@ -266,6 +288,33 @@ TEST_F(Skin, EveryPlannedIdHasItsKindAndPictures) {
             }
         }
         EXPECT_NE(store->GetComboColor(1, ComboPair::Highlight), store->GetComboColor(1, ComboPair::Normal));
+    }
+}
+
+// The windows' pictures with words come in the store's language: Japanese by
+// its own numbers, Korean and Russian by the English ones.
+TEST_F(Skin, WindowsShowThePicturesOfTheirLanguage) {
+    struct Piece {
+        SkinId id;
+        std::uint16_t number;
+    } pieces[] = {{0x10000210, 498}, {0x10000201, 497}, {0x10000309, 485}};
+    const ResStorage& english = *stores_.front();
+    for (const Piece& piece : pieces) {
+        const QImage englishPicture = (*english.GetImages(piece.id))[0].opaque();
+        for (const auto& store : stores_) {
+            const LanguageId language = store->Language();
+            const SkinPicture shown = (*store->GetImages(piece.id))[0];
+            ASSERT_TRUE(shown) << std::hex << piece.id;
+            EXPECT_EQ(shown.number(), LocalisedBitmapNumber(piece.number, language)) << std::hex << piece.id;
+            const auto exact = language == kLangEnglish || language == kLangJapanese ? kLangNeutral : language;
+            const auto dib = module_->FindExact(ResourceName(kRtBitmap), ResourceName(shown.number()), exact);
+            ASSERT_TRUE(dib) << std::hex << piece.id << " in " << std::dec << language;
+            EXPECT_EQ(shown.opaque(), DecodeDib(*dib)->convertToFormat(QImage::Format_RGB32))
+                << std::hex << piece.id << " in " << std::dec << language;
+            if (language != kLangEnglish) {
+                EXPECT_NE(shown.opaque(), englishPicture) << std::hex << piece.id << " in " << std::dec << language;
+            }
+        }
     }
 }
 

@@ -44,7 +44,8 @@ TEST_F(InspectResCommand, PrintsStringsBitmapsAndLayouts) {
     EXPECT_EQ(out.rfind("{\"strings\": {\"1033\": {\"160\": ", 0), 0u) << out.substr(0, 80);
     for (const char* expected :
          {"\"1041\": {\"160\": \"録画ファイル", "\"1049\": {\"160\": \"Выберите", "\"bitmaps\": {",
-          "\"299\": [200, 32, 24]", "\"424\": [", "\"layouts\": {\"297\": {\"1033\": [", "\"id\": \"10000301\"",
+          "\"299\": [200, 32, 24]", "\"424\": [", "\"485\": [96, 32, 24]", "\"485-1042\": [96, 32, 24]",
+          "\"485-1049\": [96, 32, 24]", "\"layouts\": {\"297\": {\"1033\": [", "\"id\": \"10000301\"",
           "\"images\": {\"start\": \"static_password_dlg_bg.bmp\"}", "\"298\": {\"1033\": [", "\"1049\": ["})
         EXPECT_NE(out.find(expected), std::string::npos) << expected;
 }
@@ -56,7 +57,9 @@ TEST_F(InspectResCommand, WritesPngsAndSheets) {
     std::size_t pngs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir_ / "png"))
         pngs += entry.path().extension() == ".png";
-    EXPECT_EQ(pngs, 199u + 42u);
+    // The named pictures, the Japanese copies, and one file for each Korean
+    // and Russian copy rather than one overwriting the English picture.
+    EXPECT_EQ(pngs, 199u + 42u + 2 * 38u);
     for (const char* page : {"main", "control-panel", "sensor", "map", "big-map", "playlist", "information", "settings",
                              "password", "card-format", "pictures"})
         for (const char* language : {"1033", "1041", "1042", "1049"}) {

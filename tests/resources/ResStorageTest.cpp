@@ -65,23 +65,45 @@ TEST(BitmapNameTable, HasEveryRowAndTheRenumbering) {
 }
 
 // The fixture's bitmaps are n pixels wide for number 404 → 10, 424 → 11,
-// 485 → 12, 517 → 13, 544 → 14.
-TEST_F(Store, LoadsBitmapsWithTheJapaneseNumbers) {
+// 485 → 12, 517 → 13, 544 → 14, and the Korean 404 → 15, the Russian 485 → 16.
+TEST_F(Store, LoadsThePictureOfTheInterfaceLanguage) {
     ResStorage english(module_.get());
+    ResStorage unknown(module_.get());
+    ResStorage korean(module_.get());
+    ResStorage russian(module_.get());
     ResStorage japanese(module_.get());
+    unknown.SelectLanguage(dir_, QLocale(QLocale::German, QLocale::Germany));
+    korean.SelectLanguage(dir_, QLocale(QLocale::Korean, QLocale::SouthKorea));
+    russian.SelectLanguage(dir_, QLocale(QLocale::Russian, QLocale::Russia));
+    ASSERT_EQ(unknown.Language(), kLangEnglish);
+    ASSERT_EQ(korean.Language(), kLangKorean);
+    ASSERT_EQ(russian.Language(), kLangRussian);
     SelectJapanese(japanese);
+    // Japanese by its own numbers; Korean and Russian by the English number
+    // in their language, else the neutral picture.
     struct Case {
         const char* name;
-        int englishWidth;
-        int japaneseWidth;
-    } cases[] = {{"kmh.bmp", 10, 11}, {"button_ok_normal.bmp", 12, 13}, {"button_report_normal.bmp", 14, 14}};
+        int english, japanese, korean, russian;
+    } cases[] = {{"kmh.bmp", 10, 11, 15, 10},
+                 {"button_ok_normal.bmp", 12, 13, 12, 16},
+                 {"button_report_normal.bmp", 14, 14, 14, 14}};
     for (const Case& c : cases) {
-        const SkinPicture e = english.LoadSkinBitmap(c.name);
-        const SkinPicture j = japanese.LoadSkinBitmap(c.name);
-        ASSERT_TRUE(e && j) << c.name;
-        EXPECT_EQ(e.width(), c.englishWidth) << c.name;
-        EXPECT_EQ(j.width(), c.japaneseWidth) << c.name;
+        const std::pair<ResStorage*, int> expected[] = {{&english, c.english},
+                                                        {&unknown, c.english},
+                                                        {&japanese, c.japanese},
+                                                        {&korean, c.korean},
+                                                        {&russian, c.russian}};
+        for (const auto& [store, width] : expected) {
+            const SkinPicture picture = store->LoadSkinBitmap(c.name);
+            ASSERT_TRUE(picture) << c.name << " in " << store->Language();
+            EXPECT_EQ(picture.width(), width) << c.name << " in " << store->Language();
+        }
     }
+    // The items of the layout SelectLanguage read take them too: the first
+    // picture of 0x10000500 is kmh.bmp.
+    ASSERT_TRUE(korean.GetImages(0x10000500));
+    EXPECT_EQ((*korean.GetImages(0x10000500))[0].width(), 15);
+    EXPECT_EQ((*russian.GetImages(0x10000500))[1].width(), 16);                                // button_ok_normal.bmp
     EXPECT_TRUE(english.LoadSkinBitmap("kmh.bmp").sameAs(english.LoadSkinBitmap("kmh.bmp")));  // one shared picture
     EXPECT_FALSE(english.LoadSkinBitmap("button_opt_close_hover.bmp"));
     EXPECT_FALSE(english.LoadSkinBitmap("mph.bmp"));  // in the table, not in the module

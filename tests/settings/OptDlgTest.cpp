@@ -9,6 +9,7 @@
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/DialogCentring.h"
+#include "skin/store/BitmapNames.h"
 #include "skin/store/UiText.h"
 #include "tests/controls/GuiTestSupport.h"
 #include "tests/support/ModuleSkin.h"
@@ -284,6 +285,10 @@ TEST_F(OptDlgTest, CommandMapsAChosenFolderToTheDialogAndRemembersIt) {
 }
 
 TEST_F(OptDlgTest, ScreenshotsInEveryLanguage) {
+    // The title and the row labels are words of the background picture: the
+    // dialog shows its own language's copy.
+    const QRect words(0, 0, 200, 240);
+    std::map<LanguageId, QImage> shownWords;
     for (LanguageId language : test::kAllLanguages) {
         auto dialog = Open(language);
         ASSERT_EQ(dialog->size(), QSize(520, 420));
@@ -294,7 +299,16 @@ TEST_F(OptDlgTest, ScreenshotsInEveryLanguage) {
         EXPECT_EQ(qobject_cast<CStaticEx*>(dialog->Control(opt::kLevelLabel))->text(),
                   LoadUiText(ids::kStrLevelBase + 2, language));
         EXPECT_FALSE(LoadUiText(ids::kStrSettingsSaveFailed, language).isEmpty()) << language;
+
+        const QImage shown = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(words);
+        const SkinPicture own =
+            LoadModuleBitmap(Skin(language).module(), LocalisedBitmapNumber(498, language), language);
+        ASSERT_TRUE(own) << language;
+        EXPECT_EQ(shown, own.opaque().copy(words)) << language;
+        shownWords[language] = shown;
     }
+    for (LanguageId language : {kLangJapanese, kLangKorean, kLangRussian})
+        EXPECT_NE(shownWords[language], shownWords[kLangEnglish]) << language;
 }
 
 }  // namespace
