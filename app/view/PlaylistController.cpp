@@ -139,6 +139,7 @@ void PlaylistController::RunTurn() {
         if (batch.items.empty()) {
             const std::string first = std::move(batch.firstAdded);
             batches_.pop_front();
+            DebugLine("playlist rows " + std::to_string(list_.RowCount()));
             // Found by name: rows may have been deleted while the scan ran.
             if (const int row = first.empty() ? -1 : FindRow(first); row >= 0) playback_.PlayRow(row);
             break;
