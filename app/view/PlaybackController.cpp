@@ -17,7 +17,8 @@ PlaybackController::PlaybackController(PlaybackPorts ports) : io_(ports) {}
 bool PlaybackController::PlayRow(int row) {
     if (row < 0 || row >= io_.playlist.RowCount()) return false;
     if (OpenRow(row)) return true;
-    // The row the user has just been told about, for a run that watches.
+    // The row the user has just been told about (the box is answered by
+    // now), for a run that watches.
     DebugLine("cannot play row " + std::to_string(row) + ": " + io_.playlist.RowName(row).value_or(""));
     return false;
 }
@@ -442,8 +443,8 @@ void PlaybackController::OnReadError(std::uintptr_t wParam, std::intptr_t lParam
     const int row = io_.playlist.CurrentIndex();
     StopAndForget();
     if (wParam != 1) return;
-    DebugLine("cannot play row " + std::to_string(row) + ": " + io_.playlist.RowName(row).value_or(""));
     io_.displays.ShowMessage(ids::kStrPlaybackFailed);
+    DebugLine("cannot play row " + std::to_string(row) + ": " + io_.playlist.RowName(row).value_or(""));
 }
 
 void PlaybackController::KeepScreenSaverAway(bool restart) {
