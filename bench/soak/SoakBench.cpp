@@ -22,8 +22,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -32,6 +30,7 @@
 #include <vector>
 
 #include "bench/soak/DebugTrail.h"
+#include "bench/soak/SoakUser.h"
 #include "platform/StringIds.h"
 #include "tests/program/PlayerRun.h"
 #include "tests/support/CameraFile.h"
@@ -140,6 +139,7 @@ std::vector<std::pair<std::string, Bytes>> HostileFiles(const Bytes& good) {
 
 struct RunFigures {
     int listed = 0, started = 0, tried = 0, boxes = 0, userStarts = 0, wrongStarts = 0;
+    int peakRow = -1;  // the row last tried when resident memory peaked
     std::vector<RowFailure> failures;
     Sample warm, end, peak;
     bool crashed = false, hung = false, leftovers = false;
@@ -147,142 +147,10 @@ struct RunFigures {
     std::filesystem::path boxShot;
 };
 
-// Where things are in the main window at its first size and in the playlist panel.
-const QSize kFrameSize(1000, 698);
-const QPoint kPlayButton(328, 664);
-const QRect kPlaylistRows(6, 46, 400, 85);  // the five rows the panel shows
-constexpr int kPlaylistRowHeight = 17;
-constexpr int kPanelHeight = 170;
-
-// The colour most of a row's pixels have: its background.
-QRgb RowBackground(const QImage& rows, int row) {
-    std::map<QRgb, int> counts;
-    for (int y = row * kPlaylistRowHeight + 2; y < (row + 1) * kPlaylistRowHeight - 2; ++y)
-        for (int x = 0; x < rows.width(); ++x) ++counts[rows.pixel(x, y) & 0xffffff];
-    return std::max_element(counts.begin(), counts.end(),
-                            [](const auto& a, const auto& b) { return a.second < b.second; })
-        ->first;
-}
-
-// Which of the shown rows is highlighted: the one whose background differs
-// from all the others'; nullopt when there is not exactly one.
-std::optional<int> HighlightedRow(const QImage& rows) {
-    constexpr int kShown = 5;
-    std::map<QRgb, std::vector<int>> byColour;
-    for (int r = 0; r < kShown; ++r) byColour[RowBackground(rows, r)].push_back(r);
-    if (byColour.size() != 2) return std::nullopt;
-    for (const auto& [colour, which] : byColour)
-        if (which.size() == 1) return which.front();
-    return std::nullopt;
-}
-
-// The user's side of a run: answering the program's boxes, and starting the
-// next row by hand where playback stopped at one that could not be played.
-class User {
-  public:
-    User(test::Desktop& desktop, test::PlayerRun& run) : desktop_(desktop), run_(run) {}
-
-    // Waits for the main window at its first size and its three panels;
-    // every window shown then is the program's own, not a box.
-    bool WaitForTheDesktop() {
-        return test::WaitUntil(
-            [&] {
-                frame_ = run_.Frame();
-                if (!frame_ || frame_->geometry.size() != kFrameSize) return false;
-                const std::vector<test::TopLevel> shown = run_.Windows();
-                panels_.clear();
-                for (const test::TopLevel& t : shown)
-                    if (t.geometry.height() == kPanelHeight && std::abs(t.geometry.top() - frame_->geometry.bottom() - 1) <= 4)
-                        panels_.push_back(t);
-                if (panels_.size() != 3) return false;
-                std::sort(panels_.begin(), panels_.end(),
-                          [](const auto& a, const auto& b) { return a.geometry.x() < b.geometry.x(); });
-                for (const test::TopLevel& t : shown) known_.insert(t.window);
-                return true;
-            },
-            test::kWindowWait, 100ms);
-    }
-
-    // One look for a box: gives a new one the keyboard, presses Return once
-    // it has it, and counts it when it has gone. True when one was confirmed.
-    bool ConfirmBoxes(const std::function<void(const test::TopLevel&)>& shown) {
-        const std::vector<test::TopLevel> windows = run_.Windows();
-        if (box_ && std::none_of(windows.begin(), windows.end(),
-                                 [&](const test::TopLevel& t) { return t.window == box_->window; })) {
-            const bool answered = boxAnswered_;
-            box_.reset();
-            if (answered) return true;
-            std::fprintf(stderr, "a box went away unanswered\n");
-            return false;
-        }
-        if (!box_) {
-            for (const test::TopLevel& t : windows) {
-                if (known_.count(t.window)) continue;
-                known_.insert(t.window);
-                if (t.geometry.width() >= kFrameSize.width()) continue;  // the frame in full screen
-                box_ = t;
-                boxSince_ = Clock::now();
-                boxAnswered_ = false;
-                shown(t);
-                break;
-            }
-        }
-        if (!box_ || boxAnswered_) return false;
-        // The box takes the focus as it shows; ask for it when it has not.
-        if (!desktop_.x().HoldsFocus(box_->window)) {
-            if (Clock::now() - boxSince_ > 20s) {
-                std::fprintf(stderr, "a box never got the keyboard\n");
-                box_.reset();
-                return false;
-            }
-            desktop_.Xdotool({"windowfocus", std::to_string(box_->window)});
-            return false;
-        }
-        // Typed, as on a keyboard, into the window that has the focus. (Sent
-        // to the box by handle, the release would find it already gone.)
-        boxAnswered_ = desktop_.Xdotool({"key", "Return"});
-        return false;
-    }
-    bool BoxShown() const { return box_.has_value(); }
-
-    // Starts row by hand after playback stopped with selected the playlist's
-    // selected row: a click on that row, Down until the wanted one, then Play.
-    bool StartRow(int row, int selected) {
-        const QRect rows = kPlaylistRows.translated(panels_[1].geometry.topLeft());
-        const std::optional<int> shownAt = HighlightedRow(desktop_.x().Grab(rows));
-        if (!shownAt) {
-            std::fprintf(stderr, "the playlist shows no selected row to start from\n");
-            return false;
-        }
-        if (!desktop_.Click(rows.x() + rows.width() / 2, rows.y() + *shownAt * kPlaylistRowHeight + kPlaylistRowHeight / 2))
-            return false;
-        if (!test::WaitUntil([&] { return desktop_.x().HoldsFocus(panels_[1].window); }, 10s, 50ms)) {
-            std::fprintf(stderr, "the playlist did not take the keyboard\n");
-            return false;
-        }
-        for (int r = selected; r < row; ++r) desktop_.Xdotool({"key", "Down"});
-        const bool pressed = desktop_.Click(frame_->geometry.x() + kPlayButton.x(), frame_->geometry.y() + kPlayButton.y());
-        // The hand leaves the button before a tip can show.
-        desktop_.Xdotool({"mousemove", "0", "0"});
-        return pressed;
-    }
-
-    std::optional<test::TopLevel> Frame() const { return frame_; }
-
-  private:
-    test::Desktop& desktop_;
-    test::PlayerRun& run_;
-    std::optional<test::TopLevel> frame_;
-    std::vector<test::TopLevel> panels_;
-    std::set<xcb_window_t> known_;
-    std::optional<test::TopLevel> box_;
-    Clock::time_point boxSince_;
-    bool boxAnswered_ = false;
-};
-
 // Plays the card from its first row to its last, starting by hand past any
 // row that could not be played.
-RunFigures PlayThrough(const std::filesystem::path& card, int warmRows, const std::string& shotName) {
+// Warm-up ends at the row warmShare of the listed rows in.
+RunFigures PlayThrough(const std::filesystem::path& card, double warmShare, const std::string& shotName) {
     RunFigures f;
     test::Desktop desktop;
     if (!desktop.Start(1920, 1080, true)) {
@@ -291,7 +159,7 @@ RunFigures PlayThrough(const std::filesystem::path& card, int warmRows, const st
         return f;
     }
     test::PlayerRun run(desktop);
-    User user(desktop, run);
+    SoakUser user(desktop, run);
     if (!run.Start({card.string()}, {"LKV_MAP_ONLINE=0"}) || !run.SetPasswordAndWaitForFrame() ||
         !user.WaitForTheDesktop()) {
         std::fprintf(stderr, "the program did not start: %s\n", run.Errors().c_str());
@@ -303,9 +171,9 @@ RunFigures PlayThrough(const std::filesystem::path& card, int warmRows, const st
     bool warmed = false;
     DebugTrail trail;
     std::optional<Clock::time_point> lastRowSince;
-    int continuedPast = -1;             // the failed row the last start by hand went past
-    int startedByHand = -1;             // the row it asked for, until the program names one
-    int selected = -1;                  // the playlist's selected row, as the user left it
+    int continuedPast = -1;  // the failed row the last start by hand went past
+    int startedByHand = -1;  // the row it asked for, until the program names one
+    int selected = -1;       // the playlist's selected row, as the user left it
     for (;;) {
         std::this_thread::sleep_for(200ms);
         if (!run.Running()) {
@@ -325,10 +193,13 @@ RunFigures PlayThrough(const std::filesystem::path& card, int warmRows, const st
             startedByHand = -1;
         }
         const Sample now = SampleOf(run.Pid());
-        f.peak.rssKb = std::max(f.peak.rssKb, now.rssKb);
+        if (now.rssKb > f.peak.rssKb) {
+            f.peak.rssKb = now.rssKb;
+            f.peakRow = trail.LastAttempt();
+        }
         f.peak.threads = std::max(f.peak.threads, now.threads);
         f.peak.descriptors = std::max(f.peak.descriptors, now.descriptors);
-        if (!warmed && trail.LastAttempt() >= warmRows) {
+        if (!warmed && trail.ListedRows() && trail.LastAttempt() >= int(*trail.ListedRows() * warmShare)) {
             f.warm = now;
             warmed = true;
         }
@@ -395,16 +266,17 @@ RunFigures PlayThrough(const std::filesystem::path& card, int warmRows, const st
 void Print(const char* what, const RunFigures& f) {
     const int box178 = int(std::count_if(f.failures.begin(), f.failures.end(),
                                          [](const RowFailure& r) { return r.box == int(ids::kStrPlaybackFailed); }));
-    std::printf("%s: %d rows listed, %d started (%d of them by hand) in %.0f s, %d message boxes confirmed%s%s\n",
-                what, f.listed, f.started, f.userStarts, f.seconds, f.boxes, f.crashed ? ", CRASHED" : "",
+    std::printf("%s: %d rows listed, %d started (%d of them by hand) in %.0f s, %d message boxes confirmed%s%s\n", what,
+                f.listed, f.started, f.userStarts, f.seconds, f.boxes, f.crashed ? ", CRASHED" : "",
                 f.hung ? ", HUNG" : "");
     std::printf("  rows tried %d of %d; rows that showed box %d: %d\n", f.tried, f.listed, int(ids::kStrPlaybackFailed),
                 box178);
     for (const RowFailure& r : f.failures)
         std::printf("    row %3d %s: box %s\n", r.row, r.name.c_str(), r.box ? std::to_string(*r.box).c_str() : "none");
     if (f.wrongStarts > 0) std::printf("  starts by hand that took another row: %d\n", f.wrongStarts);
-    std::printf("  RSS      warm %7.1f MB  end %7.1f MB  growth %+6.1f MB  peak %7.1f MB\n", f.warm.rssKb / 1024.0,
-                f.end.rssKb / 1024.0, (f.end.rssKb - f.warm.rssKb) / 1024.0, f.peak.rssKb / 1024.0);
+    std::printf("  RSS      warm %7.1f MB  end %7.1f MB  growth %+6.1f MB  peak %7.1f MB (at row %d)\n",
+                f.warm.rssKb / 1024.0, f.end.rssKb / 1024.0, (f.end.rssKb - f.warm.rssKb) / 1024.0,
+                f.peak.rssKb / 1024.0, f.peakRow);
     std::printf("  threads  warm %4d  end %4d  peak %4d\n", f.warm.threads, f.end.threads, f.peak.threads);
     std::printf("  fds      warm %4d  end %4d  peak %4d\n", f.warm.descriptors, f.end.descriptors, f.peak.descriptors);
     std::printf("  processes left after close (program, office, anything it started): %s\n",
@@ -433,23 +305,28 @@ int main(int argc, char** argv) {
     for (int n = 0; n < recordings; ++n) Write(card / RecordingName(n), good);
 
     // Hostile files, each followed by a good recording: past every one that
-    // cannot be played, playback goes on from the next row.
+    // cannot be played, playback goes on from the next row. Several passes,
+    // so that the figures after the first show what the failures leave.
+    constexpr int kHostilePasses = 3;
     const auto hostile = base / "hostile-card";
     std::filesystem::create_directories(hostile);
     int files = 0;
-    for (const auto& [what, bytes] : HostileFiles(good)) {
-        std::printf("hostile %-14s -> %s\n", what.c_str(), RecordingName(files, 9).c_str());
-        Write(hostile / RecordingName(files++, 9), bytes);
-        Write(hostile / RecordingName(files++, 9), good);
-    }
+    const auto variants = HostileFiles(good);
+    for (int pass = 0; pass < kHostilePasses; ++pass)
+        for (const auto& [what, bytes] : variants) {
+            if (pass == 0) std::printf("hostile %-14s -> %s\n", what.c_str(), RecordingName(files, 9).c_str());
+            Write(hostile / RecordingName(files++, 9), bytes);
+            Write(hostile / RecordingName(files++, 9), good);
+        }
+    std::printf("hostile card: %d passes, %d files\n", kHostilePasses, files);
     std::fflush(stdout);
 
-    const RunFigures soak = PlayThrough(card, std::min(20, recordings / 2), "");
+    const RunFigures soak = PlayThrough(card, 0.1, "");
     Print("back to back", soak);
     std::fflush(stdout);
     // Files the catalogue refuses get no row; the rest are tried in turn,
     // the user starting the next row where one could not be played.
-    const RunFigures rough = PlayThrough(hostile, 1, "soak-hostile-box.png");
+    const RunFigures rough = PlayThrough(hostile, 1.0 / kHostilePasses, "soak-hostile-box.png");
     Print("hostile card", rough);
     const auto sound = [](const RunFigures& f) {
         return !f.crashed && !f.hung && !f.leftovers && f.listed > 0 && f.tried == f.listed && f.wrongStarts == 0 &&

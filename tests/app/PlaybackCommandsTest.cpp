@@ -211,8 +211,8 @@ TEST(PlaybackMessages, AReadErrorStopsOnlyThePlayerItNames) {
     EXPECT_FALSE(rig.controller.HasPlayer());
     EXPECT_EQ(rig.displays.messages.size(), 1u);
     // Only the row whose failure was shown is named as failed.
-    EXPECT_EQ(lines, (std::vector<std::string>{"cannot play row 1: R260812083010fn.mp4",
-                                               "play row 2: R260812083020fn.mp4"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"cannot play row 1: R260812083010fn.mp4", "play row 2: R260812083020fn.mp4"}));
 }
 
 TEST(PlaybackMessages, RendererRecoveryIsPolledFromTheTick) {
