@@ -17,6 +17,14 @@ PlaybackController::PlaybackController(PlaybackPorts ports) : io_(ports) {}
 
 bool PlaybackController::PlayRow(int row) {
     if (row < 0 || row >= io_.playlist.RowCount()) return false;
+    if (OpenRow(row)) return true;
+    // The row the user has just been told about (the box is answered by
+    // now), for a run that watches.
+    DebugLine("cannot play row " + std::to_string(row) + ": " + io_.playlist.RowName(row).value_or(""));
+    return false;
+}
+
+bool PlaybackController::OpenRow(int row) {
     const std::optional<std::string> name = io_.playlist.RowName(row);
     const std::optional<std::filesystem::path> path = name ? io_.recordings.PathOf(*name) : std::nullopt;
     if (!path) {
@@ -440,8 +448,11 @@ void PlaybackController::PollRecovery() {
 void PlaybackController::OnReadError(std::uintptr_t wParam, std::intptr_t lParam) {
     // A message still queued from a player closed since names another one.
     if (!HasPlayer() || lParam != state_.player) return;
+    const int row = io_.playlist.CurrentIndex();
     StopAndForget();
-    if (wParam == 1) io_.displays.ShowMessage(ids::kStrPlaybackFailed);
+    if (wParam != 1) return;
+    io_.displays.ShowMessage(ids::kStrPlaybackFailed);
+    DebugLine("cannot play row " + std::to_string(row) + ": " + io_.playlist.RowName(row).value_or(""));
 }
 
 void PlaybackController::KeepScreenSaverAway(bool restart) {

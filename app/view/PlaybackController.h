@@ -77,6 +77,7 @@ class PlaybackController {
     const std::string& LastSelectedPath() const { return state_.lastSelectedPath; }
 
   private:
+    bool OpenRow(int row);
     void StopAndForget();
     void StopPlayback(bool swapButtons);
     void ForgetSideData();

@@ -146,7 +146,7 @@ void PlaylistController::RunTurn() {
         if (batch.items.empty()) {
             const std::string first = std::move(batch.firstAdded);
             batches_.pop_front();
-            DebugLine("playlist: " + std::to_string(catalogue_.Entries().size()) + " recordings listed");
+            DebugLine("playlist: " + std::to_string(list_.RowCount()) + " rows listed");
             DebugRows();
             // Found by name: rows may have been deleted while the scan ran.
             if (const int row = first.empty() ? -1 : FindRow(first); row >= 0) playback_.PlayRow(row);

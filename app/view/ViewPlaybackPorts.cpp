@@ -10,6 +10,7 @@
 #include "map/MapScript.h"
 #include "panels/graph/C2DPushGraph.h"
 #include "panels/sensor/SensorDlg.h"
+#include "platform/messages/DebugChannel.h"
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
 
@@ -141,7 +142,11 @@ void ViewPlaybackPorts::ShowMapNotice(MapHost host, bool show) {
     if (MapDlg* map = Host(host)) map->ExecuteScript(show ? kShowNoticeTrue : kShowNoticeFalse);
 }
 
-void ViewPlaybackPorts::ShowMessage(ids::StringId id) { view_.ShowStringMessage(id); }
+void ViewPlaybackPorts::ShowMessage(ids::StringId id) {
+    // Written before the box waits for its answer.
+    DebugLine("message box " + std::to_string(id));
+    view_.ShowStringMessage(id);
+}
 
 void ViewPlaybackPorts::LeaveFullScreen() { view_.SetFullScreen(0, 0); }
 

@@ -279,7 +279,7 @@ std::optional<OpeningTimes> OpenLargeCard(const std::filesystem::path& card, int
     const auto opening = watch.WaitFor("playlist: opening", std::chrono::seconds(60));
     const auto firstRow = watch.WaitFor("playlist: first row listed", std::chrono::seconds(60));
     const auto allRows =
-        watch.WaitFor("playlist: " + std::to_string(files) + " recordings listed", std::chrono::seconds(120));
+        watch.WaitFor("playlist: " + std::to_string(files) + " rows listed", std::chrono::seconds(120));
     const auto picture = watch.WaitFor("engine: first picture", std::chrono::seconds(60));
     run.Stop();
     if (!opening || !firstRow || !allRows || !picture) {

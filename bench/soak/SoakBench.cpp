@@ -1,16 +1,19 @@
 // A long run of the real program on a private X server: 200 short
 // recordings played back to back through the end-of-recording advance, then
 // a card of hostile files (cut short, empty, scrambled media data, tables
-// that claim billions of entries) between good ones, played through the
-// same way. Any message box the program shows is confirmed as a user would.
-// Prints, per card, the rows played, the boxes confirmed, resident memory,
-// threads and descriptors after warm-up and at the end, and what was left
-// running after the program closed. Exits non-zero on a crash, a hang (no
-// row started for 60 s) or a process left behind.
+// that claim billions of entries) between good ones. The catalogue's rows
+// are counted as the program reports them (files it refuses get none). Any
+// message box is confirmed as a user would, and where playback stopped at a
+// row that could not be played, the user starts the next one from the
+// playlist. Prints, per card, the rows listed, started and failed with the
+// box each showed, resident memory, threads and descriptors after warm-up
+// and at the end, and what was left running after the program closed. Exits
+// non-zero on a crash, a hang (nothing happened for 60 s), a row never
+// tried or a process left behind.
 //
 //   lkv_bench_soak [--recordings N] [--keep DIR]
 
-#include <QGuiApplication>
+#include <QImage>
 
 #include <unistd.h>
 
@@ -19,17 +22,22 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/soak/DebugTrail.h"
+#include "bench/soak/SoakUser.h"
+#include "platform/StringIds.h"
 #include "tests/program/PlayerRun.h"
 #include "tests/support/CameraFile.h"
 #include "tests/support/FfmpegClip.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 namespace lkv::bench {
 namespace {
@@ -130,27 +138,20 @@ std::vector<std::pair<std::string, Bytes>> HostileFiles(const Bytes& good) {
 }
 
 struct RunFigures {
-    int rows = 0, played = 0, boxes = 0;
+    int listed = 0, started = 0, tried = 0, boxes = 0, userStarts = 0, wrongStarts = 0;
+    int peakRow = -1;  // the row last tried when resident memory peaked
+    std::vector<RowFailure> failures;
     Sample warm, end, peak;
     bool crashed = false, hung = false, leftovers = false;
     double seconds = 0;
+    std::filesystem::path boxShot;
 };
 
-int PlayedRows(const std::string& errors) {
-    int count = 0;
-    for (std::size_t at = errors.find("play row "); at != std::string::npos; at = errors.find("play row ", at + 1))
-        ++count;
-    return count;
-}
-int LastRow(const std::string& errors) {
-    const std::size_t at = errors.rfind("play row ");
-    return at == std::string::npos ? -1 : std::atoi(errors.c_str() + at + 9);
-}
-
-// Plays the card from its first row to its last; true when it got there.
-RunFigures PlayThrough(const std::filesystem::path& card, int rows, int warmRows) {
+// Plays the card from its first row to its last, starting by hand past any
+// row that could not be played.
+// Warm-up ends at the row warmShare of the listed rows in.
+RunFigures PlayThrough(const std::filesystem::path& card, double warmShare, const std::string& shotName) {
     RunFigures f;
-    f.rows = rows;
     test::Desktop desktop;
     if (!desktop.Start(1920, 1080, true)) {
         std::fprintf(stderr, "no X server: %s\n", desktop.Error().c_str());
@@ -158,62 +159,95 @@ RunFigures PlayThrough(const std::filesystem::path& card, int rows, int warmRows
         return f;
     }
     test::PlayerRun run(desktop);
-    if (!run.Start({card.string()}, {"LKV_MAP_ONLINE=0"}) || !run.SetPasswordAndWaitForFrame()) {
+    SoakUser user(desktop, run);
+    if (!run.Start({card.string()}, {"LKV_MAP_ONLINE=0"}) || !run.SetPasswordAndWaitForFrame() ||
+        !user.WaitForTheDesktop()) {
         std::fprintf(stderr, "the program did not start: %s\n", run.Errors().c_str());
         f.crashed = true;
         return f;
     }
     const auto started = Clock::now();
-    std::set<xcb_window_t> known;
-    for (const test::TopLevel& t : run.Windows()) known.insert(t.window);
     auto lastProgress = Clock::now();
-    int lastPlayed = 0;
     bool warmed = false;
+    DebugTrail trail;
     std::optional<Clock::time_point> lastRowSince;
+    int continuedPast = -1;  // the failed row the last start by hand went past
+    int startedByHand = -1;  // the row it asked for, until the program names one
+    int selected = -1;       // the playlist's selected row, as the user left it
     for (;;) {
         std::this_thread::sleep_for(200ms);
         if (!run.Running()) {
             f.crashed = true;
             break;
         }
-        const std::string errors = run.Errors();
-        const int played = PlayedRows(errors);
-        if (played != lastPlayed) {
-            lastPlayed = played;
-            lastProgress = Clock::now();
+        const int before = trail.LastAttempt();
+        const std::size_t startsBefore = trail.Started().size();
+        if (trail.Update(run.Errors()) > 0) lastProgress = Clock::now();
+        if (trail.Started().size() != startsBefore) selected = trail.Started().back();
+        if (startedByHand >= 0 && trail.LastAttempt() != before) {
+            if (trail.LastAttempt() != startedByHand) {
+                std::fprintf(stderr, "asked for row %d by hand, the program took row %d\n", startedByHand,
+                             trail.LastAttempt());
+                ++f.wrongStarts;
+            }
+            startedByHand = -1;
         }
         const Sample now = SampleOf(run.Pid());
-        f.peak.rssKb = std::max(f.peak.rssKb, now.rssKb);
+        if (now.rssKb > f.peak.rssKb) {
+            f.peak.rssKb = now.rssKb;
+            f.peakRow = trail.LastAttempt();
+        }
         f.peak.threads = std::max(f.peak.threads, now.threads);
         f.peak.descriptors = std::max(f.peak.descriptors, now.descriptors);
-        if (!warmed && LastRow(errors) >= warmRows) {
+        if (!warmed && trail.ListedRows() && trail.LastAttempt() >= int(*trail.ListedRows() * warmShare)) {
             f.warm = now;
             warmed = true;
         }
-        // A message box: confirmed as a user would.
-        for (const test::TopLevel& t : run.Windows()) {
-            if (known.count(t.window)) continue;
-            if (t.geometry.width() >= 974) {
-                known.insert(t.window);
-                continue;
-            }
-            if (desktop.Focus(t.window) && desktop.Xdotool({"key", "--window", std::to_string(t.window), "Return"})) {
-                ++f.boxes;
-                known.insert(t.window);
+
+        const bool confirmed = user.ConfirmBoxes([&](const test::TopLevel& box) {
+            if (!f.boxShot.empty() || shotName.empty()) return;
+            // The box over the player, once both have painted.
+            std::this_thread::sleep_for(500ms);
+            const QRect whole = user.Frame()->geometry.united(box.geometry).adjusted(0, 0, 0, kPanelHeight);
+            std::filesystem::create_directories(test::ArtefactFolder());
+            f.boxShot = test::ArtefactFolder() / shotName;
+            desktop.x().Grab(whole).save(QString::fromStdString(f.boxShot.string()));
+        });
+        if (confirmed) {
+            ++f.boxes;
+            lastProgress = Clock::now();
+        }
+
+        const std::optional<int> listed = trail.ListedRows();
+        // Stopped at a row that could not be played: the next one, by hand.
+        if (listed && !user.BoxShown() && !trail.BoxPending() && trail.LastAttemptFailed() &&
+            trail.LastAttempt() != continuedPast && trail.LastAttempt() + 1 < *listed) {
+            continuedPast = trail.LastAttempt();
+            startedByHand = continuedPast + 1;
+            if (user.StartRow(startedByHand, selected)) {
+                selected = startedByHand;
+                ++f.userStarts;
                 lastProgress = Clock::now();
             }
         }
-        if (LastRow(errors) == rows - 1) {
-            // The last row started: done once it has had time to end and stop.
+
+        if (listed && trail.LastAttempt() == *listed - 1 && !user.BoxShown() && !trail.BoxPending()) {
+            // The last row was tried: done once it has had time to end and stop.
             if (!lastRowSince) lastRowSince = Clock::now();
-            if (Clock::now() - *lastRowSince > 6s) break;
+            if (trail.LastAttemptFailed() || Clock::now() - *lastRowSince > 6s) break;
         }
         if (Clock::now() - lastProgress > 60s) {
             f.hung = true;
             break;
         }
     }
-    f.played = lastPlayed;
+    f.listed = trail.ListedRows().value_or(0);
+    std::set<int> startedRows(trail.Started().begin(), trail.Started().end());
+    f.started = int(startedRows.size());
+    f.failures = trail.Failures();
+    // A row can start and then fail on a read error: tried once.
+    for (const RowFailure& failure : f.failures) startedRows.insert(failure.row);
+    f.tried = int(startedRows.size());
     f.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (!f.crashed) {
         f.end = SampleOf(run.Pid());
@@ -230,14 +264,24 @@ RunFigures PlayThrough(const std::filesystem::path& card, int rows, int warmRows
 }
 
 void Print(const char* what, const RunFigures& f) {
-    std::printf("%s: %d of %d rows started in %.0f s, %d message boxes confirmed%s%s\n", what, f.played, f.rows,
-                f.seconds, f.boxes, f.crashed ? ", CRASHED" : "", f.hung ? ", HUNG" : "");
-    std::printf("  RSS      warm %7.1f MB  end %7.1f MB  growth %+6.1f MB  peak %7.1f MB\n", f.warm.rssKb / 1024.0,
-                f.end.rssKb / 1024.0, (f.end.rssKb - f.warm.rssKb) / 1024.0, f.peak.rssKb / 1024.0);
+    const int box178 = int(std::count_if(f.failures.begin(), f.failures.end(),
+                                         [](const RowFailure& r) { return r.box == int(ids::kStrPlaybackFailed); }));
+    std::printf("%s: %d rows listed, %d started (%d of them by hand) in %.0f s, %d message boxes confirmed%s%s\n", what,
+                f.listed, f.started, f.userStarts, f.seconds, f.boxes, f.crashed ? ", CRASHED" : "",
+                f.hung ? ", HUNG" : "");
+    std::printf("  rows tried %d of %d; rows that showed box %d: %d\n", f.tried, f.listed, int(ids::kStrPlaybackFailed),
+                box178);
+    for (const RowFailure& r : f.failures)
+        std::printf("    row %3d %s: box %s\n", r.row, r.name.c_str(), r.box ? std::to_string(*r.box).c_str() : "none");
+    if (f.wrongStarts > 0) std::printf("  starts by hand that took another row: %d\n", f.wrongStarts);
+    std::printf("  RSS      warm %7.1f MB  end %7.1f MB  growth %+6.1f MB  peak %7.1f MB (at row %d)\n",
+                f.warm.rssKb / 1024.0, f.end.rssKb / 1024.0, (f.end.rssKb - f.warm.rssKb) / 1024.0,
+                f.peak.rssKb / 1024.0, f.peakRow);
     std::printf("  threads  warm %4d  end %4d  peak %4d\n", f.warm.threads, f.end.threads, f.peak.threads);
     std::printf("  fds      warm %4d  end %4d  peak %4d\n", f.warm.descriptors, f.end.descriptors, f.peak.descriptors);
     std::printf("  processes left after close (program, office, anything it started): %s\n",
                 f.leftovers ? "YES" : "none");
+    if (!f.boxShot.empty()) std::printf("  first box on the screen: %s\n", f.boxShot.c_str());
 }
 
 }  // namespace
@@ -260,26 +304,35 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(card);
     for (int n = 0; n < recordings; ++n) Write(card / RecordingName(n), good);
 
-    // Hostile files, each followed by a good recording, so that the advance
-    // must get past every one of them.
+    // Hostile files, each followed by a good recording: past every one that
+    // cannot be played, playback goes on from the next row. Several passes,
+    // so that the figures after the first show what the failures leave.
+    constexpr int kHostilePasses = 3;
     const auto hostile = base / "hostile-card";
     std::filesystem::create_directories(hostile);
-    int hostileRows = 0;
-    for (const auto& [what, bytes] : HostileFiles(good)) {
-        std::printf("hostile %-14s -> %s\n", what.c_str(), RecordingName(hostileRows, 9).c_str());
-        Write(hostile / RecordingName(hostileRows++, 9), bytes);
-        Write(hostile / RecordingName(hostileRows++, 9), good);
-    }
+    int files = 0;
+    const auto variants = HostileFiles(good);
+    for (int pass = 0; pass < kHostilePasses; ++pass)
+        for (const auto& [what, bytes] : variants) {
+            if (pass == 0) std::printf("hostile %-14s -> %s\n", what.c_str(), RecordingName(files, 9).c_str());
+            Write(hostile / RecordingName(files++, 9), bytes);
+            Write(hostile / RecordingName(files++, 9), good);
+        }
+    std::printf("hostile card: %d passes, %d files\n", kHostilePasses, files);
     std::fflush(stdout);
 
-    const RunFigures soak = PlayThrough(card, recordings, std::min(20, recordings / 2));
+    const RunFigures soak = PlayThrough(card, 0.1, "");
     Print("back to back", soak);
     std::fflush(stdout);
-    // Files the catalogue refuses get no row; the rest are tried in turn.
-    const RunFigures rough = PlayThrough(hostile, hostileRows, 1);
+    // Files the catalogue refuses get no row; the rest are tried in turn,
+    // the user starting the next row where one could not be played.
+    const RunFigures rough = PlayThrough(hostile, 1.0 / kHostilePasses, "soak-hostile-box.png");
     Print("hostile card", rough);
-    const bool ok = !soak.crashed && !soak.hung && !soak.leftovers && soak.played == recordings && !rough.crashed &&
-                    !rough.hung && !rough.leftovers;
+    const auto sound = [](const RunFigures& f) {
+        return !f.crashed && !f.hung && !f.leftovers && f.listed > 0 && f.tried == f.listed && f.wrongStarts == 0 &&
+               f.boxes == int(f.failures.size());
+    };
+    const bool ok = sound(soak) && soak.listed == recordings && soak.started == recordings && sound(rough);
     std::printf("%s\n", ok ? "soak passed" : "soak FAILED");
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // messages; the map hosts; the screen saver.
 #include <gtest/gtest.h>
 
+#include "platform/messages/DebugChannel.h"
 #include "tests/app/PlaybackFakes.h"
 
 namespace lkv::test {
@@ -197,6 +198,8 @@ TEST(PlaybackMessages, AReadErrorStopsOnlyThePlayerItNames) {
     const PlayerId first = rig.controller.state().player;
     ASSERT_TRUE(rig.controller.PlayRow(1));
     // Still queued from the player just closed.
+    std::vector<std::string> lines;
+    const DebugCapture capture([&](const std::string& line) { lines.push_back(line); });
     rig.controller.OnReadError(1, first);
     EXPECT_TRUE(rig.controller.HasPlayer());
     EXPECT_TRUE(rig.displays.messages.empty());
@@ -207,6 +210,9 @@ TEST(PlaybackMessages, AReadErrorStopsOnlyThePlayerItNames) {
     rig.controller.OnReadError(0, rig.controller.state().player);
     EXPECT_FALSE(rig.controller.HasPlayer());
     EXPECT_EQ(rig.displays.messages.size(), 1u);
+    // Only the row whose failure was shown is named as failed.
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"cannot play row 1: R260812083010fn.mp4", "playback: row 2 plays R260812083020fn.mp4"}));
 }
 
 TEST(PlaybackMessages, RendererRecoveryIsPolledFromTheTick) {

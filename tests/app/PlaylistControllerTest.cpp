@@ -16,6 +16,7 @@ namespace lkv {
 namespace {
 
 using namespace lkv::test;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -213,10 +214,14 @@ TEST_F(Playlist, OpenFolderWithoutOwnRecordingsStartsTheFirstEvent) {
     std::filesystem::path root = card_.dir / "empty-root";
     WriteCameraFile(root / "Event" / "R260812_100000fe.mp4");
     WriteCameraFile(root / "Normal" / "R260812_090000fn.mp4");
+    std::vector<std::string> lines;
+    const DebugCapture capture([&](const std::string& line) { lines.push_back(line); });
     controller_.OpenFolderPath(root);
     EXPECT_THAT(list_.Names(), ElementsAre("100000fe", "090000fn"));
     // One start for the whole open, not one per folder that added rows.
     EXPECT_THAT(playback_.played, ElementsAre("100000fe"));
+    // The debug channel tells a watching run how many rows the open listed.
+    EXPECT_THAT(lines, Contains("playlist: 2 rows listed"));
 }
 
 TEST_F(Playlist, CancellingTheFolderBrowserKeepsThePlaylist) {
