@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,26 @@ TEST_F(ControlsTest, ButtonReportsACommandOnlyForAReleaseOverIt) {
     const WindowMessage m = owner.Of(msg::WM_COMMAND)[0];
     EXPECT_EQ(m.wParam, 20008u);
     EXPECT_EQ(m.lParam, HandleParam(b));
+}
+
+// A quick pair of clicks through the window system: the second press reaches
+// the button only as a double click.
+TEST_F(ControlsTest, QuickSecondClickActsAgain) {
+    QWidget host;
+    host.resize(100, 40);
+    CButtonEx* plain = MakeButton(&host);
+    CButtonEx* toggle = MakeButton(&host, SKS_TOGGLE);
+    toggle->move(50, 0);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    QTest::mouseDClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(Commands(), 2u);
+    EXPECT_FALSE(plain->pressed());
+
+    QTest::mouseDClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_EQ(Commands(), 4u);
+    EXPECT_FALSE(toggle->checked());  // flipped twice
 }
 
 TEST_F(ControlsTest, ButtonPicturesFollowHoverPressToggleAndDisabled) {
