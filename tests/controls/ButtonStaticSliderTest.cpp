@@ -123,6 +123,37 @@ TEST_F(ControlsTest, ShapedButtonIsClippedToItsMaskAndIgnoresReleasesOutsideIt) 
     EXPECT_EQ(Commands(), 1u);
 }
 
+// A ring: the centre pixel is a hole inside the shape, the top-left corner is
+// cut from its edge. Clicks go through the window system, which hit-tests the
+// mask.
+TEST_F(ControlsTest, ShapedButtonTakesClicksInItsHolesAndStillShowsThemSeeThrough) {
+    constexpr QRgb kParent = 0xFF5060A0;
+    CStaticEx host;
+    host.AddStyleBits(SKS_BUFFERED);
+    host.SetImages(Solid(20, 20, kParent), {}, {});
+    host.resize(20, 20);
+    auto* b = new CButtonEx(&host);
+    b->AddStyleBits(SKS_SHAPED);
+    b->SetNotifyTarget(&owner);
+    const SkinPicture ring = Solid(5, 5, kNormal, {{0, 0}, {2, 2}});
+    b->SetImages(ring, {}, {}, {}, ring);
+    b->move(5, 5);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    EXPECT_TRUE(b->mask().contains(QPoint(2, 2)));
+    EXPECT_FALSE(b->mask().contains(QPoint(0, 0)));
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(7, 7));
+    EXPECT_EQ(Commands(), 1u);
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Commands(), 1u);  // the cut corner belongs to the parent
+
+    const QImage shown = Grab(&host);
+    EXPECT_EQ(shown.pixel(7, 7), kParent);  // the hole is drawn as the picture gives it
+    EXPECT_EQ(shown.pixel(5, 5), kParent);
+    EXPECT_EQ(shown.pixel(6, 6), kNormal);
+}
+
 TEST_F(ControlsTest, ButtonWithoutNormalPictureDrawsNothingAndTracesFourTimes) {
     std::vector<std::string> lines;
     DebugCapture capture([&](const std::string& l) { lines.push_back(l); });
