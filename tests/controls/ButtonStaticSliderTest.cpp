@@ -262,6 +262,42 @@ TEST_F(ControlsTest, StaticDrawsItsTextInItsColour) {
     EXPECT_EQ(ColorFromHls(0, 240, 0), QColor(255, 255, 255));
 }
 
+// Word break: a text too wide for one line takes two; one that does not fit
+// even so is one line cut with an ellipsis, as without the flag.
+TEST_F(ControlsTest, StaticWrapsItsTextWithWordBreak) {
+    CStaticEx s;
+    s.resize(120, 60);
+    s.AddStyleBits(SKS_TEXT);
+    s.SetImages(Solid(120, 60, 0xFF000000));
+    s.textColor = QColor(0, 255, 0);
+    s.textFormat = kTextCenter | kTextVCenter | kTextWordBreak;
+    const auto inkedRows = [&] {
+        const QImage shot = Grab(&s);
+        std::vector<int> rows;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGreen(shot.pixel(x, y)) > 128) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    const auto bands = [](const std::vector<int>& rows) {
+        int n = rows.empty() ? 0 : 1;
+        for (std::size_t i = 1; i < rows.size(); ++i) n += rows[i] > rows[i - 1] + 1 ? 1 : 0;
+        return n;
+    };
+    s.SetText(QStringLiteral("Wrapped over two lines"));
+    EXPECT_EQ(bands(inkedRows()), 2);
+    s.SetText(QStringLiteral("First\nsecond"));
+    EXPECT_EQ(bands(inkedRows()), 2);
+    s.SetText(QStringLiteral("Far too many words to fit into this small static in any way at all"));
+    EXPECT_EQ(bands(inkedRows()), 1);
+    s.textFormat = kTextCenter | kTextVCenter | kTextSingleLine;
+    s.SetText(QStringLiteral("Wrapped over two lines"));
+    EXPECT_EQ(bands(inkedRows()), 1);
+}
+
 TEST_F(ControlsTest, FrameBodyDragMovesTheTargetKeepingItsSize) {
     QWidget frame;
     frame.setGeometry(100, 100, 300, 200);
