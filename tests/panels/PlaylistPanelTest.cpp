@@ -270,6 +270,8 @@ TEST_F(PlaylistPanel, ReleasingSpaceTogglesPlaybackOnce) {
     Key(&List(), QEvent::KeyRelease, Qt::Key_Space, true);  // a held key's repeats
     Key(&List(), QEvent::KeyRelease, Qt::Key_Space, true);
     Key(&List(), QEvent::KeyRelease, Qt::Key_Space);
+    // The release acts a moment later (no press of a repeat pair follows it).
+    ASSERT_TRUE(PumpUntil([&] { return !view_.Of(msg::WM_VIEW_TOGGLE_PLAY).empty(); }));
     EXPECT_EQ(view_.Of(msg::WM_VIEW_TOGGLE_PLAY).size(), 1u);
 }
 
