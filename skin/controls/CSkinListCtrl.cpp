@@ -215,6 +215,15 @@ void CSkinListCtrl::UpdateBarThumbs() {
     if (hbar_) hbar_->UpdateThumb();
 }
 
+void CSkinListCtrl::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // Scrolling by pixels measures the index's cell, and a hidden column's
+    // cell is empty: a row is brought into view by its first shown cell.
+    QModelIndex cell = index;
+    for (int c = 0; cell.isValid() && isColumnHidden(cell.column()) && c < columnCount(); ++c)
+        if (!isColumnHidden(c)) cell = index.siblingAtColumn(c);
+    QTreeWidget::scrollTo(cell, hint);
+}
+
 void CSkinListCtrl::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_A && (e->modifiers() & Qt::ControlModifier)) {
         setUpdatesEnabled(false);

@@ -61,6 +61,9 @@ class CSkinListCtrl : public QTreeWidget {
     int RowHeight() const;
 
     void UpdateBarThumbs();
+    // Also for an index of a hidden column (QTreeWidget::scrollToItem is not
+    // routed here).
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   protected:
     void updateGeometries() override;
