@@ -254,8 +254,14 @@ TEST_F(ListTest, TheEndOfTheRangeShowsTheLastRowOnTheBottomEdge) {
         std::function<void()> go;
     };
     const Route routes[] = {
-        {"line downs", [&] { for (int i = 0; i < kRows; ++i) Press(bar, downArrow), Release(bar, downArrow); }},
-        {"page downs", [&] { for (int i = 0; i < kRows; ++i) Press(bar, {5, 190}), Release(bar, {5, 190}); }},
+        {"line downs",
+         [&] {
+             for (int i = 0; i < kRows; ++i) Press(bar, downArrow), Release(bar, downArrow);
+         }},
+        {"page downs",
+         [&] {
+             for (int i = 0; i < kRows; ++i) Press(bar, {5, 190}), Release(bar, {5, 190});
+         }},
         {"thumb drag",
          [&] {
              Press(bar, {5, bar->thumbTop() + 2});
