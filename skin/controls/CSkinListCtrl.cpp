@@ -169,6 +169,7 @@ void CSkinListCtrl::updateGeometries() {
     // A wheel notch or a line is whole rows.
     if (const int row = RowHeight(); row > 0) verticalScrollBar()->setSingleStep(row);
 }
+
 int CSkinListCtrl::HorizontalPos() const { return horizontalScrollBar()->value(); }
 int CSkinListCtrl::HorizontalLimit() const { return horizontalScrollBar()->maximum(); }
 

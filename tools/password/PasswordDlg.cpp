@@ -155,7 +155,7 @@ void PasswordDlg::EnterMode(PasswordMode mode) {
     const int b = base_;
     switch (mode) {
         case PasswordMode::SetFirst:
-            // The welcome is longer than one line of the 56-pixel-high static holds.
+            // The welcome takes two lines; the static is high enough for them.
             label(heading_, ids::kStrPasswordWelcome, QRect(20, b + 50, 360, 56),
                   {120, QColor(250, 10, 10), kTextCenter | kTextVCenter | kTextWordBreak});
             label(labels_[0], ids::kStrPasswordFirst, QRect(QPoint(kLabelX, b + 120), labelSize), plain);
