@@ -59,7 +59,8 @@ void PlaylistRows::SetSelectionMark(int row) {
 }
 
 void PlaylistRows::EnsureRowVisible(int row) {
-    if (QTreeWidgetItem* item = list_.topLevelItem(row)) list_.scrollToItem(item);
+    // Through the list's own scrollTo, which copes with the hidden first column.
+    if (row >= 0 && row < list_.topLevelItemCount()) list_.scrollTo(list_.model()->index(row, 0));
 }
 
 void PlaylistRows::RemoveRow(int row) { std::unique_ptr<QTreeWidgetItem> gone(list_.takeTopLevelItem(row)); }

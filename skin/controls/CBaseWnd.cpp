@@ -144,8 +144,9 @@ void CBaseWnd::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CBaseWnd::mouseDoubleClickEvent(QMouseEvent* e) {
-    // The second press of a double click is no new press: one click, one command.
-    e->accept();
+    // Qt delivers the second press of a quick pair only as a double click; a
+    // skinned control takes it as the press it is, so "Next, Next" acts twice.
+    mousePressEvent(e);
 }
 
 void CBaseWnd::leaveEvent(QEvent* e) {

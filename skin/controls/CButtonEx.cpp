@@ -38,8 +38,10 @@ void CButtonEx::ApplyShape() {
     const QSize size = sourceRect_.isEmpty() ? QSize(normal.width(), normal.height())
                                              : QSize(sourceRect_.width(), sourceRect_.height());
     resize(size);
+    // Holes inside the shape stay clickable; they still show the parent's
+    // picture, which the button draws under its own see-through pixels.
     if (HasStyle(SKS_SHAPED) && !pictures_[kMaskPic].isNull())
-        setMask(CreateRegionFromBitmap(sourceRect_, pictures_[kMaskPic]));
+        setMask(CreateFilledRegionFromBitmap(sourceRect_, pictures_[kMaskPic]));
     else
         clearMask();
 }

@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "platform/MessageIds.h"
 #include "skin/controls/CSkinHeaderCtrl.h"
 #include "skin/controls/CSkinHorizontalScrollbar.h"
@@ -47,7 +49,10 @@ CSkinListCtrl::CSkinListCtrl(QWidget* parent) : QTreeWidget(parent), header_(new
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Rows scroll whole with the top row aligned; only the end of the range is
+    // a pixel position, where the last row sits on the bottom edge instead of
+    // leaving a blank strip under it (KeepRowsAligned).
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // The skinned bars replace the system's; no system bar ever shows.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -64,8 +69,14 @@ CSkinListCtrl::CSkinListCtrl(QWidget* parent) : QTreeWidget(parent), header_(new
         pal.setColor(group, QPalette::HighlightedText, kSelectedText);
     }
     setPalette(pal);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateBarThumbs(); });
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { UpdateBarThumbs(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        KeepRowsAligned(value);
+        UpdateBarThumbs();
+    });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        KeepRowsAligned(verticalScrollBar()->value());
+        UpdateBarThumbs();
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateBarThumbs(); });
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { UpdateBarThumbs(); });
 }
@@ -115,8 +126,50 @@ void CSkinListCtrl::LayoutScrollBars() {
     UpdateBarThumbs();
 }
 
-int CSkinListCtrl::VerticalPos() const { return verticalScrollBar()->value(); }
-int CSkinListCtrl::VerticalLimit() const { return verticalScrollBar()->maximum(); }
+int CSkinListCtrl::VerticalPos() const {
+    const int row = RowHeight();
+    const QScrollBar* bar = verticalScrollBar();
+    if (row <= 0) return 0;
+    return bar->value() >= bar->maximum() ? VerticalLimit() : bar->value() / row;
+}
+
+int CSkinListCtrl::VerticalLimit() const {
+    const int row = RowHeight();
+    return row > 0 ? (verticalScrollBar()->maximum() + row - 1) / row : 0;
+}
+
+int CSkinListCtrl::VerticalPage() const {
+    const int row = RowHeight();
+    return row > 0 ? std::max(1, viewport()->height() / row) : 1;
+}
+
+void CSkinListCtrl::SetVerticalPos(int rows) {
+    QScrollBar* bar = verticalScrollBar();
+    const int row = RowHeight();
+    if (row > 0) bar->setValue(std::clamp(rows, 0, VerticalLimit()) * row);  // the limit clamps to the end
+}
+
+void CSkinListCtrl::KeepRowsAligned(int value) {
+    QScrollBar* bar = verticalScrollBar();
+    const int row = RowHeight();
+    if (row > 0 && value != bar->maximum() && value % row != 0) {
+        // Down rounds to the next row boundary, so a row scrolled into view at
+        // the bottom stays whole; up rounds to the one before.
+        const int aligned = value > alignedValue_ ? (value / row + 1) * row : value / row * row;
+        value = std::min(aligned, bar->maximum());
+        alignedValue_ = value;
+        bar->setValue(value);
+        return;
+    }
+    alignedValue_ = value;
+}
+
+void CSkinListCtrl::updateGeometries() {
+    QTreeWidget::updateGeometries();
+    // A wheel notch or a line is whole rows.
+    if (const int row = RowHeight(); row > 0) verticalScrollBar()->setSingleStep(row);
+}
+
 int CSkinListCtrl::HorizontalPos() const { return horizontalScrollBar()->value(); }
 int CSkinListCtrl::HorizontalLimit() const { return horizontalScrollBar()->maximum(); }
 
@@ -132,7 +185,19 @@ void Scroll(QScrollBar* bar, unsigned code) {
 }
 }  // namespace
 
-void CSkinListCtrl::ScrollVertical(unsigned code) { Scroll(verticalScrollBar(), code); }
+void CSkinListCtrl::ScrollVertical(unsigned code) {
+    const int row = RowHeight();
+    if (row <= 0) return;
+    // From the top row shown, which at the end of the range is cut at its top.
+    const int top = verticalScrollBar()->value() / row;
+    switch (code) {
+        case msg::SB_LINEUP: SetVerticalPos(top - 1); break;
+        case msg::SB_LINEDOWN: SetVerticalPos(top + 1); break;
+        case msg::SB_PAGEUP: SetVerticalPos(top - VerticalPage()); break;
+        case msg::SB_PAGEDOWN: SetVerticalPos(top + VerticalPage()); break;
+        default: break;
+    }
+}
 void CSkinListCtrl::ScrollHorizontal(unsigned code) { Scroll(horizontalScrollBar(), code); }
 
 int CSkinListCtrl::RowHeight() const {
@@ -143,12 +208,21 @@ int CSkinListCtrl::RowHeight() const {
 void CSkinListCtrl::ScrollBy(int dx, int dy) {
     if (dx != 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
     const int row = RowHeight();
-    if (dy != 0 && row > 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + dy / row);
+    if (dy != 0 && row > 0) SetVerticalPos(VerticalPos() + dy / row);
 }
 
 void CSkinListCtrl::UpdateBarThumbs() {
     if (vbar_) vbar_->UpdateThumb();
     if (hbar_) hbar_->UpdateThumb();
+}
+
+void CSkinListCtrl::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // Scrolling by pixels measures the index's cell, and a hidden column's
+    // cell is empty: a row is brought into view by its first shown cell.
+    QModelIndex cell = index;
+    for (int c = 0; cell.isValid() && isColumnHidden(cell.column()) && c < columnCount(); ++c)
+        if (!isColumnHidden(c)) cell = index.siblingAtColumn(c);
+    QTreeWidget::scrollTo(cell, hint);
 }
 
 void CSkinListCtrl::keyPressEvent(QKeyEvent* e) {

@@ -46,8 +46,12 @@ class CSkinListCtrl : public QTreeWidget {
     int PlayingRow() const { return playingRow_ ? playingRow_() : -1; }
 
     // Scroll position and limit the bars read (rows vertically, pixels across).
+    // The vertical limit is the end of the range, where the last row is at
+    // the bottom; VerticalPage is the number of whole rows shown.
     int VerticalPos() const;
     int VerticalLimit() const;
+    int VerticalPage() const;
+    void SetVerticalPos(int rows);
     int HorizontalPos() const;
     int HorizontalLimit() const;
     // Ordinary scroll requests: lines and pages, and a scroll by pixels.
@@ -57,8 +61,12 @@ class CSkinListCtrl : public QTreeWidget {
     int RowHeight() const;
 
     void UpdateBarThumbs();
+    // Also for an index of a hidden column (QTreeWidget::scrollToItem is not
+    // routed here).
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   protected:
+    void updateGeometries() override;
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -69,12 +77,15 @@ class CSkinListCtrl : public QTreeWidget {
     void dropEvent(QDropEvent* e) override;
 
   private:
+    void KeepRowsAligned(int value);
+
     CSkinHeaderCtrl* header_;
     QPointer<CSkinVerticleScrollbar> vbar_;
     QPointer<CSkinHorizontalScrollbar> hbar_;
     QPointer<QObject> ownerView_;
     std::function<int()> playingRow_;
     std::array<SkinPicture, kImageCount> images_;
+    int alignedValue_ = 0;  // the vertical pixel offset last kept
 };
 
 }  // namespace lkv

@@ -86,8 +86,14 @@ void CStaticEx::Draw(QPainter& dc) {
         align |= (textFormat & kTextVCenter)  ? Qt::AlignVCenter
                  : (textFormat & kTextBottom) ? Qt::AlignBottom
                                               : Qt::AlignTop;
-        const QString shown = QFontMetrics(font).elidedText(text_, Qt::ElideRight, W);
-        dc.drawText(QRect(0, 0, W, H), align | Qt::TextSingleLine, shown);
+        const QFontMetrics metrics(font);
+        const QRect box(0, 0, W, H);
+        if ((textFormat & kTextWordBreak) && !(textFormat & kTextSingleLine) &&
+            box.contains(metrics.boundingRect(box, align | Qt::TextWordWrap, text_))) {
+            dc.drawText(box, align | Qt::TextWordWrap, text_);
+        } else {
+            dc.drawText(box, align | Qt::TextSingleLine, metrics.elidedText(text_, Qt::ElideRight, W));
+        }
     }
 }
 

@@ -22,9 +22,11 @@ class FrameMoveFilter {
     virtual QPoint AdjustFrameMove(const QRect& proposed) = 0;
 };
 
-// Text drawing flags of the static (the system's DT_* values).
+// Text drawing flags of the static (the system's DT_* values). Word break
+// without single line wraps the text at word (or, in Japanese, character)
+// boundaries; text that does not fit even so is cut with an ellipsis.
 inline constexpr unsigned kTextCenter = 0x1, kTextRight = 0x2, kTextVCenter = 0x4, kTextBottom = 0x8,
-                          kTextSingleLine = 0x20;
+                          kTextWordBreak = 0x10, kTextSingleLine = 0x20;
 
 // Default text colour: hue 217, luminance 105, saturation 200 on 0-240 scales.
 QColor DefaultStaticTextColor();

@@ -13,4 +13,9 @@ namespace lkv {
 // count as part of the shape.
 QRegion CreateRegionFromBitmap(const Rect& area, const SkinPicture& bitmap);
 
+// The same shape with its enclosed holes filled: only magenta pixels joined
+// (side by side) to the area's edge stay out. A click into a see-through
+// ring of a button then still lands on the button.
+QRegion CreateFilledRegionFromBitmap(const Rect& area, const SkinPicture& bitmap);
+
 }  // namespace lkv

@@ -49,6 +49,32 @@ TEST_F(BaseWndTest, RegionLeavesOutExactlyTheMagentaPixels) {
     EXPECT_TRUE(CreateRegionFromBitmap({}, SkinPicture()).isEmpty());
 }
 
+TEST_F(BaseWndTest, FilledRegionKeepsOutOnlyMagentaJoinedToTheEdge) {
+    // 6 x 5: the pair (1, 2)-(2, 2) is enclosed; (4, 0) on the top edge leads
+    // down to (4, 2) and aside to (3, 1); (2, 4) and (5, 4) lie on the edge.
+    const SkinPicture bitmap =
+        Solid(6, 5, 0xFF102030, {{1, 2}, {2, 2}, {4, 0}, {4, 1}, {4, 2}, {3, 1}, {5, 4}, {2, 4}});
+    QRegion expected(0, 0, 6, 5);
+    for (QPoint p : {QPoint(4, 0), QPoint(4, 1), QPoint(4, 2), QPoint(3, 1), QPoint(5, 4), QPoint(2, 4)})
+        expected -= QRegion(p.x(), p.y(), 1, 1);
+    EXPECT_TRUE((CreateFilledRegionFromBitmap({}, bitmap) ^ expected).isEmpty());
+
+    // Joined only corner to corner is enclosed: (1, 1) meets the edge pixel (0, 0) diagonally.
+    const SkinPicture diagonal = Solid(3, 3, 0xFF102030, {{0, 0}, {1, 1}});
+    QRegion expectedDiagonal(0, 0, 3, 3);
+    expectedDiagonal -= QRegion(0, 0, 1, 1);
+    EXPECT_TRUE((CreateFilledRegionFromBitmap({}, diagonal) ^ expectedDiagonal).isEmpty());
+
+    // Within an area, the area's own edge counts: (1, 1) of the bitmap is on
+    // the left edge of the area that starts at x = 1.
+    const SkinPicture inner = Solid(4, 3, 0xFF102030, {{1, 1}});
+    QRegion expectedInner(0, 0, 3, 3);
+    expectedInner -= QRegion(0, 1, 1, 1);
+    EXPECT_TRUE((CreateFilledRegionFromBitmap({1, 0, 4, 3}, inner) ^ expectedInner).isEmpty());
+    EXPECT_TRUE((CreateFilledRegionFromBitmap({}, inner) ^ QRegion(0, 0, 4, 3)).isEmpty());
+    EXPECT_TRUE(CreateFilledRegionFromBitmap({}, SkinPicture()).isEmpty());
+}
+
 TEST_F(BaseWndTest, TilingRepeatsTheSourceUnscaledAndCutsTheLastPiece) {
     // A 4 x 2 source: left half red, right half green, one magenta pixel.
     QImage source(4, 2, QImage::Format_RGB32);

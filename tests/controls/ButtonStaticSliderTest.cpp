@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,26 @@ TEST_F(ControlsTest, ButtonReportsACommandOnlyForAReleaseOverIt) {
     EXPECT_EQ(m.lParam, HandleParam(b));
 }
 
+// A quick pair of clicks through the window system: the second press reaches
+// the button only as a double click.
+TEST_F(ControlsTest, QuickSecondClickActsAgain) {
+    QWidget host;
+    host.resize(100, 40);
+    CButtonEx* plain = MakeButton(&host);
+    CButtonEx* toggle = MakeButton(&host, SKS_TOGGLE);
+    toggle->move(50, 0);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    QTest::mouseDClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(Commands(), 2u);
+    EXPECT_FALSE(plain->pressed());
+
+    QTest::mouseDClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_EQ(Commands(), 4u);
+    EXPECT_FALSE(toggle->checked());  // flipped twice
+}
+
 TEST_F(ControlsTest, ButtonPicturesFollowHoverPressToggleAndDisabled) {
     QWidget host;
     CButtonEx* b = MakeButton(&host, SKS_TOGGLE);
@@ -100,6 +121,37 @@ TEST_F(ControlsTest, ShapedButtonIsClippedToItsMaskAndIgnoresReleasesOutsideIt) 
     Press(b, {2, 1});
     Release(b, {2, 1});
     EXPECT_EQ(Commands(), 1u);
+}
+
+// A ring: the centre pixel is a hole inside the shape, the top-left corner is
+// cut from its edge. Clicks go through the window system, which hit-tests the
+// mask.
+TEST_F(ControlsTest, ShapedButtonTakesClicksInItsHolesAndStillShowsThemSeeThrough) {
+    constexpr QRgb kParent = 0xFF5060A0;
+    CStaticEx host;
+    host.AddStyleBits(SKS_BUFFERED);
+    host.SetImages(Solid(20, 20, kParent), {}, {});
+    host.resize(20, 20);
+    auto* b = new CButtonEx(&host);
+    b->AddStyleBits(SKS_SHAPED);
+    b->SetNotifyTarget(&owner);
+    const SkinPicture ring = Solid(5, 5, kNormal, {{0, 0}, {2, 2}});
+    b->SetImages(ring, {}, {}, {}, ring);
+    b->move(5, 5);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    EXPECT_TRUE(b->mask().contains(QPoint(2, 2)));
+    EXPECT_FALSE(b->mask().contains(QPoint(0, 0)));
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(7, 7));
+    EXPECT_EQ(Commands(), 1u);
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Commands(), 1u);  // the cut corner belongs to the parent
+
+    const QImage shown = Grab(&host);
+    EXPECT_EQ(shown.pixel(7, 7), kParent);  // the hole is drawn as the picture gives it
+    EXPECT_EQ(shown.pixel(5, 5), kParent);
+    EXPECT_EQ(shown.pixel(6, 6), kNormal);
 }
 
 TEST_F(ControlsTest, ButtonWithoutNormalPictureDrawsNothingAndTracesFourTimes) {
@@ -208,6 +260,42 @@ TEST_F(ControlsTest, StaticDrawsItsTextInItsColour) {
     EXPECT_EQ(ColorFromHls(0, 120, 240), QColor(255, 0, 0));
     EXPECT_EQ(ColorFromHls(80, 120, 240), QColor(0, 255, 0));
     EXPECT_EQ(ColorFromHls(0, 240, 0), QColor(255, 255, 255));
+}
+
+// Word break: a text too wide for one line takes two; one that does not fit
+// even so is one line cut with an ellipsis, as without the flag.
+TEST_F(ControlsTest, StaticWrapsItsTextWithWordBreak) {
+    CStaticEx s;
+    s.resize(120, 60);
+    s.AddStyleBits(SKS_TEXT);
+    s.SetImages(Solid(120, 60, 0xFF000000));
+    s.textColor = QColor(0, 255, 0);
+    s.textFormat = kTextCenter | kTextVCenter | kTextWordBreak;
+    const auto inkedRows = [&] {
+        const QImage shot = Grab(&s);
+        std::vector<int> rows;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGreen(shot.pixel(x, y)) > 128) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    const auto bands = [](const std::vector<int>& rows) {
+        int n = rows.empty() ? 0 : 1;
+        for (std::size_t i = 1; i < rows.size(); ++i) n += rows[i] > rows[i - 1] + 1 ? 1 : 0;
+        return n;
+    };
+    s.SetText(QStringLiteral("Wrapped over two lines"));
+    EXPECT_EQ(bands(inkedRows()), 2);
+    s.SetText(QStringLiteral("First\nsecond"));
+    EXPECT_EQ(bands(inkedRows()), 2);
+    s.SetText(QStringLiteral("Far too many words to fit into this small static in any way at all"));
+    EXPECT_EQ(bands(inkedRows()), 1);
+    s.textFormat = kTextCenter | kTextVCenter | kTextSingleLine;
+    s.SetText(QStringLiteral("Wrapped over two lines"));
+    EXPECT_EQ(bands(inkedRows()), 1);
 }
 
 TEST_F(ControlsTest, FrameBodyDragMovesTheTargetKeepingItsSize) {

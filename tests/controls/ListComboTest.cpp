@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/messages/MainViewHandle.h"
 #include "skin/controls/CSkinComboBox.h"
 #include "skin/controls/CSkinHeaderCtrl.h"
@@ -174,9 +176,9 @@ TEST_F(ListTest, VerticalThumbFollowsTheScrollPosition) {
     const BarGeometry g = bar->Geometry();
     EXPECT_EQ(g.length, 220);
     EXPECT_EQ(bar->thumbTop(), 20);
-    list->verticalScrollBar()->setValue(limit);
+    list->SetVerticalPos(limit);
     EXPECT_EQ(bar->thumbTop(), 220 - 5 - 15 - 20);
-    list->verticalScrollBar()->setValue(limit / 2);
+    list->SetVerticalPos(limit / 2);
     EXPECT_EQ(bar->thumbTop(), 20 + static_cast<int>(static_cast<double>(g.TrackLength()) / limit * (limit / 2)));
     // Without a scroll range no thumb is drawn.
     EXPECT_EQ(Grab(bar).pixel(5, bar->thumbTop() + 5), 0xFF666666u);
@@ -202,7 +204,7 @@ TEST_F(ListTest, HeldArrowWaitsThenRepeatsAndAShortClickScrollsOneLine) {
     EXPECT_EQ(list->VerticalPos(), afterRelease);
 
     // A short click: exactly one line, on the release.
-    list->verticalScrollBar()->setValue(10);
+    list->SetVerticalPos(10);
     const QPoint up(5, 5 + 7);
     Press(bar, up);
     EXPECT_EQ(list->VerticalPos(), 10);
@@ -212,7 +214,7 @@ TEST_F(ListTest, HeldArrowWaitsThenRepeatsAndAShortClickScrollsOneLine) {
 
 TEST_F(ListTest, TrackClicksScrollByPages) {
     CSkinVerticleScrollbar* bar = list->verticalBar();
-    const int page = list->verticalScrollBar()->pageStep();
+    const int page = list->VerticalPage();
     ASSERT_GT(page, 1);
     Press(bar, {5, 150});
     Release(bar, {5, 150});
@@ -235,6 +237,76 @@ TEST_F(ListTest, VerticalThumbDragScrollsTheListFromAZeroDelayTimer) {
     EXPECT_NEAR(list->VerticalPos(), expected, 1);
     Release(bar, {5, 100});
     EXPECT_NEAR(list->VerticalPos(), expected, 1);  // no page scroll after a drag
+}
+
+// The list's height is no whole number of rows. Every way to the end of the
+// range leaves the last row whole on the bottom edge, with no blank strip
+// under it, and the thumb at the bottom of its track.
+TEST_F(ListTest, TheEndOfTheRangeShowsTheLastRowOnTheBottomEdge) {
+    CSkinVerticleScrollbar* bar = list->verticalBar();
+    const int row = list->RowHeight();
+    const int shown = list->viewport()->height();
+    ASSERT_GT(row, 0);
+    ASSERT_NE(shown % row, 0) << "the fixture needs a part row";
+    const QPoint downArrow(5, 220 - 5 - 7);
+    struct Route {
+        const char* name;
+        std::function<void()> go;
+    };
+    const Route routes[] = {
+        {"line downs",
+         [&] {
+             for (int i = 0; i < kRows; ++i) Press(bar, downArrow), Release(bar, downArrow);
+         }},
+        {"page downs",
+         [&] {
+             for (int i = 0; i < kRows; ++i) Press(bar, {5, 190}), Release(bar, {5, 190});
+         }},
+        {"thumb drag",
+         [&] {
+             Press(bar, {5, bar->thumbTop() + 2});
+             test::Move(bar, {5, 219});
+             ASSERT_TRUE(test::PumpUntil([&] { return list->VerticalPos() != 0; }));
+             Release(bar, {5, 219});
+         }},
+        {"End key", [&] { QTest::keyClick(list, Qt::Key_End); }},
+        {"wheel",
+         [&] {
+             for (int i = 0; i < kRows; ++i) {
+                 QWheelEvent e(QPointF(50, 50), list->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                               QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                 QApplication::sendEvent(list->viewport(), &e);
+             }
+         }},
+    };
+    QTreeWidgetItem* last = list->topLevelItem(kRows - 1);
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        list->setCurrentItem(list->topLevelItem(0));
+        list->SetVerticalPos(0);
+        route.go();
+        EXPECT_EQ(list->visualItemRect(last).bottom(), shown - 1);
+        EXPECT_EQ(list->VerticalPos(), list->VerticalLimit());
+        EXPECT_EQ(bar->thumbTop(), bar->Geometry().ThumbMax());
+
+        // Back up one line: whole rows from the top edge again.
+        Press(bar, {5, 5 + 7});
+        Release(bar, {5, 5 + 7});
+        const QModelIndex top = list->indexAt(QPoint(5, 0));
+        EXPECT_EQ(list->visualRect(top).top(), 0);
+        EXPECT_LT(list->VerticalPos(), list->VerticalLimit());
+    }
+
+    // Walking down with the arrow key keeps the top row whole and the current
+    // row in view.
+    list->SetVerticalPos(0);
+    list->setCurrentItem(list->topLevelItem(0));
+    for (int i = 0; i < 20; ++i) QTest::keyClick(list, Qt::Key_Down);
+    const QRect current = list->visualItemRect(list->currentItem());
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 20);
+    EXPECT_GE(current.top(), 0);
+    EXPECT_LE(current.bottom(), shown - 1);
+    EXPECT_EQ(list->visualRect(list->indexAt(QPoint(5, 0))).top(), 0);
 }
 
 TEST_F(ListTest, HorizontalBarScrollsAcrossWithArrowsPagesAndThumb) {

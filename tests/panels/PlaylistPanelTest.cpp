@@ -176,6 +176,27 @@ TEST_F(PlaylistPanel, ColumnsTitlesAndBarsFollowTheSkin) {
     EXPECT_EQ(List().horizontalBar()->geometry(), QRect(8, 160, 395, 10));
 }
 
+// The list hides its first column; a row brought into view (the playing one)
+// still scrolls the list, the last one to the bottom edge.
+TEST_F(PlaylistPanel, ARowBroughtIntoViewIsShownWhole) {
+    controller_.OpenFolderPath(card_.path());
+    ASSERT_EQ(List().topLevelItemCount(), 8);
+    const int shown = List().viewport()->height();
+    QTreeWidgetItem* last = List().topLevelItem(7);
+    ASSERT_GT(List().visualItemRect(last).bottom(), shown - 1) << "the fixture shows every row";
+    panel_.rows().EnsureRowVisible(7);
+    EXPECT_EQ(List().visualItemRect(last).bottom(), shown - 1);
+    panel_.rows().EnsureRowVisible(0);
+    EXPECT_EQ(List().visualItemRect(List().topLevelItem(0)).top(), 0);
+
+    // The arrow keys move the current row, in the hidden column, into view too.
+    List().setFocus();
+    List().setCurrentItem(List().topLevelItem(0), 0);
+    for (int i = 0; i < 7; ++i) QTest::keyClick(&List(), Qt::Key_Down);
+    ASSERT_EQ(List().currentItem(), last);
+    EXPECT_EQ(List().visualItemRect(last).bottom(), shown - 1);
+}
+
 TEST_F(PlaylistPanel, HeaderClicksReachTheViewAndSortTheList) {
     controller_.OpenFolderPath(card_.path());
     view_.messages.clear();
@@ -270,7 +291,8 @@ TEST_F(PlaylistPanel, ReleasingSpaceTogglesPlaybackOnce) {
     Key(&List(), QEvent::KeyRelease, Qt::Key_Space, true);  // a held key's repeats
     Key(&List(), QEvent::KeyRelease, Qt::Key_Space, true);
     Key(&List(), QEvent::KeyRelease, Qt::Key_Space);
-    PumpUntil([&] { return !view_.Of(msg::WM_VIEW_TOGGLE_PLAY).empty(); });
+    // The release acts a moment later (no press of a repeat pair follows it).
+    ASSERT_TRUE(PumpUntil([&] { return !view_.Of(msg::WM_VIEW_TOGGLE_PLAY).empty(); }));
     EXPECT_EQ(view_.Of(msg::WM_VIEW_TOGGLE_PLAY).size(), 1u);
 }
 

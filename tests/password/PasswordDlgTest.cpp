@@ -18,6 +18,7 @@
 #include "tools/password/StoreSettingsValues.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -26,7 +27,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -382,6 +385,78 @@ TEST_P(PasswordDlgTest, ScreenshotsOfEveryMode) {
     start.Click(kPasswordChange);
     ASSERT_TRUE(test::PumpUntil([&] { return start.dialog.Mode() == PasswordMode::Change; }));
     check(start, "mode2", 0x10000304);
+}
+
+// Pixels of red text on the dialog's dark face.
+int RedInk(const QImage& image) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink += c.red() - std::max(c.green(), c.blue()) > 60 ? 1 : 0;
+        }
+    return ink;
+}
+
+std::string Tag(LanguageId language) {
+    switch (language) {
+        case kLangJapanese: return "ja";
+        case kLangKorean: return "ko";
+        case kLangRussian: return "ru";
+        default: return "en";
+    }
+}
+
+QRgb Dominant(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+// The first start's welcome, in every language: the heading static shows all
+// of it (as much ink as the text drawn line by line without a limit), and no
+// glyph touches the static's edges. Each render is kept for a person.
+TEST(PasswordWelcome, FitsItsHeadingInEveryLanguage) {
+    test::App();
+    for (LanguageId language : test::kAllLanguages) {
+        Skin skin(language);
+        SCOPED_TRACE(skin.language());
+        test::TempDir temp;
+        const SettingsStore empty(temp.path());
+        Start first(skin, empty);
+        ASSERT_EQ(first.dialog.Mode(), PasswordMode::SetFirst);
+        CStaticEx* heading = nullptr;
+        for (CStaticEx* s : first.dialog.findChildren<CStaticEx*>())
+            if (s->controlId() == 20076) heading = s;
+        ASSERT_TRUE(heading && heading->isVisible());
+        const QString text = LoadUiText(ids::kStrPasswordWelcome, skin.language());
+        ASSERT_EQ(heading->text(), text);
+        QCoreApplication::processEvents();
+        test::KeepScreenshot(&first.dialog, "password-welcome-" + Tag(language));
+
+        const QImage shown = test::Grab(heading);
+        QFont font(heading->fontFace);
+        font.setPointSizeF(heading->fontSize / 10.0);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const int lineHeight = QFontMetrics(font).height();
+        QImage whole(4 * shown.width(), lineHeight * int(lines.size()), QImage::Format_RGB32);
+        whole.fill(Dominant(shown));  // the same edge blending as on the face
+        {
+            QPainter p(&whole);
+            p.setFont(font);
+            p.setPen(heading->textColor);
+            for (int i = 0; i < lines.size(); ++i)
+                p.drawText(QRect(0, i * lineHeight, whole.width(), lineHeight), Qt::AlignCenter | Qt::TextSingleLine,
+                           lines[i]);
+        }
+        const int expected = RedInk(whole);
+        ASSERT_GT(expected, 200);
+        EXPECT_NEAR(RedInk(shown), expected, expected * 6 / 100) << "the welcome is cut";
+        const int w = shown.width(), h = shown.height();
+        EXPECT_EQ(RedInk(shown.copy(0, 0, w, 1)) + RedInk(shown.copy(0, h - 1, w, 1)), 0);
+        EXPECT_EQ(RedInk(shown.copy(0, 0, 1, h)) + RedInk(shown.copy(w - 1, 0, 1, h)), 0);
+    }
 }
 
 TEST_P(PasswordDlgTest, DefaultErrorBoxShowsTheTextOverTheDialog) {

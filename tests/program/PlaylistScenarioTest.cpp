@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "tests/program/PlayerRun.h"
 #include "tests/support/Process.h"
@@ -133,16 +134,15 @@ QRgb RowBackground(const QImage& rows, int row) {
         ->first;
 }
 
-// The one row of the first four in other colours than the rest; -1 unless exactly one.
+// The one row of the five shown in other colours than the other four; -1
+// unless exactly one. Scrolled to the end, the last row is the fifth.
 int MarkedRow(const QImage& rows) {
-    const QRgb plain = RowBackground(rows, 4);
-    int found = -1;
-    for (int r = 0; r < 4; ++r)
-        if (RowBackground(rows, r) != plain) {
-            if (found >= 0) return -1;
-            found = r;
-        }
-    return found;
+    std::map<QRgb, std::vector<int>> byBackground;
+    for (int r = 0; r < 5; ++r) byBackground[RowBackground(rows, r)].push_back(r);
+    if (byBackground.size() != 2) return -1;
+    for (const auto& [background, members] : byBackground)
+        if (members.size() == 1) return members.front();
+    return -1;
 }
 
 // The rows of the speed read-out that carry text: a few for "---", a digit's height for a figure.

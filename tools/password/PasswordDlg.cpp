@@ -44,6 +44,7 @@ constexpr int kEnterModeHeightCut = 50;
 struct TextStyle {
     int fontSize;  // tenths of a point, as the skinned static takes it
     QColor colour;
+    unsigned format = kTextCenter | kTextVCenter | kTextSingleLine;
 };
 
 DialogKey ToDialogKey(const QKeyEvent& e) {
@@ -135,6 +136,7 @@ void PasswordDlg::EnterMode(PasswordMode mode) {
         s->SetText(LoadUiText(text, language_));
         s->fontSize = style.fontSize;
         s->textColor = style.colour;
+        s->textFormat = style.format;
         s->setGeometry(geometry);
         s->show();
     };
@@ -153,7 +155,9 @@ void PasswordDlg::EnterMode(PasswordMode mode) {
     const int b = base_;
     switch (mode) {
         case PasswordMode::SetFirst:
-            label(heading_, ids::kStrPasswordWelcome, QRect(20, b + 50, 360, 56), {120, QColor(250, 10, 10)});
+            // The welcome takes two lines; the static is high enough for them.
+            label(heading_, ids::kStrPasswordWelcome, QRect(20, b + 50, 360, 56),
+                  {120, QColor(250, 10, 10), kTextCenter | kTextVCenter | kTextWordBreak});
             label(labels_[0], ids::kStrPasswordFirst, QRect(QPoint(kLabelX, b + 120), labelSize), plain);
             label(labels_[1], ids::kStrPasswordConfirm, QRect(QPoint(kLabelX, b + 150), labelSize), plain);
             place(fields_[0], 220, 120, kFieldSize);
