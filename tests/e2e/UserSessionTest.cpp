@@ -804,9 +804,7 @@ void UserSession::NextToTheEndOfTheCard() {
     int nexts = 0;
     for (std::size_t i = 0; i < playlist_.size(); ++i) {
         const QImage listed = Grab(rows);
-        // Clicks a few pixels apart, as a hand makes them: two presses on one
-        // spot in quick succession are a double click, which a button takes
-        // as one click.
+        // Clicks a few pixels apart, as a hand makes them.
         ASSERT_TRUE(ClickAt(InFrame(kNextButton) + QPoint(i % 2 ? 8 : -8, 0)));
         if (!WaitUntil([&] { return Grab(rows) != listed; }, 3s)) break;
         ++nexts;
