@@ -10,6 +10,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -370,9 +371,20 @@ TEST_P(Lanes, DoubleClickOnThePictureTogglesFullScreenAndBack) {
         return shape.isEmpty() || shape == QRegion(screen);
     };
     EXPECT_TRUE(WaitUntil(square, kWindowWait)) << "shape " << Describe(RegionOf(desktop_.x().BoundingShape(window)));
-    const QImage full = PaintedShot(desktop_.x(), screen, true);
+    // The frame repaints at its new size on the server's time: the corners
+    // are looked at until they are painted or the deadline passes.
+    const std::array<QPoint, 4> corners{QPoint(0, 0), QPoint(1919, 0), QPoint(0, 1079), QPoint(1919, 1079)};
+    QImage full;
+    WaitUntil(
+        [&] {
+            full = PaintedShot(desktop_.x(), screen, true);
+            return !full.isNull() &&
+                   std::all_of(corners.begin(), corners.end(), [&](QPoint c) { return full.pixel(c) != kRootColour; });
+        },
+        kWindowWait, std::chrono::milliseconds(50));
     SaveArtefact(full, std::string("fullscreen-") + GetParam().name + ".png");
-    for (const QPoint corner : {QPoint(0, 0), QPoint(1919, 0), QPoint(0, 1079), QPoint(1919, 1079)})
+    ASSERT_FALSE(full.isNull()) << "the full-screen frame never painted";
+    for (const QPoint corner : corners)
         EXPECT_NE(full.pixel(corner), kRootColour) << "corner " << corner.x() << "," << corner.y() << " cut off";
     EXPECT_TRUE(PanelsBelow(run, *run.Frame(), slack).empty()) << "panels show in full screen";
 
