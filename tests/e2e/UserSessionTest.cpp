@@ -27,7 +27,7 @@
 #include <set>
 
 #include "tests/e2e/DiskAudio.h"
-#include "tests/e2e/ScreenChecks.h"
+#include "tests/program/ScreenChecks.h"
 #include "tests/program/MapChecks.h"
 #include "tests/program/PlayerRun.h"
 #include "tests/program/ReportReadBack.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/program/PlayerRun.h"
+#include "tests/program/ScreenChecks.h"
 #include "tests/support/Process.h"
 #include "tests/support/Wait.h"
 
@@ -101,17 +102,6 @@ std::string LastPlayed(const std::string& errors) {
     return line.substr(line.find(" plays ") + std::string(" plays ").size());
 }
 
-double PaintedShare(const QImage& image) {
-    if (image.isNull()) return 0;
-    int painted = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y) & 0xffffff;
-            if (p != 0 && p != 0xff00ff) ++painted;
-        }
-    return double(painted) / double(image.width() * image.height());
-}
-
 std::size_t Colours(const QImage& image) {
     std::set<QRgb> seen;
     for (int y = 0; y < image.height(); ++y)
@@ -143,18 +133,6 @@ int MarkedRow(const QImage& rows) {
     for (const auto& [background, members] : byBackground)
         if (members.size() == 1) return members.front();
     return -1;
-}
-
-// The rows of the speed read-out that carry text: a few for "---", a digit's height for a figure.
-int InkedRows(const QImage& readout) {
-    int rows = 0;
-    for (int y = 0; y < readout.height(); ++y)
-        for (int x = 0; x < readout.width(); ++x)
-            if (qGray(readout.pixel(x, y)) > 110) {
-                ++rows;
-                break;
-            }
-    return rows;
 }
 
 // The position slider's thumb: the middle of the white columns along the

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "tests/program/PlayerRun.h"
+#include "tests/program/ScreenChecks.h"
 #include "tests/support/FfmpegClip.h"
 #include "tests/support/Process.h"
 #include "tests/support/Wait.h"
@@ -25,7 +26,6 @@
 namespace lkv::test {
 namespace {
 
-constexpr QRgb kRootColour = qRgb(255, 0, 255);
 
 struct Lane {
     bool windowManager;
@@ -453,19 +453,6 @@ const QRect kSpeedReadout(24, 646, 104, 36);
 const QPoint kPreviousButton(283, 664), kNextButton(459, 664);
 const QRect kPlaylistRows(6, 46, 400, 85);  // the first five rows
 constexpr int kPlaylistRowHeight = 17;
-
-// The rows of the read-out that carry its text: a few for "---", the full
-// height of a digit for a figure.
-int InkedRows(const QImage& readout) {
-    int rows = 0;
-    for (int y = 0; y < readout.height(); ++y)
-        for (int x = 0; x < readout.width(); ++x)
-            if (qGray(readout.pixel(x, y)) > 110) {
-                ++rows;
-                break;
-            }
-    return rows;
-}
 
 // The colour most of a playlist row's pixels have: its background.
 QRgb RowBackground(const QImage& rows, int row) {

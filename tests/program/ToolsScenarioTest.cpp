@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "tests/program/PlayerRun.h"
+#include "tests/program/ScreenChecks.h"
 #include "tests/program/ReportReadBack.h"
 #include "tests/support/Process.h"
 #include "tests/support/Wait.h"
@@ -31,7 +32,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr QRgb kRootColour = qRgb(255, 0, 255);
 // Starting the office and writing the form takes seconds; a loaded machine
 // may take many times that.
 constexpr std::chrono::seconds kOfficeWait{240};

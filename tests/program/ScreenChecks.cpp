@@ -1,4 +1,4 @@
-#include "tests/e2e/ScreenChecks.h"
+#include "tests/program/ScreenChecks.h"
 
 #include <algorithm>
 #include <cstdlib>
