@@ -6,10 +6,10 @@
 
 #include "app/control/ControlPanelTable.h"
 #include "app/video/MovieWndDlg.h"
-#include "app/view/ControlPanelPlacement.h"
+#include "app/view/layout/ControlPanelPlacement.h"
 #include "app/view/MainViewActions.h"
 #include "app/view/ViewControls.h"
-#include "app/view/PlaybackRules.h"
+#include "app/view/playback/PlaybackRules.h"
 #include "platform/messages/DebugChannel.h"
 #include "platform/messages/MainViewHandle.h"
 #include "platform/messages/PlayerKeys.h"

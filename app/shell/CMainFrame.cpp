@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QRegion>
 
-#include "app/view/WindowShape.h"
+#include "app/view/layout/WindowShape.h"
 #include "resources/app/AppResources.h"
 #include "panels/docking/CSlideSon.h"
 #include "platform/messages/DebugChannel.h"

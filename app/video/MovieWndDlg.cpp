@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "app/video/VideoWindowOwner.h"
-#include "app/view/ControlPanelPlacement.h"
+#include "app/view/layout/ControlPanelPlacement.h"
 #include "platform/messages/DebugChannel.h"
 #include "player/Player.h"
 

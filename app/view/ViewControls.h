@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "app/view/ControlPlacement.h"
+#include "app/view/layout/ControlPlacement.h"
 #include "skin/controls/SkinControlTable.h"
 
 namespace lkv::view {

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/view/PlaybackCatalogue.h"
-#include "app/view/PlaybackController.h"
-#include "app/view/PlaybackEngine.h"
-#include "app/view/PlaylistController.h"
+#include "app/view/playback/PlaybackCatalogue.h"
+#include "app/view/playback/PlaybackController.h"
+#include "app/view/playback/PlaybackEngine.h"
+#include "app/view/playlist/PlaylistController.h"
 #include "app/view/ViewPlaybackPorts.h"
 #include "media/DataDirStruct.h"
 #include "panels/playlist/PlaylistDialogs.h"

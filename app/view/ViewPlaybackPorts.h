@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/view/PlaybackPorts.h"
+#include "app/view/playback/PlaybackPorts.h"
 #include "platform/screensaver/ScreenSaverControl.h"
 
 namespace lkv {

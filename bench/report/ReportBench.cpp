@@ -10,8 +10,8 @@
 //
 // usage: bench_report [cold runs=3] [warm runs=10]
 
-#include "app/view/ReportCommand.h"
-#include "app/view/ReportWidgets.h"
+#include "app/view/report/ReportCommand.h"
+#include "app/view/report/ReportWidgets.h"
 #include "tools/report/AccidentReport.h"
 #include "tools/report/EngineLoader.h"
 #include "tools/report/ReportPictureFile.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/view/ControlPanelPlacement.h"
+#include "app/view/layout/ControlPanelPlacement.h"
 
 namespace lkv::view {
 namespace {

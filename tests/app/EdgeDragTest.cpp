@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/view/EdgeDrag.h"
+#include "app/view/layout/EdgeDrag.h"
 #include "skin/controls/FrameHitTest.h"
 #include "tests/app/ShippedSkin.h"
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/view/GpxExportCommand.h"
+#include "app/view/playlist/GpxExportCommand.h"
 #include "tests/support/BoxWriter.h"
 #include "tests/support/CameraFile.h"
 #include "tests/support/Process.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/view/MainLayout.h"
+#include "app/view/layout/MainLayout.h"
 #include "tests/app/ShippedSkin.h"
 
 namespace lkv::view {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/view/MaximiseLayout.h"
+#include "app/view/layout/MaximiseLayout.h"
 #include "panels/docking/DockingMath.h"
 #include "tests/app/ShippedSkin.h"
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "app/view/PlaybackEngine.h"
+#include "app/view/playback/PlaybackEngine.h"
 #include "tests/app/PlaybackFakes.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestMedia.h"

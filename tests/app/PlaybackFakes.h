@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/view/PlaybackController.h"
+#include "app/view/playback/PlaybackController.h"
 #include "platform/MessageIds.h"
 
 namespace lkv::test {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/view/PlaybackEngine.h"
+#include "app/view/playback/PlaybackEngine.h"
 #include "platform/messages/MainViewHandle.h"
 #include "platform/messages/MainViewMessageSink.h"
 #include "tests/app/PlaybackFakes.h"

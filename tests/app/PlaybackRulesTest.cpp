@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/view/PlaybackRules.h"
+#include "app/view/playback/PlaybackRules.h"
 #include "tests/app/PlaybackFakes.h"
 
 namespace lkv::playback {

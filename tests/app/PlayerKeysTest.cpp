@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/view/PlayerKeyCommands.h"
+#include "app/view/playback/PlayerKeyCommands.h"
 #include "tests/app/PlaybackFakes.h"
 
 namespace lkv::test {

@@ -1,5 +1,5 @@
-#include "app/view/PlaylistController.h"
-#include "app/view/PlaylistFolderScan.h"
+#include "app/view/playlist/PlaylistController.h"
+#include "app/view/playlist/PlaylistFolderScan.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

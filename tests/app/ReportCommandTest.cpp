@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/view/ReportCommand.h"
+#include "app/view/report/ReportCommand.h"
 
 namespace lkv {
 namespace {

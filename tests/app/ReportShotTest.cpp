@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "app/view/ReportWidgets.h"
+#include "app/view/report/ReportWidgets.h"
 
 namespace lkv {
 namespace {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/view/ReportWidgets.h"
+#include "app/view/report/ReportWidgets.h"
 
 namespace lkv {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The shipped skin's main layout rectangles, as the skin store hands them out.
 
-#include "app/view/MainSkinRects.h"
+#include "app/view/layout/MainSkinRects.h"
 
 namespace lkv::view::test {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/view/MainLayout.h"
+#include "app/view/layout/MainLayout.h"
 #include "skin/store/ResStorage.h"
 #include "tests/app/ShippedSkin.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/view/StartPlacement.h"
+#include "app/view/layout/StartPlacement.h"
 
 namespace lkv::view {
 namespace {

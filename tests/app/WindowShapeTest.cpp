@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/view/WindowShape.h"
+#include "app/view/layout/WindowShape.h"
 
 namespace lkv::view {
 namespace {

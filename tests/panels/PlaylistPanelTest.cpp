@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/view/PlaylistController.h"
+#include "app/view/playlist/PlaylistController.h"
 #include "panels/playlist/PanelResize.h"
 #include "panels/playlist/PlaylistRows.h"
 #include "platform/messages/MainViewHandle.h"

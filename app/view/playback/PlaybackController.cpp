@@ -1,0 +1,468 @@
+#include "app/view/playback/PlaybackController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/MessageIds.h"
+#include "platform/messages/DebugChannel.h"
+
+namespace lkv {
+
+using namespace playback;
+
+PlaybackController::PlaybackController(PlaybackPorts ports) : io_(ports) {}
+
+// --- opening
+
+bool PlaybackController::PlayRow(int row) {
+    if (row < 0 || row >= io_.playlist.RowCount()) return false;
+    if (OpenRow(row)) return true;
+    // The row the user has just been told about (the box is answered by
+    // now), for a run that watches.
+    DebugLine("cannot play row " + std::to_string(row) + ": " + io_.playlist.RowName(row).value_or(""));
+    return false;
+}
+
+bool PlaybackController::OpenRow(int row) {
+    const std::optional<std::string> name = io_.playlist.RowName(row);
+    const std::optional<std::filesystem::path> path = name ? io_.recordings.PathOf(*name) : std::nullopt;
+    if (!path) {
+        io_.displays.LeaveFullScreen();
+        io_.displays.ShowMessage(ids::kStrPlaybackFailed);
+        return false;
+    }
+
+    StopAndForget();
+    io_.displays.TakeFocus();
+    state_.currentPath.clear();
+    state_.lastSelectedPath.clear();
+    StopPlayback(false);
+
+    switch (io_.recordings.CheckAccess(*path)) {
+        case FileAccess::kReadable: break;
+        case FileAccess::kLocked: FailOpen(ids::kStrFileLocked); return false;
+        case FileAccess::kUnreadable: FailOpen(ids::kStrFileAccess); return false;
+    }
+
+    const RecordingSideData side = io_.recordings.ReadSideData(*name);
+    if (side.frameCount < 1) {
+        io_.recordings.DropSideData(*name);
+        io_.displays.LeaveFullScreen();
+        io_.playlist.SetCurrentIndex(-1);
+        io_.playlist.RepaintRows();
+        io_.displays.TakeFocus();
+        io_.displays.ShowMessage(ids::kStrPlaybackFailed);
+        return false;
+    }
+
+    cursor_.sliderMaximum = side.frameCount;
+    cursor_.sliderPosition = 0;
+    io_.displays.SetPositionRange(side.frameCount);
+    io_.displays.SetPositionSliders(0);
+
+    cursor_.gsensor = side.gsensor;
+    LoadGraph();
+    cursor_.speed = side.speed;
+    cursor_.gps = side.gps;
+    cursor_.lastGpsSecond = -1;
+    if (!cursor_.gps.empty())
+        maps_.Begin(io_.displays, cursor_.gps);
+    else
+        maps_.Clear(io_.displays);
+
+    PlayerId player = kNoPlayer;
+    const std::string fullPath = path->string();
+    if (fullPath.size() > 9) player = io_.engine.Open(path->parent_path(), path->filename().string());
+    if (player == kNoPlayer) {
+        ForgetSideData();
+        io_.recordings.DropSideData(*name);
+        io_.displays.LeaveFullScreen();
+        io_.displays.ShowMessage(ids::kStrPlaybackFailed);
+        return false;
+    }
+    io_.engine.SetVisible(player, true);
+    state_.player = player;
+
+    io_.playlist.SetCurrentIndex(row);
+    io_.playlist.MarkPlayingRow(row);
+
+    state_.paused = false;
+    io_.engine.SetVolume(adjust_.volume);
+    SetRate(adjust_.rate, true);
+    SetBrightness(adjust_.brightness);
+    state_.endTicks = 0;
+    state_.currentPath = *name;
+
+    io_.timers.StartTick(kTickPeriodMs);
+    // The idle resets are the fallback for a desktop whose bus takes no inhibit.
+    KeepScreenSaverAway(!io_.screenSaver.Inhibit(true));
+
+    io_.displays.ShowPlayingButtons(true);
+    io_.playlist.RepaintRows();
+    DebugLine("playback: row " + std::to_string(row) + " plays " + *name);
+    return true;
+}
+
+void PlaybackController::FailOpen(ids::StringId message) {
+    // Whatever failed, a black full-screen window with nothing to play is
+    // left behind.
+    io_.displays.LeaveFullScreen();
+    io_.displays.ShowMessage(message);
+}
+
+void PlaybackController::LoadGraph() {
+    io_.displays.ResetGraph();
+    cursor_.graphLoaded = false;
+    if (cursor_.gsensor.empty()) return;
+    for (const GSensorSample& s : cursor_.gsensor)
+        io_.displays.AddGraphSample(s);
+    io_.displays.SetGraphCursor(0);
+    io_.displays.SetGraphReadouts(0, 0, 0);
+    cursor_.graphLoaded = true;
+}
+
+// --- stopping
+
+void PlaybackController::StopPlayback(bool swapButtons) {
+    io_.timers.StopKeepAlive();
+    io_.screenSaver.ResetIdle();
+    io_.screenSaver.Inhibit(false);
+    if (state_.player != kNoPlayer) {
+        // A pending renderer rebuild still needs the tick's polls.
+        if (!recoveryPending_) io_.timers.StopTick();
+        io_.engine.Close(state_.player);
+        state_.player = kNoPlayer;
+        if (swapButtons) io_.displays.ShowPlayingButtons(false);
+    }
+    PlaybackMapDelivery::ShowNoFix(io_.displays);
+    io_.displays.ResetGraph();
+    io_.engine.BlankVideo();
+    cursor_.sliderPosition = 0;
+    io_.displays.SetPositionSliders(0);
+    io_.playlist.RepaintRows();
+    ForgetSideData();
+}
+
+void PlaybackController::ForgetSideData() {
+    // The spans point into the catalogue entry, whose side data go next.
+    cursor_.lastSampleIndex = 0;
+    cursor_.gsensor = {};
+    cursor_.speed = {};
+    cursor_.gps = {};
+    cursor_.lastGpsSecond = -1;
+    cursor_.graphLoaded = false;
+}
+
+void PlaybackController::StopAndForget() {
+    state_.paused = true;
+    io_.playlist.SetCurrentIndex(-1);
+    StopPlayback(true);
+    ShowSpeed(kNoSpeed);
+    state_.lastSelectedPath.clear();
+    if (!state_.currentPath.empty()) {
+        io_.recordings.DropSideData(state_.currentPath);
+        state_.lastSelectedPath = state_.currentPath;
+    }
+    state_.currentPath.clear();
+}
+
+// --- commands
+
+void PlaybackController::Play() {
+    if (HasPlayer()) {
+        io_.engine.Resume(state_.player);
+        io_.displays.ShowPlayingButtons(true);
+        state_.paused = false;
+        SetRate(adjust_.rate, true);
+        DebugLine("playback: resumed");
+        return;
+    }
+    if (io_.playlist.RowCount() == 0) return;
+    const int mark = io_.playlist.SelectionMark();
+    const int selected = io_.playlist.SelectedCount();
+    if (mark < 0 || selected != 1) {
+        if (selected == 0) PlayRow(0);
+        return;
+    }
+    PlayRow(mark);
+}
+
+// Pause, stop and step act on the open player even when its row was
+// filtered out of the playlist.
+void PlaybackController::Pause() {
+    if (!HasPlayer()) return;
+    io_.displays.ShowPlayingButtons(false);
+    io_.engine.HoldPaused(state_.player);
+    state_.paused = true;
+    DebugLine("playback: paused");
+}
+
+void PlaybackController::Stop() {
+    if (!HasPlayer()) return;
+    StopAndForget();
+    DebugLine("playback: stopped");
+}
+
+void PlaybackController::Step() {
+    if (!HasPlayer()) return;
+    io_.displays.ShowPlayingButtons(false);
+    io_.engine.PauseOrStep(state_.player);
+    state_.settleTicks = 2;
+    // The engine pauses after the frame; one Space must resume it.
+    state_.paused = true;
+}
+
+void PlaybackController::Previous() {
+    const int current = io_.playlist.CurrentIndex();
+    if (!HasPlayer() || current <= 0 || current >= io_.playlist.RowCount()) return;
+    if (!PlayRow(current - 1)) {
+        io_.playlist.SetCurrentIndex(-1);
+        io_.playlist.RepaintRows();
+    }
+}
+
+bool PlaybackController::Next() {
+    const int rows = io_.playlist.RowCount();
+    const int current = io_.playlist.CurrentIndex();
+    int target = -1;
+    if (current >= 0 && current < rows - 1)
+        target = current + 1;
+    else if (rows > 0 && !state_.currentPath.empty() && io_.playlist.SelectedCount() == 0)
+        target = 0;
+    if (target < 0) return false;
+    if (PlayRow(target)) return true;
+    io_.playlist.SetCurrentIndex(-1);
+    io_.playlist.RepaintRows();
+    return false;
+}
+
+void PlaybackController::TogglePlay() {
+    if (!HasPlayer()) return;
+    if (state_.paused)
+        Play();
+    else
+        Pause();
+}
+
+// --- sliders
+
+void PlaybackController::SetRate(int position, bool apply) {
+    adjust_.rate = std::clamp(position, 0, kRateMax);
+    io_.displays.SetRateSliders(adjust_.rate);
+    const double rate = RateForPosition(adjust_.rate);
+    io_.displays.SetRateText(RateText(rate));
+    if (apply && HasPlayer() && !state_.paused) io_.engine.SetSpeed(state_.player, rate);
+}
+
+void PlaybackController::SetBrightness(int position) {
+    adjust_.brightness = std::clamp(position, 0, kBrightnessMax);
+    io_.displays.SetBrightnessSliders(adjust_.brightness);
+    io_.engine.SetBrightnessOffset(BrightnessOffset(adjust_.brightness));
+}
+
+void PlaybackController::SeekToSlider(int position) {
+    if (!HasPlayer()) {
+        cursor_.sliderPosition = 0;
+        io_.displays.SetPositionSliders(0);
+        io_.displays.SetGraphCursor(0);
+        return;
+    }
+    const int maximum = std::max(cursor_.sliderMaximum, 1);
+    const int p = std::clamp(position, 0, maximum);
+    const double fraction = static_cast<double>(p) / maximum;
+    cursor_.sliderPosition = p;
+    io_.displays.SetPositionSliders(p);
+    io_.displays.SetGraphCursor(static_cast<int>(fraction * 100));
+    io_.engine.SeekToFraction(state_.player, fraction);
+    state_.settleTicks = 3;
+    DebugLine("playback: seek to " + std::to_string(p) + " of " + std::to_string(maximum));
+}
+
+void PlaybackController::OnSlider(PlaybackSlider slider, std::uint32_t code, int position) {
+    const bool released = code == msg::SB_ENDSCROLL;
+    switch (slider) {
+        case PlaybackSlider::kPosition:
+            if (released) SeekToSlider(position);
+            break;
+        case PlaybackSlider::kVolume:
+            if (!released) break;
+            adjust_.volume = std::clamp(position, 0, kVolumeMax);
+            io_.displays.SetVolumeSliders(adjust_.volume);
+            io_.engine.SetVolume(adjust_.volume);
+            break;
+        case PlaybackSlider::kRate:
+            if (released)
+                SetRate(position, true);
+            else if (code == msg::SB_THUMBTRACK)
+                SetRate(position, false);
+            break;
+        case PlaybackSlider::kBrightness: SetBrightness(position); break;
+    }
+}
+
+void PlaybackController::OnGraphSeek(int value) {
+    if (!HasPlayer()) return;
+    SeekToSlider(GraphSeekPosition(value, cursor_.sliderMaximum));
+}
+
+void PlaybackController::SeekBySeconds(double seconds) {
+    if (!HasPlayer()) return;
+    const double duration = io_.engine.DurationSeconds(state_.player);
+    const int maximum = cursor_.sliderMaximum;
+    if (!(duration > 0) || maximum < 1) return;
+    // A seek the tick has not followed yet: the picture is on its way to the
+    // slider's position, and a second key press goes on from there.
+    double fraction = static_cast<double>(cursor_.sliderPosition) / maximum;
+    if (state_.settleTicks <= 2) {
+        const double engine = io_.engine.PositionFraction(state_.player);
+        if (std::isfinite(engine) && engine >= 0) fraction = std::min(engine, 1.0);
+    }
+    const double target = std::clamp(fraction + seconds / duration, 0.0, 1.0);
+    // The slider counts pictures; the last one is the last place to seek to.
+    SeekToSlider(std::min(static_cast<int>(std::lround(target * maximum)), maximum - 1));
+}
+
+void PlaybackController::ResetVolume() { OnSlider(PlaybackSlider::kVolume, msg::SB_ENDSCROLL, kVolumeStart); }
+void PlaybackController::ResetRate() { SetRate(kRateStart, true); }
+void PlaybackController::ResetBrightness() { SetBrightness(kBrightnessStart); }
+
+// --- the tick
+
+void PlaybackController::OnTick() {
+    // A message box opened from inside the tick runs its own event loop, in
+    // which this timer keeps firing.
+    if (inTick_) return;
+    inTick_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inTick_};
+
+    PollRecovery();
+    if (state_.settleTicks > 2) {
+        --state_.settleTicks;
+        return;
+    }
+    if (state_.paused && state_.settleTicks <= 0) return;
+    if (!HasPlayer()) return;
+
+    const double fraction = io_.engine.PositionFraction(state_.player);
+    if (std::isnan(fraction)) return;
+    if (fraction < 0) {
+        // Before the first picture, or a recording of unknown length: no
+        // position, but not the end either.
+        if (io_.engine.HasEnded(state_.player)) AtEnd();
+        return;
+    }
+    state_.endTicks = 0;
+    FollowPosition(std::min(fraction, 1.0));
+}
+
+void PlaybackController::AtEnd() {
+    if (state_.endTicks == 0) {
+        cursor_.sliderPosition = cursor_.sliderMaximum;
+        io_.displays.SetPositionSliders(cursor_.sliderMaximum);
+        state_.endTicks = 1;
+        DebugLine("playback: end of " + state_.currentPath);
+        return;
+    }
+    // No repeat: after the last row, or a next row that does not open,
+    // playback stops once.
+    if (io_.playlist.CurrentIndex() < io_.playlist.RowCount() - 1 && Next()) return;
+    if (!HasPlayer()) return;
+    StopAndForget();
+    DebugLine("playback: stopped at the end");
+}
+
+void PlaybackController::FollowPosition(double fraction) {
+    cursor_.sliderPosition = SliderPositionFor(fraction, cursor_.sliderMaximum);
+    io_.displays.SetPositionSliders(cursor_.sliderPosition);
+
+    // The engine may reach the end between the two queries.
+    const std::int64_t second = io_.engine.PositionSeconds(state_.player);
+    if (second < 0) return;
+
+    if (!cursor_.gps.empty()) {
+        if (second != cursor_.lastGpsSecond) {
+            cursor_.lastGpsSecond = second;
+            if (second >= static_cast<std::int64_t>(cursor_.gps.size())) {
+                // The track ended before the video: no fix, not the last one.
+                PlaybackMapDelivery::ShowNoFix(io_.displays);
+                ShowSpeedAt(second, nullptr);
+            } else {
+                const GpsTrackPoint& fix = cursor_.gps[static_cast<std::size_t>(second)];
+                maps_.ShowFix(io_.displays, fix);
+                ShowSpeedAt(second, &fix);
+            }
+        }
+    } else {
+        PlaybackMapDelivery::ShowNoFix(io_.displays);
+        ShowSpeedAt(second, nullptr);
+    }
+
+    if (!cursor_.graphLoaded) return;
+    const int percent = static_cast<int>(fraction * 100);
+    if (percent <= 0) return;
+    io_.displays.SetGraphCursor(percent);
+    const SampleReadout readout = ReadoutAt(cursor_.gsensor.size(), percent, cursor_.lastSampleIndex);
+    cursor_.lastSampleIndex = readout.target;
+    if (readout.index) {
+        const GSensorSample& s = cursor_.gsensor[*readout.index];
+        io_.displays.SetGraphReadouts(s.x, s.y, s.z);
+    } else {
+        io_.displays.SetGraphReadouts(0, 0, 0);
+    }
+}
+
+void PlaybackController::ShowSpeedAt(std::int64_t second, const GpsTrackPoint* fix) {
+    if (second < static_cast<std::int64_t>(cursor_.speed.size())) {
+        const int figure = ShownSpeedFigure(cursor_.speed[static_cast<std::size_t>(second)]);
+        if (figure != kNoSpeed) {
+            ShowSpeed(figure);
+            return;
+        }
+    }
+    ShowSpeed(fix ? ShownSpeedFromKnots(fix->speedKnots) : kNoSpeed);
+}
+
+void PlaybackController::ShowSpeed(int shown) { io_.displays.SetSpeedText(SpeedText(shown)); }
+
+// --- engine messages and the screen saver
+
+void PlaybackController::OnResetRenderers() {
+    DebugLine("------> reset");
+    if (recoveryPending_) return;
+    io_.engine.BeginRecoverRenderers();
+    recoveryPending_ = true;
+    if (!io_.timers.TickRunning()) io_.timers.StartTick(kTickPeriodMs);
+}
+
+void PlaybackController::PollRecovery() {
+    if (!recoveryPending_) return;
+    if (io_.engine.PollRecoverRenderers() == RecoveryProgress::kPending) return;
+    recoveryPending_ = false;
+    if (!HasPlayer()) io_.timers.StopTick();
+}
+
+void PlaybackController::OnReadError(std::uintptr_t wParam, std::intptr_t lParam) {
+    // A message still queued from a player closed since names another one.
+    if (!HasPlayer() || lParam != state_.player) return;
+    const int row = io_.playlist.CurrentIndex();
+    StopAndForget();
+    if (wParam != 1) return;
+    io_.displays.ShowMessage(ids::kStrPlaybackFailed);
+    DebugLine("cannot play row " + std::to_string(row) + ": " + io_.playlist.RowName(row).value_or(""));
+}
+
+void PlaybackController::KeepScreenSaverAway(bool restart) {
+    io_.timers.StopKeepAlive();
+    io_.screenSaver.ResetIdle();
+    if (!restart) return;
+    if (const std::optional<int> period = KeepAlivePeriodMs(io_.screenSaver.TimeoutSeconds()))
+        io_.timers.StartKeepAlive(*period);
+}
+
+void PlaybackController::OnKeepAlive() { KeepScreenSaverAway(true); }
+
+}  // namespace lkv

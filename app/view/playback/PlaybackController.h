@@ -1,0 +1,105 @@
+#pragma once
+// Playing the recordings of the playlist: opening a row, play, pause, stop,
+// step, previous and next, the adjustment sliders, the 500 ms tick that keeps
+// the sliders, speed, maps and G-sensor graph in step with the engine, the
+// end-of-recording advance, the engine's messages and the screen saver
+// keep-alive. Runs on the GUI thread only; works through PlaybackPorts.h.
+
+#include <cstdint>
+#include <string>
+
+#include "app/view/playback/PlaybackMapDelivery.h"
+#include "app/view/playback/PlaybackPorts.h"
+#include "app/view/playback/PlaybackState.h"
+
+namespace lkv {
+
+enum class PlaybackSlider { kPosition, kVolume, kRate, kBrightness };
+
+struct PlaybackPorts {
+    EngineControl& engine;
+    PlaybackDisplays& displays;
+    PlaylistAccess& playlist;
+    RecordingSource& recordings;
+    PlaybackTimers& timers;
+    ScreenSaver& screenSaver;
+};
+
+class PlaybackController {
+  public:
+    static constexpr int kTickPeriodMs = 500;
+
+    explicit PlaybackController(PlaybackPorts ports);
+    PlaybackController(const PlaybackController&) = delete;
+    PlaybackController& operator=(const PlaybackController&) = delete;
+
+    // Opens and starts the recording of a playlist row.
+    bool PlayRow(int row);
+
+    // Commands 20008, 20009, 20010, 20012, 20007, 20011 and Space (10011).
+    void Play();
+    void Pause();
+    void Stop();
+    void Step();
+    void Previous();
+    // True when a recording was started.
+    bool Next();
+    void TogglePlay();
+
+    // WM_HSCROLL of a slider of the view or the control panel.
+    void OnSlider(PlaybackSlider slider, std::uint32_t code, int position);
+    // The arrow keys: a jump by seconds from where the picture is, kept
+    // inside the recording (its first to its last picture).
+    void SeekBySeconds(double seconds);
+    // 10010: a click in the graph, value 0 … 10000 across it.
+    void OnGraphSeek(int value);
+    // Commands 20026, 20027, 20028.
+    void ResetVolume();
+    void ResetRate();
+    void ResetBrightness();
+
+    // The timers.
+    void OnTick();
+    void OnKeepAlive();
+
+    // 10007: rebuild both renderers; polled from the tick.
+    void OnResetRenderers();
+    // 10009: a read error of the player whose identity is in lParam.
+    void OnReadError(std::uintptr_t wParam, std::intptr_t lParam);
+
+    const PlaybackState& state() const { return state_; }
+    const SideDataCursor& cursor() const { return cursor_; }
+    const AdjustmentState& adjustments() const { return adjust_; }
+    const PlaybackMapDelivery& mapDelivery() const { return maps_; }
+    bool HasPlayer() const { return state_.player != kNoPlayer; }
+    // The playlist refills around these names.
+    const std::string& CurrentPath() const { return state_.currentPath; }
+    const std::string& LastSelectedPath() const { return state_.lastSelectedPath; }
+
+  private:
+    bool OpenRow(int row);
+    void StopAndForget();
+    void StopPlayback(bool swapButtons);
+    void ForgetSideData();
+    void LoadGraph();
+    void FailOpen(ids::StringId message);
+    void SetRate(int position, bool apply);
+    void SetBrightness(int position);
+    void SeekToSlider(int position);
+    void KeepScreenSaverAway(bool restart);
+    void ShowSpeed(int shown);
+    void ShowSpeedAt(std::int64_t second, const GpsTrackPoint* fix);
+    void FollowPosition(double fraction);
+    void AtEnd();
+    void PollRecovery();
+
+    PlaybackPorts io_;
+    PlaybackState state_;
+    SideDataCursor cursor_;
+    AdjustmentState adjust_;
+    PlaybackMapDelivery maps_;
+    bool inTick_ = false;
+    bool recoveryPending_ = false;
+};
+
+}  // namespace lkv

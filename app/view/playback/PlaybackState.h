@@ -1,0 +1,42 @@
+#pragma once
+// The main view's playback state, in the parts the playback controller owns.
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "app/view/playback/PlaybackPorts.h"
+#include "app/view/playback/PlaybackRules.h"
+
+namespace lkv {
+
+struct PlaybackState {
+    PlayerId player = kNoPlayer;
+    bool paused = true;            // also while stopped
+    int settleTicks = 0;           // ticks to skip after a seek (3) or a step (2)
+    int endTicks = 0;              // ticks seen at the end since the last position
+    std::string currentPath;       // catalogue name of the open recording
+    std::string lastSelectedPath;  // catalogue name to select after a refill
+};
+
+// The open recording's side data and where the displays stand in them.
+struct SideDataCursor {
+    std::span<const GpsTrackPoint> gps;
+    std::span<const GSensorSample> gsensor;
+    std::span<const std::int32_t> speed;
+    bool graphLoaded = false;
+    std::int64_t lastGpsSecond = -1;
+    double lastSampleIndex = 0;
+    int sliderPosition = 0;
+    int sliderMaximum = playback::kPositionStartMax;
+};
+
+// The slider positions the controller applies again when a recording opens
+// or play resumes.
+struct AdjustmentState {
+    int volume = playback::kVolumeStart;
+    int rate = playback::kRateStart;
+    int brightness = playback::kBrightnessStart;
+};
+
+}  // namespace lkv

@@ -1,0 +1,36 @@
+#pragma once
+// What the player keys do (message 10020): the arrows jump 5 s through the
+// open recording, F switches full screen as a double click on the picture
+// does, '.' steps one picture as the step command does. Without widgets; the
+// view answers the full-screen side.
+
+#include <cstdint>
+
+#include "app/view/playback/PlaybackController.h"
+#include "platform/messages/PlayerKeys.h"
+
+namespace lkv {
+
+class FullScreenSwitch {
+  public:
+    virtual ~FullScreenSwitch() = default;
+    // Into full screen or back, where the picture window's double click would.
+    virtual void ToggleFullScreen() = 0;
+};
+
+class PlayerKeyCommands {
+  public:
+    static constexpr double kSeekSeconds = 5;
+
+    PlayerKeyCommands(PlaybackController& playback, FullScreenSwitch& screen) : playback_(playback), screen_(screen) {}
+
+    void Press(PlayerKey key);
+    // 10020's wParam; a value that names no key does nothing.
+    void OnKeyMessage(std::uintptr_t wParam);
+
+  private:
+    PlaybackController& playback_;
+    FullScreenSwitch& screen_;
+};
+
+}  // namespace lkv
