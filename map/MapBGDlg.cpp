@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "map/MapDlg.h"
-#include "map/PanelEdgeResize.h"
 #include "platform/messages/MainViewHandle.h"
 #include "platform/rubberband/RubberBandWindow.h"
+#include "skin/controls/EdgeDrag.h"
 #include "skin/controls/FrameHitTest.h"
 #include "skin/controls/SkinStyle.h"
 
@@ -158,8 +158,11 @@ LResult MapBGDlg::OnMessage(const WindowMessage& message) {
         case msg::WM_MOUSEMOVE: {
             if (!resizing_ || message.wParam != msg::MK_LBUTTON) return 0;
             const QPoint cursor = QCursor::pos();
-            const Rect next = ResizedPanel(Rect::fromQRect(frameGeometry()), frameDragHit, cursor.x(), cursor.y(),
-                                           layoutSize_.width(), layoutSize_.height());
+            // Never smaller than the layout size: the moving edge is pushed
+            // back, the opposite edge stays where it is.
+            const Rect next =
+                EnforceMinimum(DragEdges(Rect::fromQRect(frameGeometry()), frameDragHit, cursor.x(), cursor.y()),
+                               frameDragHit, layoutSize_.width(), layoutSize_.height());
             band_ = next;
             if (!bandWindow_) bandWindow_ = std::make_unique<RubberBandWindow>();
             bandWindow_->ShowOutline(next.toQRect());

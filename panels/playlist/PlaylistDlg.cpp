@@ -154,7 +154,10 @@ void PlaylistDlg::ShowAddMenu() {
 
 void PlaylistDlg::DragEdge() {
     const QPoint cursor = cursorPos();
-    band_ = playlist::DragPanelEdges(Rect::fromQRect(frameGeometry()), frameDragHit, cursor.x(), cursor.y());
+    GetRects();
+    // Hanging under the main window, the panel never covers its control row.
+    const auto topStop = target() ? playlist::TopStopUnder(targetRect(), ownRect()) : std::nullopt;
+    band_ = playlist::DragPanelEdges(ownRect(), frameDragHit, cursor.x(), cursor.y(), topStop);
     if (!bandWindow_) bandWindow_ = std::make_unique<RubberBandWindow>();
     bandWindow_->ShowOutline(band_.toQRect());
 }

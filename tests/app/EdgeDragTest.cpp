@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "app/view/layout/EdgeDrag.h"
+#include "skin/controls/EdgeDrag.h"
 #include "skin/controls/FrameHitTest.h"
 #include "tests/app/ShippedSkin.h"
 
 namespace lkv::view {
 namespace {
 
-const VideoSurfaceMargins kMargins = MarginsOf(test::ShippedSkin());  // 6, 6, 96, 32
+const VideoSurfaceMargins kMargins = MarginsOf(test::ShippedSkin());
 constexpr Size kMinimum{1000, 698};
+
+TEST(MarginsOf, TheShippedSkinsBordersControlBarAndVideoTop) {
+    EXPECT_EQ(kMargins.leftBorder, 6);
+    EXPECT_EQ(kMargins.rightEdgeStrip, 6);
+    EXPECT_EQ(kMargins.controlBar, 96);
+    EXPECT_EQ(kMargins.videoTop, 32);
+}
 
 TEST(RoundForVideoSurfaces, WidthToAMultipleOfFourHeightEven) {
     struct Case {
@@ -54,7 +62,8 @@ TEST(DragEdges, EachZoneMovesItsEdgesAndStopsAtTheMinimum) {
         {kHitBottomLeft, {300, 1000}, {100, 100, 1100, 1000}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EnforceMinimum(DragEdges(frame, c.zone, c.cursor), c.zone, kMinimum), c.band)
+        const Rect dragged = lkv::DragEdges(frame, c.zone, c.cursor.x, c.cursor.y);
+        EXPECT_EQ(lkv::EnforceMinimum(dragged, c.zone, kMinimum.width, kMinimum.height), c.band)
             << "zone " << c.zone << " at " << c.cursor.x << ", " << c.cursor.y;
     }
 }

@@ -234,6 +234,29 @@ TEST_F(PlaylistPanel, DraggingTheTopEdgeDownStopsAtTheMinimumKeepingTheBottom) {
     EXPECT_EQ(List().geometry(), QRect(8, 22, 394, 138));
 }
 
+TEST_F(PlaylistPanel, TheTopEdgeStopsAtTheMainWindowsControlRow) {
+    // The main window ends at y 300, where the docked panel hangs.
+    QWidget frame(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    frame.setGeometry(0, 0, 1000, 300);
+    frame.show();
+    ASSERT_TRUE(panel_.Create(&frame));
+    // The panel is the fixture's: the frame must not delete it.
+    struct Unparent {
+        QWidget& panel;
+        ~Unparent() { panel.setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint); }
+    } unparent{panel_};
+    panel_.setGeometry(100, 300, 420, 200);
+    panel_.show();
+    const QRect before = panel_.frameGeometry();
+    DragBar(PlaylistDlg::kTitleBar, {200, 0}, QPoint(before.left(), 120));
+    EXPECT_EQ(frameDragHit, kHitTop);
+    EXPECT_EQ(panel_.frameGeometry(), before) << "the top edge went over the control row";
+    // Up to the row, not over it: a drag from lower down ends flush with it.
+    panel_.setGeometry(100, 340, 420, 200);
+    DragBar(PlaylistDlg::kTitleBar, {200, 0}, QPoint(100, 250));
+    EXPECT_EQ(panel_.frameGeometry(), QRect(100, 300, 420, 240));
+}
+
 TEST_F(PlaylistPanel, AReleaseWithoutAMoveChangesNothing) {
     const QRect before = panel_.frameGeometry();
     QWidget* bottom = panel_.Control(PlaylistDlg::kBottomBar);
@@ -260,6 +283,24 @@ TEST(PlaylistPanelResize, OutlineAndSettledRectangle) {
         EXPECT_EQ(outline, c.outline) << c.hit;
         EXPECT_EQ(playlist::SettlePanel(outline, c.hit, 420, 200), c.settled) << c.hit;
     }
+}
+
+TEST(PlaylistPanelResize, TheTopEdgeStopsUnderTheMainWindow) {
+    const Rect frame{0, 0, 1000, 300};
+    struct Case {
+        Rect panel;
+        std::optional<int> stop;
+    } cases[] = {
+        {{100, 300, 520, 500}, 300},     // docked
+        {{900, 420, 1320, 620}, 300},    // detached below, still under the frame
+        {{1000, 300, 1420, 500}, {}},    // beside the frame
+        {{100, 250, 520, 450}, {}},      // already higher than the frame's bottom
+    };
+    for (const Case& c : cases) EXPECT_EQ(playlist::TopStopUnder(frame, c.panel), c.stop) << c.panel.left;
+    const Rect docked{100, 300, 520, 500};
+    EXPECT_EQ(playlist::DragPanelEdges(docked, kHitTop, 0, 120, 300), docked);
+    EXPECT_EQ(playlist::DragPanelEdges(docked, kHitBottom, 0, 620, 300), (Rect{100, 300, 520, 620}));
+    EXPECT_EQ(playlist::DragPanelEdges(docked, kHitTop, 0, 120), (Rect{100, 120, 520, 500}));
 }
 
 TEST_F(PlaylistPanel, EnterAndEscapeNeitherCloseThePanelNorReachTheList) {
