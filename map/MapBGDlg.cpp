@@ -144,6 +144,7 @@ MapBGDlg::MapBGDlg(QWidget* parent) : MapFrameBase(kDocked, parent) {
     dockMode = kDockBelow;
     alignment = dock::kAlignRight;
     horizontalOffset = 0;
+    cursorPos = [] { return QCursor::pos(); };
 }
 
 MapBGDlg::~MapBGDlg() = default;
@@ -157,7 +158,7 @@ LResult MapBGDlg::OnMessage(const WindowMessage& message) {
             return 0;
         case msg::WM_MOUSEMOVE: {
             if (!resizing_ || message.wParam != msg::MK_LBUTTON) return 0;
-            const QPoint cursor = QCursor::pos();
+            const QPoint cursor = cursorPos();
             // Never smaller than the layout size: the moving edge is pushed
             // back, the opposite edge stays where it is.
             const Rect next =
@@ -168,17 +169,24 @@ LResult MapBGDlg::OnMessage(const WindowMessage& message) {
             bandWindow_->ShowOutline(next.toQRect());
             return 0;
         }
-        case msg::WM_LBUTTONUP:
-            resizing_ = false;
-            if (bandWindow_) bandWindow_->ShowOutline(QRect());
-            if (band_) {
-                setGeometry(band_->toQRect());
-                band_.reset();
-                LayoutChildren(false);
-            }
-            return 0;
+        case msg::WM_LBUTTONUP: return 0;  // settled in event(), before the docking base
         default: return MapFrameBase::OnMessage(message);
     }
+}
+
+bool MapBGDlg::event(QEvent* e) {
+    // The docking offset is measured from the resized panel, not the old one.
+    if (MessageEvent::Is(e) && static_cast<MessageEvent*>(e)->message().number == msg::WM_LBUTTONUP) FinishResize();
+    return MapFrameBase::event(e);
+}
+
+void MapBGDlg::FinishResize() {
+    resizing_ = false;
+    if (bandWindow_) bandWindow_->ShowOutline(QRect());
+    if (!band_) return;
+    setGeometry(band_->toQRect());
+    band_.reset();
+    LayoutChildren(mainFrameMaximised());
 }
 
 MapBGDlg2::MapBGDlg2(QWidget* parent) : MapFrameBase(kLarge, parent) {}

@@ -576,6 +576,7 @@ void CChildView::ToggleMaximized() {
     const QRect work = screens_ ? screens_->MonitorFor(window()->geometry()).workArea
                                 : QGuiApplication::primaryScreen()->availableGeometry();
     const view::MaximiseLayout::Step step = maximise_.Toggle(skinRects_, current, Rect::fromQRect(work), minimum_);
+    if (mapPanel_) mapPanel_->SetMainFrameMaximised(maximised());
     window()->setGeometry(step.frame.toQRect());
     ApplyDocking(step.panels);
 }
