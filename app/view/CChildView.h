@@ -34,6 +34,7 @@ namespace lkv {
 
 class CSlideSon;
 class EngineStart;
+class ViewFullScreen;
 class ViewPlayback;
 class MapBrowserProfile;
 class RubberBandWindow;
@@ -89,7 +90,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     bool HasPlayer() const override { return player() != nullptr; }
     bool PlayerVisible() const override;
     void SetFullScreen(int on, int slot) override;
-    int FullScreenMonitorHeight() const override { return fullScreenMonitor_.height(); }
+    int FullScreenMonitorHeight() const override;
     void RevealControlPanel(QWidget* videoWindow) override;
 
     // MainViewActions
@@ -138,7 +139,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void CaptureFrame() override;
     void PrintFrame() override;
     void ExportGpx() override;
-    void LeaveFullScreen() override { SetFullScreen(0, 0); }
+    void LeaveFullScreen() override;
 
     // FullScreenSwitch
     void ToggleFullScreen() override;
@@ -149,7 +150,6 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void OpenRecordingFiles(const QStringList& paths);
     const view::MainSkinRects& skinRects() const { return skinRects_; }
     view::Size minimumSize() const { return minimum_; }
-    const QRect& fullScreenMonitor() const { return fullScreenMonitor_; }
 
   protected:
     bool event(QEvent* e) override;
@@ -164,7 +164,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void CreateControls();
     void ApplyDocking(const view::DockedPanels& docking);
     void DockPanel(CSlideSon* panel, const view::PanelDock& dock);
-    void LeaveFullScreenWindow();
+    void CreateFullScreen();
     void ShowMessageBox(const QString& text);
     FrameToolContext FrameTools();
     // Pauses a playing recording, as the pause command does.
@@ -192,9 +192,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     QPointer<PlaybackControlDialog> controlPanel_;
     BuiltControls controls_;
 
-    QRect savedFrameRect_;
-    QRect fullScreenMonitor_;
-    std::array<bool, 3> panelsVisibleBeforeFullScreen_{};
+    std::unique_ptr<ViewFullScreen> fullScreen_;
     const ScreenInfo* screens_ = nullptr;
     std::function<void(const QString&)> showMessage_;
     view::MainSkinRects skinRects_{};
