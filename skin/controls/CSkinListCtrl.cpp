@@ -235,12 +235,8 @@ void CSkinListCtrl::keyPressEvent(QKeyEvent* e) {
 }
 
 void CSkinListCtrl::wheelEvent(QWheelEvent* e) {
-    // Each notch also moves the focused row, as the arrow keys do.
-    const int dy = e->angleDelta().y();
-    if (dy != 0) {
-        QKeyEvent key(QEvent::KeyPress, dy < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
-        QApplication::sendEvent(this, &key);
-    }
+    // The wheel only scrolls, by whole rows: moving the selection with it
+    // would make a following Delete remove a row the user never picked.
     QTreeWidget::wheelEvent(e);
 }
 
