@@ -227,6 +227,24 @@ TEST_F(MainViewStartup, MaximiseAndRestoreDockThePanelsAndTheirControls) {
     EXPECT_FALSE(playlistButton->isVisibleTo(view));
 }
 
+TEST_F(MainViewStartup, ADoubleClickOnTheTitleBandMaximisesAndRestores) {
+    const FakeScreenInfo screens({{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}});
+    CMainFrame frame(&Module());
+    ASSERT_EQ(frame.Create(Startup(screens)), StartupResult::Running);
+    frame.show();
+    CChildView* view = frame.view();
+    QWidget* band = view->Control(view::kTitleBar);
+    QTest::mouseDClick(band, Qt::LeftButton, {}, QPoint(400, 16));
+    EXPECT_TRUE(view->maximised());
+    EXPECT_EQ(frame.geometry(), QRect(0, 0, 1920, 1040 - 178));
+    QTest::mouseDClick(band, Qt::LeftButton, {}, QPoint(400, 16));
+    EXPECT_FALSE(view->maximised());
+    EXPECT_EQ(frame.geometry(), QRect(460, 86, 1000, 698));
+    // Its top edge sizes the window: a double click there does not maximise.
+    QTest::mouseDClick(band, Qt::LeftButton, {}, QPoint(400, 0));
+    EXPECT_FALSE(view->maximised());
+}
+
 }  // namespace
 }  // namespace lkv
 
