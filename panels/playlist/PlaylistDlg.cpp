@@ -73,6 +73,7 @@ void PlaylistDlg::Build(const SkinSource& skin, std::function<QString(ids::Strin
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);  // a cell height of 15
     list_->setFont(font);
+    list_->SetFixedRowHeight(kRowHeight);
     QStringList titles{QString()};
     for (ids::StringId id : {ids::kStrColumnKind, ids::kStrColumnRecorded, ids::kStrColumnName})
         titles << (text_ ? text_(id) : QString());

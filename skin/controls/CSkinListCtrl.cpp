@@ -35,6 +35,15 @@ class RowColours : public QStyledItemDelegate {
         QStyledItemDelegate::paint(painter, opt, index);
     }
 
+    // A fixed row height holds in every language: the font the system
+    // finds for Japanese (or for Arial under a Japanese locale) is taller
+    // and would push the last whole row out of the list.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (list_->fixedRowHeight() > 0) size.setHeight(list_->fixedRowHeight());
+        return size;
+    }
+
   private:
     CSkinListCtrl* list_;
 };
@@ -199,6 +208,11 @@ void CSkinListCtrl::ScrollVertical(unsigned code) {
     }
 }
 void CSkinListCtrl::ScrollHorizontal(unsigned code) { Scroll(horizontalScrollBar(), code); }
+
+void CSkinListCtrl::SetFixedRowHeight(int pixels) {
+    fixedRowHeight_ = pixels;
+    doItemsLayout();
+}
 
 int CSkinListCtrl::RowHeight() const {
     if (topLevelItemCount() == 0) return 0;

@@ -197,6 +197,26 @@ TEST_F(PlaylistPanel, ARowBroughtIntoViewIsShownWhole) {
     EXPECT_EQ(List().visualItemRect(last).bottom(), shown - 1);
 }
 
+// Rows are as high in every script: a Japanese kind text, drawn in a taller
+// fallback font, must not push the last whole row out of the list.
+TEST_F(PlaylistPanel, RowsKeepTheirHeightInEveryScript) {
+    for (const QString& kind : {QStringLiteral("Normal"), QStringLiteral("\u901a\u5e38"), QStringLiteral("\uc77c\ubc18"),
+                                QStringLiteral("\u041e\u0431\u044b\u0447\u043d\u0430\u044f")}) {
+        SCOPED_TRACE(kind.toStdString());
+        List().clear();
+        for (int i = 0; i < 6; ++i) {
+            auto* item = new QTreeWidgetItem(&List());
+            item->setText(1, kind);
+            item->setText(2, QStringLiteral("2026-08-12 08:30:00"));
+            item->setText(3, QStringLiteral("R260812_083000fn.mp4"));
+        }
+        List().doItemsLayout();
+        EXPECT_EQ(List().RowHeight(), PlaylistDlg::kRowHeight);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(List().visualItemRect(List().topLevelItem(i)).height(), PlaylistDlg::kRowHeight) << i;
+    }
+}
+
 TEST_F(PlaylistPanel, HeaderClicksReachTheViewAndSortTheList) {
     controller_.OpenFolderPath(card_.path());
     view_.messages.clear();
