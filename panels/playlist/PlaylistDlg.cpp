@@ -13,6 +13,7 @@
 #include "platform/messages/MainViewHandle.h"
 #include "platform/messages/PlayerKeys.h"
 #include "platform/rubberband/RubberBandWindow.h"
+#include "skin/controls/CSkinHeaderCtrl.h"
 #include "skin/controls/CSkinListCtrl.h"
 #include "skin/controls/FrameHitTest.h"
 #include "skin/controls/SkinStyle.h"
@@ -81,6 +82,9 @@ void PlaylistDlg::Build(const SkinSource& skin, std::function<QString(ids::Strin
     for (int c = 0; c < 4; ++c) list_->setColumnWidth(c, kColumnWidths[c]);
     list_->setColumnHidden(0, true);
     list_->header()->setDefaultAlignment(Qt::AlignCenter);
+    // The user may widen a column to read a long name; the hidden one stays hidden.
+    list_->skinHeader()->SetColumnsResizable(true);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     list_->raise();
     if (QWidget* bottom = Control(kBottomBar)) bottom->raise();
     setMinimumHeight(skinHeight_);

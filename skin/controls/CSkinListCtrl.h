@@ -23,6 +23,7 @@ inline const QColor kSelectedText(229, 229, 229);
 inline const QColor kSelectedBackground(115, 123, 165);
 inline const QColor kPlayingText(0, 0, 0);
 inline const QColor kPlayingBackground(153, 217, 234);
+inline constexpr int kPlayingSignSize = 9;  // the playing row's sign, left in its first shown cell
 
 class CSkinListCtrl : public QTreeWidget {
     Q_OBJECT

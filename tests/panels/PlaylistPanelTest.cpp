@@ -12,6 +12,7 @@
 #include "panels/playlist/PanelResize.h"
 #include "panels/playlist/PlaylistRows.h"
 #include "platform/messages/MainViewHandle.h"
+#include "skin/controls/CSkinHeaderCtrl.h"
 #include "skin/controls/CSkinHorizontalScrollbar.h"
 #include "skin/controls/CSkinListCtrl.h"
 #include "skin/controls/CSkinVerticleScrollbar.h"
@@ -146,7 +147,8 @@ TEST_F(PlaylistPanel, TheListIsFilledFromTheCardThroughTheRows) {
     ASSERT_EQ(List().topLevelItemCount(), 8);
     EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "Normal");
     EXPECT_EQ(List().topLevelItem(2)->text(1).toStdString(), "Event");
-    EXPECT_EQ(List().topLevelItem(0)->text(2).toStdString(), "2026-08-12 08:30");
+    EXPECT_EQ(List().topLevelItem(0)->text(2).toStdString(), "2026-08-12 08:30:00");
+    EXPECT_EQ(List().topLevelItem(1)->text(2).toStdString(), "2026-08-12 08:30:10") << "to the second";
     // The name column shows the file as the card spells it; the row's key,
     // which every lookup uses, is the lower-cased name.
     EXPECT_EQ(List().topLevelItem(0)->text(PlaylistRows::kNameColumn).toStdString(), "R260812_083000fn.mp4");
@@ -215,6 +217,45 @@ TEST_F(PlaylistPanel, RowsKeepTheirHeightInEveryScript) {
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(List().visualItemRect(List().topLevelItem(i)).height(), PlaylistDlg::kRowHeight) << i;
     }
+}
+
+// The playing row carries a sign at the left of its first shown cell as well
+// as its colour, and keeps it when selected; no other row has it.
+TEST_F(PlaylistPanel, ThePlayingRowIsMarkedByASignSelectedOrNot) {
+    controller_.OpenFolderPath(card_.path());
+    ASSERT_EQ(controller_.CurrentIndex(), 0);
+    const auto signAt = [&](int row) {
+        const QRect cell = List().visualRect(List().model()->index(row, 1));
+        return Grab(List().viewport()).pixel(cell.left() + 6, cell.center().y());
+    };
+    ASSERT_TRUE(List().topLevelItem(0)->isSelected());
+    EXPECT_EQ(QColor(signAt(0)), kSelectedText) << "on the selection";
+    List().setCurrentItem(List().topLevelItem(2));
+    ASSERT_FALSE(List().topLevelItem(0)->isSelected());
+    EXPECT_EQ(QColor(signAt(0)), kPlayingText) << "on the playing colour";
+    EXPECT_NE(QColor(signAt(2)), kSelectedText) << "a selected row that does not play";
+    EXPECT_EQ(QColor(signAt(1)), kListBackground) << "a row that neither plays nor is selected";
+}
+
+TEST_F(PlaylistPanel, ColumnsAreWidenedByTheirDividersWithoutSorting) {
+    controller_.OpenFolderPath(card_.path());
+    view_.messages.clear();
+    QHeaderView* header = List().header();
+    QWidget* vp = header->viewport();
+    const int divider = header->sectionViewportPosition(1) + header->sectionSize(1);
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(divider, 8));
+    QTest::mouseMove(vp, QPoint(divider + 40, 8));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(divider + 40, 8));
+    EXPECT_EQ(header->sectionSize(1), PlaylistDlg::kColumnWidths[1] + 40);
+    EXPECT_EQ(header->sectionSize(2), PlaylistDlg::kColumnWidths[2]);
+    EXPECT_TRUE(List().isColumnHidden(0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view_.Of(msg::WM_VIEW_SORT_LIST).empty()) << "a divider drag is no header click";
+    // Never narrower than a column can show anything in.
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(divider + 40, 8));
+    QTest::mouseMove(vp, QPoint(0, 8));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(0, 8));
+    EXPECT_EQ(header->sectionSize(1), kMinimumColumnWidth);
 }
 
 TEST_F(PlaylistPanel, HeaderClicksReachTheViewAndSortTheList) {
