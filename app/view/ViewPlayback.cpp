@@ -4,6 +4,7 @@
 
 #include "app/video/MovieWndDlg.h"
 #include "app/view/CChildView.h"
+#include "app/view/ViewControls.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "player/Player.h"
 
@@ -41,6 +42,16 @@ void ViewPlayback::StopCommand() {
     playlist_->SetLastSelectedPath(playback_->CurrentPath());
     playback_->Stop();
     playlist_->SetCurrentIndex(-1);
+}
+
+void ViewPlayback::OnSlider(const void* sender, WParam wParam) {
+    const std::pair<int, PlaybackSlider> sliders[] = {{view::kPositionSlider, PlaybackSlider::kPosition},
+                                                      {view::kVolumeSlider, PlaybackSlider::kVolume},
+                                                      {view::kRateSlider, PlaybackSlider::kRate},
+                                                      {view::kBrightnessSlider, PlaybackSlider::kBrightness}};
+    for (const auto& [id, slider] : sliders)
+        if (sender && sender == view_.Control(id))
+            playback_->OnSlider(slider, ScrollCode(wParam), ScrollPosition(wParam));
 }
 
 bool ViewPlayback::FullScreen() const { return video::FullScreenSlot(FullScreenState().load()).has_value(); }
