@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 
+#include "app/control/ControlPanelTable.h"
 #include "app/control/PlaybackControlDialog.h"
 #include "app/video/MovieWndDlg.h"
 #include "app/view/EngineStart.h"
@@ -139,7 +140,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     if (QWidget* button = Control(kPlaylistButton)) button->hide();
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
-    playback_ = std::make_unique<ViewPlayback>(*this);
+    playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
     tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,
                                                          playback_.get(), showMessage_,
@@ -150,6 +151,33 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
     playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
     return StartupResult::Running;
+}
+
+PlaybackWidgets CChildView::PlaybackWidgetsOf() {
+    const auto slider = [](QWidget* w) { return qobject_cast<CSliderCtrlEx*>(w); };
+    const auto text = [](QWidget* w) { return qobject_cast<CStaticEx*>(w); };
+    const auto panel = [this](int id) { return controlPanel_ ? controlPanel_->Control(id) : nullptr; };
+    PlaybackWidgets w;
+    w.position = {slider(Control(kPositionSlider)), slider(panel(kPanelPosition))};
+    w.volume = {slider(Control(kVolumeSlider)), slider(panel(kPanelVolume))};
+    w.rate = {slider(Control(kRateSlider)), slider(panel(kPanelRate))};
+    w.brightness = {slider(Control(kBrightnessSlider)), slider(panel(kPanelBrightness))};
+    w.speedText = text(Control(kSpeedText));
+    w.panelSpeedText = text(panel(kPanelSpeedText));
+    w.rateText = text(Control(kRateText));
+    w.playButton = Control(kPlayButton);
+    w.pauseButton = Control(kPauseButton);
+    w.panelPlayButton = panel(kPanelPlay);
+    w.panelPauseButton = panel(kPanelPause);
+    w.controlPanel = controlPanel_.data();
+    w.sensorPanel = sensorPanel_.data();
+    w.mapPanel = mapPanel_.data();
+    w.bigMapPanel = bigMapPanel_.data();
+    w.frame = window();
+    w.showMessage = [this](ids::StringId id) { ShowStringMessage(id); };
+    w.leaveFullScreen = [this] { SetFullScreen(0, 0); };
+    w.takeFocus = [this] { setFocus(); };
+    return w;
 }
 
 void CChildView::CreateMapHosts(const SettingsStore* settings) {
@@ -220,8 +248,8 @@ void CChildView::CreateControls() {
     if (QWidget* unit = Control(kUnitLabel)) unit->show();
     if (QWidget* second = Control(kSecondUnitLabel)) second->hide();
     if (controlPanel_) {
-        if (QWidget* unit = controlPanel_->Control(23016)) unit->show();
-        if (QWidget* second = controlPanel_->Control(23017)) second->hide();
+        if (QWidget* unit = controlPanel_->Control(kPanelUnit)) unit->show();
+        if (QWidget* second = controlPanel_->Control(kPanelSecondUnit)) second->hide();
     }
     controlsBuilt_ = true;
     Relayout();

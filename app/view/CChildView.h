@@ -34,6 +34,7 @@ class CSlideSon;
 class EngineStart;
 class ViewPlayback;
 class ViewTools;
+struct PlaybackWidgets;
 class MapBrowserProfile;
 class RubberBandWindow;
 class ReportWorker;
@@ -126,6 +127,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     StartupResult Fail(ids::StringId message, const ViewStartup& startup);
     void CreatePanels();
     void CreateMapHosts(const SettingsStore* settings);
+    PlaybackWidgets PlaybackWidgetsOf();
     void PlaceMainWindow(const ViewStartup& startup);
     void CreateControls();
     void ApplyDocking(const view::DockedPanels& docking);

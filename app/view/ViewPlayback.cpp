@@ -4,18 +4,17 @@
 
 #include "app/video/MovieWndDlg.h"
 #include "app/view/CChildView.h"
-#include "app/view/ViewControls.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "player/Player.h"
 
 namespace lkv {
 
-ViewPlayback::ViewPlayback(CChildView& view)
+ViewPlayback::ViewPlayback(CChildView& view, PlaybackWidgets widgets)
     : view_(view),
       catalogue_(strings_, *this),
       recordings_(catalogue_),
       ports_(
-          view, [this] { playback_->OnTick(); }, [this] { playback_->OnKeepAlive(); }),
+          std::move(widgets), [this] { playback_->OnTick(); }, [this] { playback_->OnKeepAlive(); }),
       dialogs_(&view, [&view](ids::StringId id) { return view.UiText(id); }) {
     catalogue_.languageId = view.language();
     playlist_ = std::make_unique<PlaylistController>(
@@ -45,13 +44,8 @@ void ViewPlayback::StopCommand() {
 }
 
 void ViewPlayback::OnSlider(const void* sender, WParam wParam) {
-    const std::pair<int, PlaybackSlider> sliders[] = {{view::kPositionSlider, PlaybackSlider::kPosition},
-                                                      {view::kVolumeSlider, PlaybackSlider::kVolume},
-                                                      {view::kRateSlider, PlaybackSlider::kRate},
-                                                      {view::kBrightnessSlider, PlaybackSlider::kBrightness}};
-    for (const auto& [id, slider] : sliders)
-        if (sender && sender == view_.Control(id))
-            playback_->OnSlider(slider, ScrollCode(wParam), ScrollPosition(wParam));
+    if (const auto slider = ports_.SliderOf(sender))
+        playback_->OnSlider(*slider, ScrollCode(wParam), ScrollPosition(wParam));
 }
 
 bool ViewPlayback::FullScreen() const { return video::FullScreenSlot(FullScreenState().load()).has_value(); }

@@ -25,7 +25,7 @@ class CChildView;
 
 class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, public UserMessages {
   public:
-    explicit ViewPlayback(CChildView& view);
+    ViewPlayback(CChildView& view, PlaybackWidgets widgets);
     ~ViewPlayback() override;
 
     DataDirStruct& catalogue() { return catalogue_; }
