@@ -72,12 +72,36 @@ class LayoutScenario : public ::testing::TestWithParam<Lane> {
     void Key(const char* key) {
         const auto frame = run_.Frame();
         ASSERT_TRUE(frame);
-        ASSERT_TRUE(desktop_.Focus(frame->window));
+        KeyTo(frame->window, key);
+    }
+    void KeyTo(xcb_window_t window, const char* key) {
+        ASSERT_TRUE(desktop_.Focus(window));
         ASSERT_TRUE(desktop_.Xdotool({"key", key}));
+    }
+    void CancelSaveDialog() {
+        const auto dialog = SaveDialog();
+        ASSERT_TRUE(dialog);
+        KeyTo(dialog->window, "Escape");
+        ASSERT_TRUE(WaitUntil([&] { return !SaveDialog(); }, kWindowWait)) << "the dialog stays";
     }
     void SaveShot(const QRect& area, const std::string& name) {
         std::filesystem::create_directories(ArtefactFolder());
         desktop_.x().Grab(area).save(QString::fromStdString((ArtefactFolder() / name).string()));
+    }
+
+    // A shown window of the program that is neither the frame, a docked
+    // panel nor the full-screen control panel: the report's save dialog.
+    std::optional<TopLevel> SaveDialog() {
+        const auto frame = run_.Frame();
+        if (!frame) return std::nullopt;
+        for (const TopLevel& t : run_.Windows()) {
+            const bool docked = t.geometry.top() == frame->geometry.bottom() + 1 && t.geometry.height() >= 170;
+            if (t.window != frame->window && !docked && t.geometry.size() != QSize(720, 96)) return t;
+        }
+        return std::nullopt;
+    }
+    bool WaitForSaveDialog() {
+        return WaitUntil([&] { return SaveDialog().has_value(); }, kWindowWait);
     }
 
     static constexpr QRect kPlaced{460, 86, 1000, 698};
@@ -146,6 +170,40 @@ TEST_P(LayoutScenario, ThePlaylistsTopEdgeStopsAtTheControlRow) {
     EXPECT_EQ(after[1].top(), kPlaced.bottom() + 1);
     EXPECT_EQ(after[1], playlist);
     SaveShot(QRect(460, 86, 1000, 698 + 170), std::string("layout-playlist-drag-") + GetParam().name + ".png");
+}
+
+// The report leaves full screen for its picture; out of full screen it
+// leaves the window where the user has put it, cancelled or not.
+TEST_P(LayoutScenario, TheReportLeavesFullScreenButNeverMovesAWindowThatIsNot) {
+    ASSERT_TRUE(WaitUntil([&] { return ShowsPicture(QRect(760, 286, 200, 200)); }, kWindowWait)) << "no picture";
+    const std::vector<QRect> docked = Panels();
+    ASSERT_TRUE(desktop_.Click(kPlaced.x() + 396, kPlaced.y() + 310, 2));
+    ASSERT_TRUE(WaitUntil([&] { return Frame() == kScreen; }, kWindowWait)) << Describe(Frame());
+    // The control panel comes up from the bottom edge; its report button.
+    ASSERT_TRUE(desktop_.Xdotool({"mousemove", "960", "1076"}));
+    const std::optional<TopLevel> panel = run_.WaitForWindow(QSize(720, 96));
+    ASSERT_TRUE(panel) << "no control panel in full screen";
+    ASSERT_TRUE(desktop_.Click(panel->geometry.x() + 474, panel->geometry.y() + 64));
+    ASSERT_TRUE(WaitForSaveDialog()) << "no save dialog; stderr:\n" << run_.Errors();
+    EXPECT_EQ(Frame(), kPlaced) << "full screen is not left before the dialog";
+    EXPECT_TRUE(WaitUntil([&] { return Panels() == docked; }, kWindowWait)) << Describe(Panels());
+    CancelSaveDialog();
+
+    // The user drags the window by its title band, then asks for a report.
+    const int x = kPlaced.x() + 400, y = kPlaced.y() + 16;
+    ASSERT_TRUE(desktop_.Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
+    ASSERT_TRUE(desktop_.Xdotool({"mousedown", "1"}));
+    for (int step = 1; step <= 5; ++step)
+        ASSERT_TRUE(desktop_.Xdotool({"mousemove", std::to_string(x + 24 * step), std::to_string(y + 10 * step)}));
+    ASSERT_TRUE(desktop_.Xdotool({"mouseup", "1"}));
+    const QRect moved = kPlaced.translated(120, 50);
+    ASSERT_TRUE(WaitUntil([&] { return Frame() == moved; }, kWindowWait)) << Describe(Frame());
+    ASSERT_TRUE(desktop_.Click(moved.x() + 652, moved.y() + 664));
+    ASSERT_TRUE(WaitForSaveDialog()) << "no save dialog; stderr:\n" << run_.Errors();
+    EXPECT_EQ(Frame(), moved);
+    CancelSaveDialog();
+    EXPECT_TRUE(WaitUntilSteady([&] { return Describe(Frame()); }, std::chrono::milliseconds(500), kWindowWait));
+    EXPECT_EQ(Frame(), moved) << "the window went back to an old place";
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, LayoutScenario,
