@@ -99,6 +99,8 @@ void MapFrameBase::LayoutChildren(bool mainFrameMaximised) {
         if (auto* face = qobject_cast<CBaseWnd*>(edge)) {
             const std::uint32_t bits = face->styleBits();
             face->SetStyleBits(mainFrameMaximised ? bits & ~std::uint32_t{SKS_FRAME} : bits | SKS_FRAME);
+            // No sizing cursor left over on an edge that no longer sizes.
+            if (mainFrameMaximised) face->unsetCursor();
         }
     }
 }

@@ -104,7 +104,10 @@ TEST_F(DockedMapPanel, AWiderPanelKeepsItsPlaceAndWidthWhenTheFrameMoves) {
 
 TEST_F(DockedMapPanel, WhileTheFrameIsMaximisedTheTopAndBottomEdgesNeitherMoveNorSize) {
     const QRect before = panel_->frameGeometry();
+    Move(Edge(kTop), {100, 0}, Qt::NoButton);
+    ASSERT_EQ(Edge(kTop)->cursor().shape(), Qt::SizeVerCursor);
     panel_->SetMainFrameMaximised(true);
+    EXPECT_NE(Edge(kTop)->cursor().shape(), Qt::SizeVerCursor) << "a sizing cursor on an edge that does not size";
     DragEdge(kTop, {100, 0}, {810, 500});     // the top edge's sizing zone
     DragEdge(kTop, {100, 10}, {810, 500});    // its body, which moves the panel
     DragEdge(kBottom, {100, 19}, {810, 900});
