@@ -34,13 +34,14 @@ void ViewFullScreen::FindMonitor() {
 void ViewFullScreen::Set(int on, int slot) {
     FindMonitor();
     if (slot != 0 || !frame_ || !videoWindow_) return;
-    videoWindow_->SetFullScreenFlag(on);
     const bool withPlayer = hooks_.hasPlayer && hooks_.hasPlayer();
     if (hooks_.setEngineMode) hooks_.setEngineMode(withPlayer, on);
     if (withPlayer && on)
         Enter();
     else
         Restore();
+    // What the window really is: the next double click then goes the other way.
+    videoWindow_->SetFullScreenFlag(active_ ? 1 : 0);
     videoWindow_->update();
 }
 

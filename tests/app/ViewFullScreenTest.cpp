@@ -129,6 +129,7 @@ TEST_F(FullScreenRig, WithoutAPlayerNothingGoesFullScreen) {
     hasPlayer_ = false;
     fullScreen_->Set(1, 0);
     EXPECT_FALSE(fullScreen_->active());
+    EXPECT_EQ(video_->fullScreenFlag(), 0) << "the next double click would only leave";
     EXPECT_EQ(frame_.geometry(), kMaximised);
     EXPECT_TRUE(playlist_->isVisible());
     ASSERT_FALSE(engineModes_.empty());
