@@ -129,6 +129,7 @@ TEST_P(LayoutScenario, MaximisedFullScreenAndBackByEachWayOutKeepsTheLayout) {
     const std::pair<const char*, std::function<void()>> waysOut[] = {
         {"Escape", [&] { Key("Escape"); }},
         {"double click", [&] { ASSERT_TRUE(desktop_.Click(960, 540, 2)); }},
+        {"the full-screen key", [&] { Key("f"); }},
     };
     for (const auto& [way, leave] : waysOut) {
         SCOPED_TRACE(way);
