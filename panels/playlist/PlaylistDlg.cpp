@@ -63,6 +63,7 @@ void PlaylistDlg::Build(const SkinSource& skin, std::function<QString(ids::Strin
     listRect_ = skin.GetRect(kListSkin, Rect());
     resize(own.width(), own.height());
     built_ = CreateSkinControls({skin, this, kPanelSkin, this, this, text_}, kRows);
+    if (QWidget* close = Control(kClose)) closeFromRight_ = skinWidth_ - close->x();
 
     list_->setGeometry(listRect_.toQRect());
     list_->SetSkin(parentWidget(), {});
@@ -105,8 +106,11 @@ void PlaylistDlg::Layout() {
     title->setGeometry(0, 0, w, h - bottomBarHeight_);
     const int barHeight = bottom->height();
     bottom->setGeometry(0, h - barHeight, w, barHeight);
-    // The list takes every pixel the panel has beyond its skin height.
-    list_->setGeometry(listRect_.left, listRect_.top, listRect_.width(), listRect_.height() + (h - skinHeight_));
+    // The list takes every pixel the panel has beyond its skin size; our own
+    // resize keeps the skin width, a window manager's may not.
+    list_->setGeometry(listRect_.left, listRect_.top, listRect_.width() + std::max(0, w - skinWidth_),
+                       listRect_.height() + (h - skinHeight_));
+    if (QWidget* close = Control(kClose)) close->move(std::max(0, w - closeFromRight_), close->y());
     list_->LayoutScrollBars();
     list_->viewport()->update();
 }

@@ -83,6 +83,7 @@ class PlaylistDlg : public CSlideSon {
     std::unique_ptr<PlaylistRows> rows_;
     std::function<QString(ids::StringId)> text_;
     int skinWidth_ = 0, skinHeight_ = 0, bottomBarHeight_ = 0;
+    int closeFromRight_ = 0;  // the close button keeps its distance from the right end
     Rect listRect_;
     Rect band_;
     std::unique_ptr<RubberBandWindow> bandWindow_;

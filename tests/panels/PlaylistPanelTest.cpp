@@ -318,6 +318,19 @@ TEST_F(PlaylistPanel, TheTopEdgeStopsAtTheMainWindowsControlRow) {
     EXPECT_EQ(panel_.frameGeometry(), QRect(100, 300, 420, 240));
 }
 
+// However the panel grows (a window manager may widen it too), the list and
+// its bars grow with it and the close button stays at the right end.
+TEST_F(PlaylistPanel, TheListGrowsWithThePanel) {
+    panel_.resize(520, 260);
+    EXPECT_EQ(List().geometry(), QRect(8, 22, 394 + 100, 138 + 60));
+    EXPECT_EQ(List().verticalBar()->geometry(), QRect(502, 22, 10, 148 + 60));
+    EXPECT_EQ(List().horizontalBar()->geometry(), QRect(8, 220, 495, 10));
+    EXPECT_EQ(panel_.Control(PlaylistDlg::kClose)->x(), 390 + 100);
+    panel_.resize(420, 200);
+    EXPECT_EQ(List().geometry(), QRect(8, 22, 394, 138));
+    EXPECT_EQ(panel_.Control(PlaylistDlg::kClose)->x(), 390);
+}
+
 TEST_F(PlaylistPanel, AReleaseWithoutAMoveChangesNothing) {
     const QRect before = panel_.frameGeometry();
     QWidget* bottom = panel_.Control(PlaylistDlg::kBottomBar);
