@@ -21,6 +21,8 @@ int InspectRes(Args args);
 int InspectFrame(Args args);
 int InspectAddress(Args args);
 int InspectReport(Args args);
+int InspectEvents(Args args);
+int InspectTrips(Args args);
 
 struct Command {
     std::string_view name;
@@ -36,6 +38,8 @@ inline constexpr Command kCommands[] = {
     {"frame", "frame PATH SECONDS OUT.png", InspectFrame},
     {"address", "address LAT LON [--full] [--db PATH]", InspectAddress},
     {"report", "report RECORDING SECOND OUT.xls [--picture PNG]", InspectReport},
+    {"events", "events PATH [--threshold G]", InspectEvents},
+    {"trips", "trips FOLDER", InspectTrips},
 };
 
 // Prints the usage of every command to standard error; returns kExitUsage.
