@@ -23,6 +23,7 @@ int InspectAddress(Args args);
 int InspectReport(Args args);
 int InspectEvents(Args args);
 int InspectTrips(Args args);
+int InspectClip(Args args);
 
 struct Command {
     std::string_view name;
@@ -40,6 +41,7 @@ inline constexpr Command kCommands[] = {
     {"report", "report RECORDING SECOND OUT.xls [--picture PNG]", InspectReport},
     {"events", "events PATH [--threshold G]", InspectEvents},
     {"trips", "trips FOLDER", InspectTrips},
+    {"clip", "clip RECORDING... --from S --to S --out OUT.mp4", InspectClip},
 };
 
 // Prints the usage of every command to standard error; returns kExitUsage.
