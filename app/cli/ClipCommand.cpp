@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "JsonWriter.h"
 
 #include "media/DataDirStruct.h"
 #include "media/RecordingTime.h"
@@ -81,9 +82,14 @@ int InspectClip(Args args) {
         std::cerr << "lkv-inspect: clip not saved: " << result.error << '\n';
         return kExitBadInput;
     }
-    std::cout << "{\"out\": \"" << out->string() << "\", \"startSeconds\": " << result.startSeconds
-              << ", \"seconds\": " << result.seconds << ", \"gpx\": " << (result.gpxWritten ? "true" : "false")
-              << "}\n";
+    JsonWriter json(std::cout);
+    json.BeginObject();
+    json.Key("out").String(out->native());
+    json.Key("startSeconds").Decimal(result.startSeconds, 3);
+    json.Key("seconds").Decimal(result.seconds, 3);
+    json.Key("gpx").Bool(result.gpxWritten);
+    json.EndObject();
+    std::cout << '\n';
     return kExitOk;
 }
 
