@@ -6,6 +6,12 @@
 #include "media/drive/RecordingDuration.h"
 #include "tools/clip/ClipSave.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <charconv>
 #include <iostream>
@@ -33,12 +39,15 @@ int InspectClip(Args args) {
     std::vector<std::filesystem::path> recordings;
     std::optional<double> from, to;
     std::optional<std::filesystem::path> out;
+    bool burnIn = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--from" || a == "--to") {
             const auto value = ++i < args.size() ? Seconds(args[i]) : std::nullopt;
             if (!value) return UsageError(a + " needs a number of seconds");
             (a == "--from" ? from : to) = value;
+        } else if (a == "--burn-in") {
+            burnIn = true;
         } else if (a == "--out") {
             if (++i == args.size()) return UsageError("--out needs a file");
             out = args[i];
@@ -69,7 +78,8 @@ int InspectClip(Args args) {
     std::stable_sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) {
         return a.start && b.start && *a.start < *b.start;
     });
-    ClipRequest request{{}, *from, *to, *out};
+    ClipRequest request{.fromSeconds = *from, .toSeconds = *to, .out = *out, .burnIn = burnIn,
+                        .firstSourceClock = timed.front().start};
     double next = 0;
     for (const Timed& t : timed) {
         const double start = t.start && timed.front().start ? double(*t.start - *timed.front().start) : next;
@@ -77,6 +87,14 @@ int InspectClip(Args args) {
         next = start + t.duration;
     }
 
+    // The burned-in text needs fonts, which need an application object.
+    if (burnIn && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "lkv-inspect";
+    char* argv[] = {name, nullptr};
+    std::optional<QGuiApplication> app;
+    if (burnIn) app.emplace(argc, argv);
+    av_log_set_level(AV_LOG_ERROR);  // the encoder's statistics are not the inspector's output
     const ClipSaveResult result = SaveClip(request);
     if (result.status != ClipSaveStatus::kSaved) {
         std::cerr << "lkv-inspect: clip not saved: " << result.error << '\n';

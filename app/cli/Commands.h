@@ -41,7 +41,7 @@ inline constexpr Command kCommands[] = {
     {"report", "report RECORDING SECOND OUT.xls [--picture PNG]", InspectReport},
     {"events", "events PATH [--threshold G]", InspectEvents},
     {"trips", "trips FOLDER", InspectTrips},
-    {"clip", "clip RECORDING... --from S --to S --out OUT.mp4", InspectClip},
+    {"clip", "clip RECORDING... --from S --to S --out OUT.mp4 [--burn-in]", InspectClip},
 };
 
 // Prints the usage of every command to standard error; returns kExitUsage.

@@ -9,6 +9,8 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +32,8 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);  // the burned-in text's fonts
     double seconds = 60;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--seconds") seconds = std::stod(argv[i + 1]);
@@ -60,7 +64,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 5; ++run) {
         const auto out = dir / "clip.mp4";
         auto start = Clock::now();
-        const ClipSaveResult r = SaveClip({sources, from, to, out});
+        const ClipSaveResult r = SaveClip({.sources = sources, .fromSeconds = from, .toSeconds = to, .out = out});
         ours.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         if (r.status != ClipSaveStatus::kSaved) {
             std::fprintf(stderr, "clip not saved: %s\n", r.error.c_str());
@@ -85,5 +89,34 @@ int main(int argc, char** argv) {
     std::printf("  ffmpeg -f concat -c copy (peer):      %.3f s = %.0f x real time\n", theirsMedian,
                 clipSeconds / theirsMedian);
     std::printf("  time ratio ours / ffmpeg: %.2f\n", oursMedian / theirsMedian);
+
+    // Burned in: a new H.264 encoding of 20 s, beside ffmpeg drawing a line
+    // of text with its drawtext filter and encoding with the same settings.
+    const double burnSeconds = std::min(20.0, seconds);
+    std::vector<double> burn, peerBurn;
+    for (int run = 0; run < 3; ++run) {
+        auto start = Clock::now();
+        const ClipSaveResult r = SaveClip({.sources = sources, .fromSeconds = from, .toSeconds = from + burnSeconds,
+                                           .out = dir / "burned.mp4", .burnIn = true, .firstSourceClock = 0});
+        burn.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        if (r.status != ClipSaveStatus::kSaved) {
+            std::fprintf(stderr, "burned-in clip not saved: %s\n", r.error.c_str());
+            return 1;
+        }
+        start = Clock::now();
+        const ProcessResult peer = RunProcess(
+            {"ffmpeg", "-v", "error", "-y", "-ss", std::to_string(from), "-i", sources[0].path.string(), "-t",
+             std::to_string(burnSeconds), "-vf", "drawtext=text='2026-08-12 08\\:30\\:05   46 km/h':fontsize=40:"
+             "fontcolor=white:box=1:boxcolor=black@0.6:x=20:y=h-60",
+             "-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-c:a", "copy", (dir / "peer-burned.mp4").string()},
+            {.output = Stream::Discard, .errors = Stream::Capture});
+        peerBurn.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!peer.Succeeded()) std::fprintf(stderr, "ffmpeg drawtext failed: %s\n", peer.errors.c_str());
+    }
+    std::printf("burned in, %.0f s of 1080p30, median of %zu runs\n", burnSeconds, burn.size());
+    std::printf("  ours:                         %.2f s = %.2f x real time\n", Median(burn), burnSeconds / Median(burn));
+    std::printf("  ffmpeg drawtext + libx264:    %.2f s = %.2f x real time\n", Median(peerBurn),
+                burnSeconds / Median(peerBurn));
+    std::printf("  time ratio ours / ffmpeg: %.2f\n", Median(burn) / Median(peerBurn));
     return 0;
 }

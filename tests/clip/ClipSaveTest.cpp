@@ -90,7 +90,7 @@ class ClipSaveTest : public ::testing::Test {
 TEST_F(ClipSaveTest, JoinsTheStretchByStreamCopyFromTheKeyFrameBeforeItsStart) {
     TempDir out;
     const auto clip = out / "R260812_083002fn.mp4";
-    const ClipSaveResult r = SaveClip({Sources(), 2.5, 6.0, clip});
+    const ClipSaveResult r = SaveClip({.sources = Sources(), .fromSeconds = 2.5, .toSeconds = 6.0, .out = clip});
     ASSERT_EQ(r.status, ClipSaveStatus::kSaved) << r.error;
     EXPECT_DOUBLE_EQ(r.startSeconds, 2.0);  // the key frame at or before 2.5
     EXPECT_NEAR(r.seconds, 4.0, 0.15);
@@ -136,18 +136,18 @@ TEST_F(ClipSaveTest, ACancelOrAnImpossibleJoinLeavesNothingAndKeepsTheOldFile) {
     TempDir out;
     const auto clip = out / "clip.mp4";
     WriteBytes(clip, BytesOf("the clip saved yesterday"));
-    const ClipSaveResult cancelled = SaveClip({Sources(), 0, 8, clip}, [](double share) { return share < 0.5; });
+    const ClipSaveResult cancelled = SaveClip({.sources = Sources(), .fromSeconds = 0, .toSeconds = 8, .out = clip}, [](double share) { return share < 0.5; });
     EXPECT_EQ(cancelled.status, ClipSaveStatus::kCancelled);
 
     const auto other = out / "R260812_083008fn.mp4";
     MakeFfmpegClip(other, {.width = 160, .height = 120, .fps = 10, .seconds = 2.0});
-    const ClipSaveResult mixed = SaveClip({{{Recording(1), 0, 4}, {other, 4, 2}}, 0, 6, clip});
+    const ClipSaveResult mixed = SaveClip({.sources = {{Recording(1), 0, 4}, {other, 4, 2}}, .fromSeconds = 0, .toSeconds = 6, .out = clip});
     EXPECT_EQ(mixed.status, ClipSaveStatus::kFailed);
     EXPECT_NE(mixed.error.find("R260812_083008fn.mp4"), std::string::npos) << mixed.error;
 
-    const ClipSaveResult nowhere = SaveClip({Sources(), 0, 2, out / "missing" / "clip.mp4"});
+    const ClipSaveResult nowhere = SaveClip({.sources = Sources(), .fromSeconds = 0, .toSeconds = 2, .out = out / "missing" / "clip.mp4"});
     EXPECT_EQ(nowhere.status, ClipSaveStatus::kFailed);
-    const ClipSaveResult nothing = SaveClip({Sources(), 20, 30, clip});
+    const ClipSaveResult nothing = SaveClip({.sources = Sources(), .fromSeconds = 20, .toSeconds = 30, .out = clip});
     EXPECT_EQ(nothing.status, ClipSaveStatus::kNothingRecorded);
 
     EXPECT_EQ(ReadBytes(clip), BytesOf("the clip saved yesterday"));
@@ -165,7 +165,7 @@ TEST_F(ClipSaveTest, AFullDiskSaysSoAndKeepsTheOldFile) {
     } unmount{small};
     const auto clip = small / "clip.mp4";
     WriteBytes(clip, BytesOf("kept"));
-    const ClipSaveResult r = SaveClip({Sources(), 0, 8, clip});
+    const ClipSaveResult r = SaveClip({.sources = Sources(), .fromSeconds = 0, .toSeconds = 8, .out = clip});
     EXPECT_EQ(r.status, ClipSaveStatus::kFailed);
     EXPECT_TRUE(r.diskFull) << r.error;
     EXPECT_EQ(ReadBytes(clip), BytesOf("kept"));

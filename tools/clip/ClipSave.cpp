@@ -1,5 +1,6 @@
 #include "ClipSave.h"
 
+#include "BurnIn.h"
 #include "CameraBoxGraft.h"
 #include "ClipSideData.h"
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -97,6 +99,30 @@ ClipSaveResult Failed(std::string error, bool diskFull = false) {
 
 }  // namespace
 
+std::string OverlayLine(const ClipRequest& request, const RecordingMetadata& side, double clipSeconds,
+                        double clipStart) {
+    std::vector<std::string> parts;
+    const auto second = std::size_t(std::max(0.0, clipSeconds));
+    if (request.firstSourceClock) {
+        const std::string iso = IsoWallClock(*request.firstSourceClock + std::int64_t(clipStart + clipSeconds));
+        parts.push_back(iso.substr(0, 10) + " " + iso.substr(11));
+    }
+    const GpsTrackPoint* fix = second < side.gpsPoints.size() && second < std::size_t(std::max(side.gpsCount, 0)) &&
+                                       IsUsableFix(side.gpsPoints[second])
+                                   ? &side.gpsPoints[second]
+                                   : nullptr;
+    double kmh = -1;
+    if (second < side.speedValues.size() && side.speedValues[second] >= 0)
+        kmh = side.speedValues[second];
+    else if (fix)
+        kmh = fix->speedKnots * 1.852;
+    if (kmh >= 0) parts.push_back(std::to_string(std::lround(kmh * request.unitsPerKmh)) + " " + request.speedUnit);
+    if (fix) parts.push_back(LatitudeText(*fix) + ", " + LongitudeText(*fix));
+    std::string line;
+    for (const std::string& p : parts) line += (line.empty() ? "" : "   ") + p;
+    return line;
+}
+
 std::filesystem::path GpxBesideClip(const std::filesystem::path& clip) {
     std::filesystem::path gpx = clip;
     return gpx.replace_extension(".gpx");
@@ -124,25 +150,38 @@ ClipSaveResult SaveClip(const ClipRequest& request, const ClipProgress& progress
     if (!std::filesystem::is_directory(request.out.parent_path().empty() ? "." : request.out.parent_path(), ec))
         return Failed("the folder " + request.out.parent_path().string() + " does not exist");
 
+    // The side data follow the picture: a copy starts at the key frame at or
+    // before the start, a new encoding at the start itself.
+    std::vector<RecordingMetadata> metadata(segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        ReadRecordingMetadata(metadata[i], request.sources[segments[i].source].path);
+    const auto cut = [&](double firstFrom) {
+        std::vector<ClipPiece> pieces;
+        for (std::size_t i = 0; i < segments.size(); ++i)
+            pieces.push_back({&metadata[i], request.sources[segments[i].source].durationSeconds,
+                              i == 0 ? firstFrom : segments[i].fromSeconds, segments[i].toSeconds});
+        return CutSideData(pieces);
+    };
+
     TempFile media(request.out, "media");
-    const StreamCopyResult copied = CopyStreams(request.sources, segments, media.path(), progress);
+    RecordingMetadata side;
+    StreamCopyResult copied;
+    if (request.burnIn) {
+        side = cut(segments.front().fromSeconds);
+        const double clipStart = request.sources[segments.front().source].startSeconds + segments.front().fromSeconds;
+        copied = EncodeWithOverlay(
+            request.sources, segments, media.path(),
+            [&](double at) { return QString::fromStdString(OverlayLine(request, side, at, clipStart)); }, progress);
+    } else {
+        copied = CopyStreams(request.sources, segments, media.path(), progress);
+        side = cut(copied.firstSourceStart);
+    }
     if (copied.cancelled) {
         ClipSaveResult r;
         r.status = ClipSaveStatus::kCancelled;
         return r;
     }
     if (!copied.error.empty()) return Failed(copied.error, copied.diskFull);
-
-    // The side data follow the picture: from the key frame the clip starts at.
-    std::vector<RecordingMetadata> metadata(segments.size());
-    std::vector<ClipPiece> pieces;
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const ClipSource& source = request.sources[segments[i].source];
-        ReadRecordingMetadata(metadata[i], source.path);
-        const double from = i == 0 ? copied.firstSourceStart : segments[i].fromSeconds;
-        pieces.push_back({&metadata[i], source.durationSeconds, from, segments[i].toSeconds});
-    }
-    const RecordingMetadata side = CutSideData(pieces);
 
     TempFile clip(request.out, "clip");
     std::vector<std::byte> boxes = VendorTagBox();

@@ -8,6 +8,8 @@
 #include "ClipPlan.h"
 #include "StreamCopy.h"
 
+#include "media/RecordingMetadata.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,10 +19,15 @@
 namespace lkv {
 
 struct ClipRequest {
-    std::vector<ClipSource> sources;  // in time order
+    std::vector<ClipSource> sources{};  // in time order
     double fromSeconds = 0;           // from the first source's start
     double toSeconds = 0;
-    std::filesystem::path out;        // the MP4; the GPX goes beside it
+    std::filesystem::path out{};      // the MP4; the GPX goes beside it
+    // The date and time, speed and position drawn into a newly encoded picture.
+    bool burnIn = false;
+    std::optional<std::int64_t> firstSourceClock{};  // the camera's clock at the first source's start
+    std::string speedUnit = "km/h";
+    double unitsPerKmh = 1;
 };
 
 enum class ClipSaveStatus { kSaved, kNothingRecorded, kCancelled, kFailed };
@@ -36,6 +43,11 @@ struct ClipSaveResult {
 };
 
 ClipSaveResult SaveClip(const ClipRequest& request, const ClipProgress& progress = {});
+
+// The burned-in line at a second of the clip: "2026-08-12 08:30:05   46 km/h
+//   35.690626, 139.700936", each part left out where the clip has none.
+std::string OverlayLine(const ClipRequest& request, const RecordingMetadata& side, double clipSeconds,
+                        double clipStart);
 
 // The GPX beside a clip.
 std::filesystem::path GpxBesideClip(const std::filesystem::path& clip);

@@ -1,8 +1,8 @@
 #include "StreamCopy.h"
 
+#include "ClipMuxing.h"
+
 extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
 #include <libavutil/mathematics.h>
 }
 
@@ -15,31 +15,7 @@ namespace lkv {
 
 namespace {
 
-struct InputCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-using Input = std::unique_ptr<AVFormatContext, InputCloser>;
-
-struct OutputCloser {
-    void operator()(AVFormatContext* c) const {
-        if (c->pb) avio_closep(&c->pb);
-        avformat_free_context(c);
-    }
-};
-using Output = std::unique_ptr<AVFormatContext, OutputCloser>;
-
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-using Packet = std::unique_ptr<AVPacket, PacketFreer>;
-
-std::string ErrorText(int code) {
-    std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
-    av_strerror(code, text.data(), text.size());
-    return text.data();
-}
-
-constexpr AVRational kMicroseconds{1, AV_TIME_BASE};
+using namespace clip;
 
 // The two streams a clip keeps: the picture and the sound, when present.
 struct StreamPair {
@@ -56,20 +32,6 @@ bool SameFormat(const AVCodecParameters* a, const AVCodecParameters* b) {
     if (a->codec_id != b->codec_id || a->codec_type != b->codec_type) return false;
     if (a->codec_type == AVMEDIA_TYPE_VIDEO) return a->width == b->width && a->height == b->height;
     return a->sample_rate == b->sample_rate && a->ch_layout.nb_channels == b->ch_layout.nb_channels;
-}
-
-Input OpenInput(const std::filesystem::path& path, std::string& error) {
-    AVFormatContext* raw = nullptr;
-    if (const int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); rc < 0) {
-        error = path.filename().string() + ": " + ErrorText(rc);
-        return {};
-    }
-    Input input(raw);
-    if (const int rc = avformat_find_stream_info(input.get(), nullptr); rc < 0) {
-        error = path.filename().string() + ": " + ErrorText(rc);
-        return {};
-    }
-    return input;
 }
 
 // Moves one stream's timestamps onto the clip's timeline, keeping its
@@ -150,15 +112,7 @@ StreamCopyResult CopyStreams(std::span<const ClipSource> sources, std::span<cons
             }
             firstVideo = output->streams[outVideo]->codecpar;
             if (outAudio >= 0) firstAudio = output->streams[outAudio]->codecpar;
-            if (const int rc = avio_open(&output->pb, out.c_str(), AVIO_FLAG_WRITE); rc < 0) {
-                result.error = ErrorText(rc);
-                return result;
-            }
-            if (const int rc = avformat_write_header(output.get(), nullptr); rc < 0) {
-                result.error = ErrorText(rc);
-                result.diskFull = rc == AVERROR(ENOSPC);
-                return result;
-            }
+            if (!BeginOutput(output.get(), out, result.error, result.diskFull)) return result;
         } else {
             const bool audioMatches = (firstAudio == nullptr) == (inAudio == nullptr) &&
                                       (!inAudio || SameFormat(firstAudio, inAudio->codecpar));
@@ -234,21 +188,7 @@ StreamCopyResult CopyStreams(std::span<const ClipSource> sources, std::span<cons
         doneSeconds += segment.toSeconds - segment.fromSeconds;
     }
 
-    if (const int rc = av_write_trailer(output.get()); rc < 0) {
-        result.error = ErrorText(rc);
-        result.diskFull = rc == AVERROR(ENOSPC);
-        return result;
-    }
-    if (output->pb->error < 0) {
-        result.error = ErrorText(output->pb->error);
-        result.diskFull = output->pb->error == AVERROR(ENOSPC);
-        return result;
-    }
-    if (const int rc = avio_closep(&output->pb); rc < 0) {
-        result.error = ErrorText(rc);
-        result.diskFull = rc == AVERROR(ENOSPC);
-        return result;
-    }
+    if (!EndOutput(output.get(), result.error, result.diskFull)) return result;
     result.seconds = double(timeline.EndMicro()) / AV_TIME_BASE;
     return result;
 }
