@@ -52,21 +52,18 @@ ViewMoments::ViewMoments(MomentWidgets widgets) : w_(std::move(widgets)), finder
 
 void ViewMoments::Follow() {
     if (!w_.playing) return;
-    const std::string path = w_.playing->playback().HasPlayer() ? w_.playing->playback().CurrentPath() : std::string();
-    if (path != followedPath_) {
-        followedPath_ = path;
+    // The playing row's catalogue name.
+    const std::string name = w_.playing->playback().HasPlayer() ? w_.playing->playback().CurrentPath() : std::string();
+    if (name != followedName_) {
+        followedName_ = name;
         std::optional<TripFinder::Found> found;
-        for (const auto& [name, entry] : w_.playing->catalogue().Entries()) {
-            if (path.empty() || entry.path.native() != path) continue;
-            found = finder_.TripOf(w_.playing->catalogue(), name);
-            break;
-        }
+        if (!name.empty()) found = finder_.TripOf(w_.playing->catalogue(), name);
         if (found) {
             moments_.Follow(std::move(found->trip), found->current,
                             [this](const MomentRecording& r) { return finder_.EventsOf(r); });
             DebugLine("moments: trip of " + std::to_string(moments_.trip().size()) + " recordings, " +
                       std::to_string(moments_.CurrentEvents().size()) + " events in this one");
-        } else if (path.empty()) {
+        } else if (name.empty()) {
             // Stopped: keep the trip's marks for the next recording of it, show none.
         } else {
             moments_.Clear();

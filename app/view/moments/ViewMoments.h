@@ -57,7 +57,7 @@ class ViewMoments final : public QObject, public MomentCommands {
     MomentWidgets w_;
     TripFinder finder_;
     TripMoments moments_;
-    std::string followedPath_;
+    std::string followedName_;
     QTimer follow_;
 };
 
