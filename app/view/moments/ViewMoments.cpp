@@ -193,7 +193,9 @@ void ViewMoments::SaveClip() {
     worker.join();
     progress.reset();
 
-    DebugLine("moments: clip " + out.string() + " status " + std::to_string(int(result.status)));
+    DebugLine("moments: clip " + out.string() + " from " + std::to_string(choice->fromSeconds) + " to " +
+              std::to_string(choice->toSeconds) + " starts " + std::to_string(result.startSeconds) + " status " +
+              std::to_string(int(result.status)));
     if (!w_.showMessage) return;
     switch (result.status) {
         case ClipSaveStatus::kSaved:
