@@ -40,6 +40,7 @@
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/DialogCentring.h"
+#include "panels/graph/C2DPushGraph.h"
 #include "skin/store/UiText.h"
 
 namespace lkv {
@@ -145,6 +146,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     const PlaybackWidgets sliders = PlaybackWidgetsOf();
     moments_ = std::make_unique<ViewMoments>(MomentWidgets{
         this, playback_.get(), sliders.position.view, sliders.position.panel,
+        sliders.sensorPanel ? sliders.sensorPanel->graph() : nullptr,
         [this](ids::StringId id) { return LoadUiText(id, language_); },
         showMessage_, EventThresholdFromSettings(startup.settings)});
     keys_->SetMoments(moments_.get());

@@ -6,6 +6,7 @@
 #include "platform/messages/DebugChannel.h"
 #include "platform/settings/SettingsNames.h"
 #include "platform/settings/SettingsStore.h"
+#include "panels/graph/C2DPushGraph.h"
 #include "skin/controls/CSliderCtrlEx.h"
 #include "tools/clip/ClipSave.h"
 
@@ -84,6 +85,12 @@ void ViewMoments::ShowMarks() {
             if (auto out = moments_.OutWithinCurrent()) marks.push_back({at(*out), kOutMarkRgb});
         }
         slider->SetMarks(std::move(marks));
+    }
+    if (w_.graph) {
+        std::vector<double> shares;
+        if (current && current->durationSeconds > 0)
+            for (const double s : moments_.CurrentEvents()) shares.push_back(s / current->durationSeconds);
+        w_.graph->SetMarks(std::move(shares), QColor::fromRgb(kEventMarkRgb));
     }
 }
 

@@ -21,6 +21,7 @@ class QWidget;
 
 namespace lkv {
 
+class C2DPushGraph;
 class CSliderCtrlEx;
 class ViewPlayback;
 
@@ -28,6 +29,7 @@ struct MomentWidgets {
     QWidget* view = nullptr;  // the parent of the dialogs
     ViewPlayback* playing = nullptr;
     QPointer<CSliderCtrlEx> positionSlider, panelPositionSlider;
+    QPointer<C2DPushGraph> graph;
     ClipTexts text;
     std::function<void(const QString&)> showMessage;
     double thresholdG = 0.3;
