@@ -437,7 +437,13 @@ TEST_F(ToolsScenario, ReportIsSavedThroughItsDialogAndReadsBack) {
         << run_->Errors();
     ASSERT_NE(run_->Errors().find("report: saved " + target.string()), std::string::npos) << run_->Errors();
     ASSERT_TRUE(fs::exists(target));
-    EXPECT_TRUE(DialogGone(5s)) << "a box after a saved report";
+    // A box says where it went; Enter closes it.
+    const std::optional<TopLevel> saved = WaitForDialog(kWindowWait);
+    ASSERT_TRUE(saved) << "no word that the report was saved";
+    SaveArtefact(SteadyShot(saved->geometry), "tools-report-saved.png");
+    desktop_.Focus(saved->window);
+    Key("Return");
+    ASSERT_TRUE(DialogGone());
     // The desktop is asked to open the saved file.
     const std::string url =
         QUrl::fromLocalFile(QString::fromStdString(target.string())).toString(QUrl::FullyEncoded).toStdString();
@@ -529,6 +535,11 @@ TEST_F(ToolsScenario, ReportFromFullScreenPicturesTheWindow) {
     ASSERT_TRUE(WaitUntil([&] { return run_->Errors().find("report: ") != std::string::npos; }, kOfficeWait))
         << run_->Errors();
     ASSERT_NE(run_->Errors().find("report: saved " + target.string()), std::string::npos) << run_->Errors();
+    const std::optional<TopLevel> saved = WaitForDialog(kWindowWait);
+    ASSERT_TRUE(saved) << "no word that the report was saved";
+    desktop_.Focus(saved->window);
+    Key("Return");
+    ASSERT_TRUE(DialogGone());
 
     const fs::path picturePng = out_ / "picture.png";
     ASSERT_TRUE(RunProcess({LKV_TEST_PYTHON, LKV_TEST_PICTURE, LKV_TEST_SOFFICE, target.string(), picturePng.string()})
@@ -574,6 +585,14 @@ TEST_F(ToolsScenario, SettingsDialogEditsTheChosenFolder) {
     SaveArtefact(SteadyShot(dialog->geometry), "tools-settings-card.png");
     ASSERT_TRUE(ClickIn(*dialog, kParkingOn));
     ASSERT_TRUE(ClickIn(*dialog, kSettingsSave));
+    // A box over the dialog says which card has them; Enter closes both.
+    std::optional<TopLevel> saved;
+    ASSERT_TRUE(WaitUntil([&] { return (saved = WaitForDialog(100ms)) && saved->window != dialog->window; },
+                          kWindowWait))
+        << "no word that the settings were saved";
+    SaveArtefact(SteadyShot(saved->geometry), "tools-settings-saved.png");
+    desktop_.Focus(saved->window);
+    Key("Return");
     ASSERT_TRUE(DialogGone()) << "the dialog stays after Save";
 
     std::string expected = before;
