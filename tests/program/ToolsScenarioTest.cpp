@@ -677,6 +677,12 @@ TEST_F(ToolsScenario, EachDialogInEachLanguage) {
         shown = WaitForDialog();
         ASSERT_TRUE(shown) << "no information dialog";
         keep("information", *shown);
+        // Escape closes it, though its close button holds the keyboard; so
+        // does that button.
+        cancel(*shown);
+        ASSERT_TRUE(ClickFrame(kInformationButton));
+        shown = WaitForDialog();
+        ASSERT_TRUE(shown) << "no information dialog the second time";
         ASSERT_TRUE(ClickIn(*shown, kInformationClose));
         ASSERT_TRUE(DialogGone());
 
