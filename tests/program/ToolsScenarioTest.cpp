@@ -24,6 +24,7 @@
 #include "tests/program/ScreenChecks.h"
 #include "tests/program/ReportReadBack.h"
 #include "tests/support/Process.h"
+#include "tests/support/ScratchMedium.h"
 #include "tests/support/Wait.h"
 
 namespace lkv::test {
@@ -497,6 +498,33 @@ TEST_F(ToolsScenario, ReportIsSavedThroughItsDialogAndReadsBack) {
     EXPECT_TRUE(DialogGone());
     EXPECT_EQ(run_->Stop().signal, SIGTERM);
     EXPECT_TRUE(WaitUntil([&] { return desktop_.NoProcessLeft(); }, kExitWait)) << "the office outlived the program";
+}
+
+// A folder that takes no file: a box says so at once, before any office
+// starts, and nothing is left there.
+TEST_F(ToolsScenario, ReportToAReadOnlyFolderSaysWhy) {
+    ScratchMedium medium;
+    if (!medium.Available()) GTEST_SKIP() << "no scratch file system: " << medium.Why();
+    ASSERT_TRUE(medium.MakeReadOnly());
+    StartPlayer();
+    WaitForPlaying();
+    ASSERT_TRUE(ClickFrame(kReportButton));
+    const std::optional<TopLevel> dialog = WaitForDialog();
+    ASSERT_TRUE(dialog) << "no save dialog; stderr:\n" << run_->Errors();
+    const fs::path target = medium / "Accidents_report.xls";
+    ChoosePath(*dialog, target);
+    std::optional<TopLevel> box;
+    ASSERT_TRUE(WaitUntil([&] { return (box = WaitForDialog(100ms)) && box->window != dialog->window; }, kWindowWait))
+        << "no box; stderr:\n"
+        << run_->Errors();
+    SaveArtefact(SteadyShot(box->geometry), "tools-report-read-only.png");
+    EXPECT_NE(run_->Errors().find("report: folder-unwritable " + target.string()), std::string::npos) << run_->Errors();
+    EXPECT_NE(run_->Errors().find("report: not saved " + target.string()), std::string::npos) << run_->Errors();
+    desktop_.Focus(box->window);
+    Key("Return");
+    EXPECT_TRUE(DialogGone());
+    EXPECT_TRUE(fs::is_empty(medium.path()));
+    EXPECT_TRUE(opener_.Opened().empty()) << "nothing to open: " << opener_.Opened();
 }
 
 // From full screen the report leaves it first: its dialog and its picture
