@@ -114,7 +114,10 @@ TEST(AtomicFile, FlushesTheNewFileBeforeItTakesTheOldOnesPlace) {
     const test::ProcessResult run = test::RunProcess({"/usr/bin/strace", "-f", "-s", "4096", "-o", log.string(), "-e",
                                           "trace=openat,write,fsync,fdatasync,close,rename,renameat,renameat2",
                                           LKV_ATOMIC_FILE_WRITER, target.string(), "the new settings"},
-                                         {.output = test::Stream::Discard, .errors = test::Stream::Capture});
+                                         {.output = test::Stream::Discard,
+                                          .errors = test::Stream::Capture,
+                                          // The leak checker refuses to run under a tracer.
+                                          .environment = {"ASAN_OPTIONS=detect_leaks=0"}});
     if (!run.Succeeded() && run.errors.find("ptrace") != std::string::npos) GTEST_SKIP() << run.errors;
     ASSERT_TRUE(run.Succeeded()) << run.errors;
     EXPECT_EQ(Text(target), "the new settings");

@@ -197,15 +197,15 @@ std::optional<FileFailure> SaveClockFile(const std::filesystem::path& path, std:
     const bool grows = size < off_t(text.size());
     if (grows && size > 0 && !ReadAll(fd.get(), old.data(), std::size_t(size))) return Failed("read");
     std::optional<FileFailure> failure;
-    if (!WriteAll(fd.get(), data, text.size(), 0)) {
+    // A longer old text is cut only after the new one is in place.
+    if (!WriteAll(fd.get(), data, text.size(), 0))
         failure = Failed("write");
-        if (existed && grows) RestoreShort(fd.get(), std::span(old).first(std::size_t(size)), 0);
-    }
-    // Cut a longer old text only after the new one is in place.
     else if (size > off_t(text.size()) && ::ftruncate(fd.get(), off_t(text.size())) != 0)
         failure = Failed("truncate");
     else
         failure = Finish(fd);
+    if (failure && existed && grows && fd.valid())
+        RestoreShort(fd.get(), std::span(old).first(std::size_t(size)), 0);
     if (failure && !existed) RemoveCreated(path);
     if (failure) return failure;
     if (!existed) SyncFolder(path);
