@@ -11,6 +11,17 @@ inline constexpr StringId kStrKindNormal = 165;
 inline constexpr StringId kStrKindEvent = 166;
 inline constexpr StringId kStrFileLocked = 215;         // the file is in use by another process
 inline constexpr StringId kStrReportNoRecording = 227;  // accident report asked for with no recording open
+// Accident report: saved (%1: the file), or why not.
+inline constexpr StringId kStrReportSaved = 305;
+inline constexpr StringId kStrReportNoOpener = 306;
+inline constexpr StringId kStrReportOpenFolder = 307;  // a button
+inline constexpr StringId kStrReportNotSaved = 308;    // followed by what failed
+inline constexpr StringId kStrReportFormMissing = 309;
+inline constexpr StringId kStrReportFormUnusable = 310;
+inline constexpr StringId kStrReportNotFilled = 311;
+inline constexpr StringId kStrReportTargetInUse = 312;
+inline constexpr StringId kStrReportStoreFailed = 313;
+inline constexpr StringId kStrReportReplace = 314;  // %1: the file
 
 // Folder browsers.
 inline constexpr StringId kStrBrowseRecordings = 160;
@@ -75,7 +86,13 @@ inline constexpr StringId kStrVersionLabel = 245;
 // Camera settings: the labelled level's text is this + its value (0-4).
 inline constexpr StringId kStrLevelBase = 246;
 inline constexpr StringId kStrLevelCount = 5;
-inline constexpr StringId kStrSettingsSaveFailed = 274;  // followed by " (path)"
+inline constexpr StringId kStrSettingsSaveFailed = 274;  // followed by the cause and " (path)"
+inline constexpr StringId kStrSettingsSaved = 304;       // %1: the card's folder
+// Why a file could not be written.
+inline constexpr StringId kStrCauseNoSpace = 300;
+inline constexpr StringId kStrCauseReadOnly = 301;
+inline constexpr StringId kStrCauseGone = 302;
+inline constexpr StringId kStrCauseOther = 303;  // followed by the system's words
 // Card formatting.
 inline constexpr StringId kStrFormatTitle = 257;
 inline constexpr StringId kStrFormatConfirm = 258;

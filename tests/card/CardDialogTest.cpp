@@ -205,6 +205,33 @@ TEST_P(CardDialogTest, DecliningTheConfirmationClosesWithoutFormatting) {
     EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatConfirm}));
 }
 
+// The skinned controls swallow both keys; the dialog still takes them.
+TEST_P(CardDialogTest, EnterAsksToFormatAndEscapeCloses) {
+    UseBackend({});
+    for (const int focus : {kCardFormatCommand, kCardCloseCommand, 0}) {
+        SCOPED_TRACE(focus);
+        boxes.clear();
+        auto dialog = Open(QMessageBox::Cancel);
+        QWidget* target = dialog.get();
+        for (CButtonEx* b : dialog->findChildren<CButtonEx*>())
+            if (focus && b->controlId() == focus) target = b;
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatConfirm})) << "Enter asks first";
+        EXPECT_FALSE(dialog->isVisible()) << "declined: closed";
+
+        boxes.clear();
+        auto again = Open();
+        QWidget* other = again.get();
+        for (CButtonEx* b : again->findChildren<CButtonEx*>())
+            if (focus && b->controlId() == focus) other = b;
+        QTest::keyClick(other, Qt::Key_Escape);
+        EXPECT_FALSE(again->isVisible());
+        EXPECT_EQ(again->result(), QDialog::Rejected);
+        EXPECT_TRUE(boxes.empty());
+    }
+    EXPECT_TRUE(fake->Calls().empty()) << "no key formats without the warning's OK";
+}
+
 TEST_P(CardDialogTest, ClosingWhileTheFormatterRunsLeavesItToFinishAndShowsNothingLate) {
     UseBackend({.holdAt = "Format"});
     auto dialog = Open();

@@ -27,6 +27,9 @@ std::vector<ids::StringId> PlanStringIds() {
                                        232, 245, 253, 267, 268, 269, 257, 258, 260, 273};
     for (ids::StringId id = 181; id <= 190; ++id) list.push_back(id);
     for (ids::StringId v = 0; v < ids::kStrLevelCount; ++v) list.push_back(ids::kStrLevelBase + v);
+    // Saved or not: the settings, the report, and why a file was not written.
+    for (ids::StringId id = 300; id <= 314; ++id) list.push_back(id);
+    list.push_back(274);
     return list;
 }
 

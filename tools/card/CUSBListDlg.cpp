@@ -5,6 +5,7 @@
 #include "skin/controls/CSkinComboBox.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/DialogCentring.h"
+#include "skin/controls/DialogKeys.h"
 #include "skin/controls/SkinControls.h"
 #include "skin/store/UiText.h"
 
@@ -78,6 +79,9 @@ CUSBListDlg::CUSBListDlg(const SkinSource& skin, ComboColours colours, LanguageI
     CreateControls(colours);
     FillDriveList();
     move(CentredPosition(size, parent));
+    // Wherever the keyboard is: Enter asks to format (the warning comes
+    // first), Escape goes the close button's way.
+    new DialogKeys(this, [this] { Command(kCardFormatCommand); }, [this] { reject(); });
 }
 
 CUSBListDlg::~CUSBListDlg() {
