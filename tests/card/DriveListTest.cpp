@@ -150,6 +150,51 @@ TEST_F(DriveTree, RefusesTheDiskThatHoldsTheRunningProgram) {
     EXPECT_NE(Refusal(chosen), std::nullopt);
 }
 
+// A card whose first partition holds the file system of a file the system
+// uses (the running program, a swap file): that partition and its sister are
+// refused. The file's own device number becomes the first partition's.
+TEST_F(DriveTree, RefusesACardWhosePartitionHoldsTheProgramOrASwapFile) {
+    struct Use {
+        const char* what;
+        bool swapFile;  // else the running program
+        const char* chosen;
+    };
+    const Use uses[] = {
+        {"program on the chosen partition", false, "sdd1"},
+        {"program on the other partition", false, "sdd2"},
+        {"swap file on the chosen partition", true, "sdd1"},
+        {"swap file on the other partition", true, "sdd2"},
+    };
+    // A regular file on a file system other than the fake program's.
+    const std::filesystem::path swapFile = "/proc/version";
+    for (const Use& use : uses) {
+        FakeSystem fresh;
+        struct stat info {};
+        ASSERT_EQ(::stat(use.swapFile ? swapFile.c_str() : fresh.roots().executable.c_str(), &info), 0);
+        const dev_t held = info.st_dev;
+        if (use.swapFile) {
+            ASSERT_NE(held, fresh.ProgramDevice()) << "the swap file must not share the program's";
+        }
+        fresh.AddDisk({"sdd",
+                       major(held),
+                       minor(held) + 1,
+                       4'000'000,
+                       true,
+                       5,
+                       {{"sdd1", minor(held), 2'000'000}, {"sdd2", minor(held) + 2, 1'000'000}}});
+        const std::vector<CardVolume> list = ListRemovableVolumes(fresh.roots());
+        const auto chosen =
+            std::find_if(list.begin(), list.end(), [&](const CardVolume& v) { return v.name == use.chosen; });
+        ASSERT_NE(chosen, list.end()) << use.what;
+        ASSERT_EQ(chosen->device, use.chosen == std::string("sdd1") ? held : makedev(major(held), minor(held) + 2));
+        if (use.swapFile) {
+            ASSERT_EQ(FormatRefusal(*chosen, fresh.roots(), {}), std::nullopt) << use.what << " before the swap";
+            fresh.Swap(swapFile.string(), "file");
+        }
+        EXPECT_NE(FormatRefusal(*chosen, fresh.roots(), {}), std::nullopt) << use.what;
+    }
+}
+
 TEST_F(DriveTree, RefusesACardThatChangedAfterItWasListed) {
     struct Change {
         const char* what;

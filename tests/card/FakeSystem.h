@@ -81,8 +81,9 @@ class FakeSystem {
             << ++mountId_ << " 1 " << major << ":" << minor << " " << root << " " << mountPoint
             << " rw,nosuid,nodev,relatime shared:1 - vfat /dev/x rw,uid=1000,gid=1000,fmask=0022\n";
     }
-    void Swap(const std::string& device) {
-        std::ofstream(roots_.swaps, std::ios::app) << device << "\tpartition\t1048572\t0\t-2\n";
+    // A swap area: a partition's node, or with type "file" any file.
+    void Swap(const std::string& device, const std::string& type = "partition") {
+        std::ofstream(roots_.swaps, std::ios::app) << device << "\t" << type << "\t1048572\t0\t-2\n";
     }
     void Hold(const std::string& diskOrPartitionDir, const std::string& holder) {
         std::filesystem::create_directories(roots_.sysBlock / diskOrPartitionDir / "holders" / holder);
