@@ -35,6 +35,7 @@
 #include "panels/information/ProInformation.h"
 #include "tools/capture/FrameCapture.h"
 #include "tools/capture/FramePrint.h"
+#include "tools/card/CardCommand.h"
 #include "tools/card/CardDialog.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
@@ -147,7 +148,8 @@ StartupResult CChildView::Create(ViewStartup startup) {
     DockPanel(playlistPanel_, view::LayoutSizeDocking(skinRects_).playlist);
     if (QWidget* button = Control(kPlaylistButton)) button->hide();
 
-    if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
+    if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText)))
+        speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(*this);
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
     playlistPanel_->onRemove = [this] { playback_->playlist().DeleteSelectedRows(); };
@@ -633,10 +635,12 @@ void CChildView::ToggleLargeMap() {
 void CChildView::HomePage() { QDesktopServices::openUrl(QUrl(QStringLiteral("https://lkv20.example.com/"))); }
 
 void CChildView::CardDialog() {
-    if (!RemovableDriveExists()) return;
-    Stop();
-    UpdateCentringReference(false);
-    RunCardDialog(this, skin_);
+    RunCardCommand({[this](ids::StringId text) { ShowMessageBox(Text(text)); },
+                    [this] {
+                        Stop();
+                        UpdateCentringReference(false);
+                    },
+                    [this] { RunCardDialog(this, skin_); }});
 }
 
 void CChildView::Information() {

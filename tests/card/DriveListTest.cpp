@@ -3,6 +3,7 @@
 // partitioned and whole disks, and disks that changed after they were listed.
 
 #include "tests/card/FakeSystem.h"
+#include "tools/card/CardCommand.h"
 #include "tools/card/FormatSafety.h"
 #include "tools/card/MountTable.h"
 
@@ -89,6 +90,57 @@ TEST_F(DriveTree, ListsTheVolumesOfRemovableDisksByDiskThenPartition) {
     EXPECT_EQ(first.device, makedev(kScsi, 17));
     EXPECT_EQ(first.diskSectors, 31'116'288u);
     EXPECT_EQ(first.sectors, 20'000'000u);
+}
+
+TEST_F(DriveTree, EachVolumeCarriesItsLabelModelAndSize) {
+    sys.SetModel("sdb", "Generic", "STORAGE   DEVICE");
+    sys.SetCardName("mmcblk0", "SD32G");
+    sys.Label("sdb1", "CARD\\x20ONE");
+    sys.Label("vda1", "root");
+    sys.Label("sdb2", "caf\\xc3\\xa9");
+    std::vector<std::string> labels, models;
+    std::vector<std::uint64_t> bytes;
+    for (const CardVolume& v : ListRemovableVolumes(sys.roots())) {
+        labels.push_back(v.label);
+        models.push_back(v.model);
+        bytes.push_back(v.Bytes());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"", "CARD ONE", "caf\xc3\xa9"}));
+    EXPECT_EQ(models, (std::vector<std::string>{"SD32G", "Generic STORAGE DEVICE", "Generic STORAGE DEVICE"}));
+    EXPECT_EQ(bytes, (std::vector<std::uint64_t>{31'914'983'424, 10'240'000'000, 5'632'000'000}));
+}
+
+TEST_F(DriveTree, AModelThatRepeatsItsVendorNamesItOnce) {
+    sys.SetModel("sdb", "SanDisk", "SanDisk Ultra");
+    EXPECT_EQ(Volume("sdb1").model, "SanDisk Ultra");
+    sys.SetModel("sdb", "", "Ultra");
+    EXPECT_EQ(Volume("sdb1").model, "Ultra");
+}
+
+// Without a removable drive the card command only says so; with one it gets
+// the view ready and then runs the dialog.
+TEST(CardCommand, TellsThatNoCardWasFoundOrRunsTheDialog) {
+    if (!FakeSystem::CanMakeNodes()) GTEST_SKIP() << "device nodes need root";
+    struct Case {
+        const char* what;
+        bool withCard;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no card", false, {"tell 340"}},
+        {"a card", true, {"prepare", "dialog"}},
+    };
+    for (const Case& c : cases) {
+        FakeSystem machine;
+        machine.AddDisk({"vda", kVirtio, 0, 41'943'040, false, 1, {{"vda1", 1, 41'940'000}}});
+        machine.AddDisk({"sdc", kScsi, 32, 0, true, 3});  // an empty reader is no card
+        if (c.withCard) machine.AddDisk({"sdb", kScsi, 16, 31'116'288, true, 7, {{"sdb1", 17, 20'000'000}}});
+        std::vector<std::string> steps;
+        RunCardCommand({[&](ids::StringId text) { steps.push_back("tell " + std::to_string(text)); },
+                        [&] { steps.push_back("prepare"); }, [&] { steps.push_back("dialog"); }},
+                       machine.roots());
+        EXPECT_EQ(steps, c.expected) << c.what;
+    }
 }
 
 TEST_F(DriveTree, AcceptsTheListedCardsAsTheyAre) {
