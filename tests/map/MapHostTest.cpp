@@ -13,6 +13,7 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -140,6 +141,14 @@ class MapHostTest : public ::testing::Test {
             if (r.message.number == number) out.push_back(r);
         return out;
     }
+    static bool CentredOn(MapDlg& host, double lat, double lng) {
+        const QVariantList centre = Js(host, "var c = ymap.getCenter(); [c.lat, c.lng]").toList();
+        return centre.size() == 2 && std::abs(centre[0].toDouble() - lat) < 1e-6 &&
+               std::abs(centre[1].toDouble() - lng) < 1e-6;
+    }
+    static std::string CentreText(MapDlg& host) {
+        return Js(host, "var c = ymap.getCenter(); c.lat + ', ' + c.lng").toString().toStdString();
+    }
     bool NoticeShown(MapDlg& host) {
         return Js(host, "getComputedStyle(document.getElementById('notice')).display").toString() != "none";
     }
@@ -199,10 +208,8 @@ TEST_F(MapHostTest, PathMarkerAndPositionFromACameraFile) {
     EXPECT_TRUE(host.ShowPosition(fixes[3]));
     host.ExecuteScript(kShowNoticeFalse);
     ASSERT_TRUE(Pump([&] { return !NoticeShown(host); }));
-    const QVariantList centre = Js(host, "var c = ymap.getCenter(); [c.lat, c.lng]").toList();
-    ASSERT_EQ(centre.size(), 2);
-    EXPECT_NEAR(centre[0].toDouble(), 51.48, 1e-6);
-    EXPECT_NEAR(centre[1].toDouble(), -0.116, 1e-6);
+    // The map may still be settling (a resize pans it): wait for the centre.
+    EXPECT_TRUE(Pump([&] { return CentredOn(host, 51.48, -0.116); })) << CentreText(host);
     EXPECT_TRUE(host.ShowPosition(fixes[4]));
     ASSERT_TRUE(Pump([&] { return std::abs(Js(host, "ymap.getCenter().lng").toDouble() + 0.115) < 1e-6; }));
     EXPECT_EQ(Js(host, "var n = 0; ymap.eachLayer(function (l) { if (l === _currentPosMarker) n++; }); n").toInt(), 1);
@@ -219,6 +226,51 @@ TEST_F(MapHostTest, PathMarkerAndPositionFromACameraFile) {
     EXPECT_EQ(host.SendDrivePath(texts.path, "[]"), 1);
     ASSERT_TRUE(Pump([&] { return Js(host, "_markersArray.length").toInt() == 0; }));
     EXPECT_TRUE(Js(host, "_currentPosMarker === null").toBool());
+}
+
+// The page's process dies in the middle of a recording: the host loads the
+// page again by itself and puts back the path, its marker, the position and
+// the lifted cover, without the player sending anything again. When the
+// player has moved on to another recording meanwhile, nothing comes back.
+TEST_F(MapHostTest, AfterItsProcessDiesThePageComesBackWithWhatItShowed) {
+    const std::vector<GpsTrackPoint> fixes = CameraFixes();
+    const DrivePathTexts texts = BuildDrivePath(fixes);
+    for (const bool nextRecording : {false, true}) {
+        SCOPED_TRACE(nextRecording ? "another recording meanwhile" : "the same recording");
+        hosts.clear();
+        MapDlg& host = AddHost();
+        ASSERT_TRUE(Ready(host));
+        ASSERT_EQ(host.SendDrivePath(texts.path, texts.markers), 1);
+        ASSERT_TRUE(host.ShowPosition(fixes[3]));
+        host.ExecuteScript(kShowNoticeFalse);
+        ASSERT_TRUE(Pump([&] { return !NoticeShown(host) && CentredOn(host, 51.48, -0.116); }));
+
+        bool ended = false;
+        QObject::connect(host.view()->page(), &QWebEnginePage::renderProcessTerminated, [&ended] { ended = true; });
+        const qint64 pid = host.view()->page()->renderProcessPid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+        ASSERT_TRUE(Pump([&] { return ended; }));
+        EXPECT_FALSE(host.delivered());
+        if (nextRecording) host.ForgetDelivery();
+
+        ASSERT_TRUE(Pump([&] { return host.pageReady() && Js(host, "_init").toBool(); })) << "the page stays dead";
+        if (nextRecording) {
+            EXPECT_TRUE(PumpHolding(
+                [&] { return Js(host, "_drivePath === null && _currentPosMarker === null").toBool(); }, 1s));
+            EXPECT_FALSE(host.delivered());
+            EXPECT_TRUE(NoticeShown(host));
+            continue;
+        }
+        EXPECT_TRUE(Pump([&] { return host.delivered(); }));
+        EXPECT_TRUE(Pump([&] {
+            return Js(host, "_drivePath ? _drivePath.getLatLngs().length : -1").toInt() == UsableCount(fixes);
+        }));
+        EXPECT_EQ(Js(host, "_markersArray.length").toInt(), 1);
+        EXPECT_TRUE(Js(host, "_currentPosMarker !== null").toBool());
+        EXPECT_TRUE(Pump([&] { return CentredOn(host, 51.48, -0.116); })) << CentreText(host);
+        EXPECT_TRUE(Pump([&] { return !NoticeShown(host); }));
+    }
 }
 
 TEST_F(MapHostTest, MarkerClickSeeksOncePerClick) {
@@ -463,9 +515,8 @@ TEST_F(MapHostTest, ScreenshotShowsTilesRedPathAndMarker) {
     ASSERT_TRUE(Pump([&] { return Js(host, "!!_tiles && !_tiles.isLoading()").toBool(); }));
     // Where things are on the view.
     // Both markers show the module's pictures, fetched through the res scheme.
-    ASSERT_TRUE(Pump([&] {
-        return Js(host, "_markersArray[0]._icon.complete && _currentPosMarker._icon.complete").toBool();
-    }));
+    ASSERT_TRUE(
+        Pump([&] { return Js(host, "_markersArray[0]._icon.complete && _currentPosMarker._icon.complete").toBool(); }));
     const QVariantList icons = Js(host,
                                   "[_markersArray[0]._icon.src, _markersArray[0]._icon.naturalWidth,"
                                   " _markersArray[0]._icon.naturalHeight, _currentPosMarker._icon.src,"
