@@ -66,6 +66,7 @@ inline constexpr StringId kStrGpxSaveFailed = 279;  // followed by " (reason)"
 inline constexpr StringId kStrFileAccess = 213;
 inline constexpr StringId kStrNoRecordingOpen = 227;
 inline constexpr StringId kStrNoVideoDevice = 232;
+inline constexpr StringId kStrMapOffline = 351;  // over the map when no tile could be fetched
 // Viewing password.
 inline constexpr StringId kStrPasswordCurrent = 216;
 inline constexpr StringId kStrPasswordNew = 217;

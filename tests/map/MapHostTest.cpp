@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMimeData>
+#include <QTcpServer>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
@@ -124,8 +125,9 @@ class MapHostTest : public ::testing::Test {
         EXPECT_TRUE(blocker.blocked.isEmpty()) << blocker.blocked.join(' ').toStdString();
     }
 
-    MapDlg& AddHost(QSize size = QSize(400, 300)) {
-        hosts.push_back(std::make_unique<MapDlg>(profile, ReadMapTileSettings(nullptr)));
+    MapDlg& AddHost(QSize size = QSize(400, 300)) { return AddHost(ReadMapTileSettings(nullptr), size); }
+    MapDlg& AddHost(const MapTileSettings& tiles, QSize size = QSize(400, 300)) {
+        hosts.push_back(std::make_unique<MapDlg>(profile, tiles));
         MapDlg& host = *hosts.back();
         host.resize(size);
         host.show();
@@ -270,6 +272,54 @@ TEST_F(MapHostTest, AfterItsProcessDiesThePageComesBackWithWhatItShowed) {
         EXPECT_TRUE(Js(host, "_currentPosMarker !== null").toBool());
         EXPECT_TRUE(Pump([&] { return CentredOn(host, 51.48, -0.116); })) << CentreText(host);
         EXPECT_TRUE(Pump([&] { return !NoticeShown(host); }));
+    }
+}
+
+// Where no tile can be fetched (here a loopback port nobody listens on) the
+// map says so in the player's words instead of staying grey; where tiles
+// arrive it says nothing.
+TEST_F(MapHostTest, SaysItIsOfflineWhenNoTileCouldBeFetched) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString deadUrl = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(closed.serverPort());
+    closed.close();
+    const std::vector<GpsTrackPoint> fixes = CameraFixes();
+    const QString words = QStringLiteral("Нет карты: test words");
+    for (const bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable ? "tiles arrive" : "no tile arrives");
+        MapTileSettings tiles = ReadMapTileSettings(nullptr);
+        tiles.offlineNotice = words;
+        if (!reachable) tiles.tileUrl = deadUrl;
+        hosts.clear();
+        MapDlg& host = AddHost(tiles);
+        ASSERT_TRUE(Ready(host));
+        ASSERT_EQ(host.SendDrivePath(BuildDrivePath(fixes).path, "[]"), 1);
+        ASSERT_TRUE(host.ShowPosition(fixes[2]));
+        host.ExecuteScript(kShowNoticeFalse);
+        const auto offlineShown = [&] {
+            return Js(host, "getComputedStyle(document.getElementById('offline')).display").toString() != "none";
+        };
+        // The round of tiles is over, loaded or failed.
+        ASSERT_TRUE(Pump(
+            [&] { return Js(host, "_tileRound.loaded + _tileRound.failed > 0 && !_tiles.isLoading()").toBool(); }));
+        if (reachable) {
+            EXPECT_TRUE(PumpHolding([&] { return !offlineShown(); }, 500ms));
+            EXPECT_FALSE(server.requests().empty());
+            continue;
+        }
+        EXPECT_TRUE(Pump(offlineShown));
+        EXPECT_EQ(Js(host, "document.getElementById('offline').textContent").toString(), words);
+        EXPECT_EQ(Js(host, "_tileRound.loaded").toInt(), 0);
+        // Saved beside the build for a person to look at: the words lie at the
+        // top, clear of the position on the centre.
+        QImage shot;
+        Pump([&] {
+            shot = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QColor box = shot.pixelColor(shot.width() / 2 - 30, 16);
+            const QColor map = shot.pixelColor(10, shot.height() / 2);
+            return std::abs(box.red() - 18) < 20 && box.blue() < 60 && map.red() > 180;
+        });
+        shot.save(qEnvironmentVariable("LKV_MAP_SCREENSHOT_DIR", QDir::tempPath()) + "/map-offline.png");
     }
 }
 

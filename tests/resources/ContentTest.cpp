@@ -27,7 +27,7 @@ std::vector<ids::StringId> PlanStringIds() {
                                        273,
                                        // the card dialog's and the file filters' own (the size
                                        // units 346 and 347 read the same in Japanese)
-                                       340, 341, 342, 343, 344, 345, 348, 349, 350};
+                                       340, 341, 342, 343, 344, 345, 348, 349, 350, 351};
     for (ids::StringId id = 181; id <= 190; ++id) list.push_back(id);
     for (ids::StringId v = 0; v < ids::kStrLevelCount; ++v) list.push_back(ids::kStrLevelBase + v);
     return list;
