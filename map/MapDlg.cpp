@@ -194,8 +194,8 @@ void MapDlg::MarkerClicked() {
         if (fields.size() != 3 || !target || fixCount <= 0) return;
         const int index = LeadingDigits(fields.front().toString());
         const int position = SliderPositionOfFix(index, fixCount, sliderMaximum);
-        DebugLine("map: marker of fix " + std::to_string(index) + " of " + std::to_string(fixCount) + " seeks to " +
-                  std::to_string(position) + " of " + std::to_string(sliderMaximum));
+        DebugLine("map: marker of fix " + std::to_string(index) + " of " + std::to_string(fixCount) +
+                  " seeks to " + std::to_string(position) + " of " + std::to_string(sliderMaximum));
         SendMessage(target, {msg::WM_HSCROLL, MakeScrollWParam(msg::SB_ENDSCROLL, position),
                              HandleParam(self->positionSlider_)});
     });

@@ -565,8 +565,9 @@ TEST_F(MapHostTest, ScreenshotShowsTilesRedPathAndMarker) {
     ASSERT_TRUE(Pump([&] { return Js(host, "!!_tiles && !_tiles.isLoading()").toBool(); }));
     // Where things are on the view.
     // Both markers show the module's pictures, fetched through the res scheme.
-    ASSERT_TRUE(
-        Pump([&] { return Js(host, "_markersArray[0]._icon.complete && _currentPosMarker._icon.complete").toBool(); }));
+    ASSERT_TRUE(Pump([&] {
+        return Js(host, "_markersArray[0]._icon.complete && _currentPosMarker._icon.complete").toBool();
+    }));
     const QVariantList icons = Js(host,
                                   "[_markersArray[0]._icon.src, _markersArray[0]._icon.naturalWidth,"
                                   " _markersArray[0]._icon.naturalHeight, _currentPosMarker._icon.src,"
