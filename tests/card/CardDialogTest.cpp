@@ -6,6 +6,7 @@
 
 #include "tests/support/ModuleSkin.h"
 #include "tools/card/CUSBListDlg.h"
+#include "tools/card/CardVolumeText.h"
 
 #include "platform/resmodule/ModuleHandle.h"
 #include "platform/resmodule/ResourceModule.h"
@@ -217,6 +218,33 @@ TEST_P(CardDialogTest, FormatsTheChosenCardWithHonestProgressAndReportsSuccess) 
     EXPECT_EQ(fake->Calls(), (Calls{"Unmount", "Format vfat", "Verify", "Mount"}));
     EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 200}));
     EXPECT_FALSE(state->Running());
+}
+
+// Sizes as cards are sold: decimal units, one decimal below 100 GB, and
+// never "1000 MB" or "100.0 GB" at a limit.
+TEST_P(CardDialogTest, SizesReadAsCardsAreSold) {
+    struct Size {
+        std::uint64_t bytes;
+        const char *english, *russian;
+    };
+    const Size sizes[] = {
+        {0, "0 MB", "0 МБ"},
+        {512'000'000, "512 MB", "512 МБ"},
+        {999'400'000, "999 MB", "999 МБ"},
+        {999'600'000, "1.0 GB", "1,0 ГБ"},
+        {31'914'983'424, "31.9 GB", "31,9 ГБ"},
+        {99'970'000'000, "100 GB", "100 ГБ"},
+        {128'000'000'000, "128 GB", "128 ГБ"},
+    };
+    for (const Size& size : sizes) {
+        const QString text = VolumeSizeText(size.bytes, skin.language());
+        const char* expected =
+            GetParam() == kLangEnglish ? size.english : GetParam() == kLangRussian ? size.russian : nullptr;
+        if (expected) {
+            EXPECT_EQ(text, QString::fromUtf8(expected)) << size.bytes;
+        }
+        EXPECT_FALSE(text.isEmpty());
+    }
 }
 
 TEST_P(CardDialogTest, AFailureShowsBox260ThroughTheFailureTimer) {

@@ -32,9 +32,10 @@ QString LabelText(const CardVolume& volume, LanguageId language) {
 
 QString VolumeSizeText(std::uint64_t bytes, LanguageId language) {
     const QLocale locale = LocaleOf(language);
+    // The limits are where the rounded number would reach the next unit or digit.
     const double gigabytes = double(bytes) / 1e9;
-    if (gigabytes >= 1) {
-        const int decimals = gigabytes < 100 ? 1 : 0;
+    if (gigabytes >= 0.9995) {
+        const int decimals = gigabytes < 99.95 ? 1 : 0;
         return Filled(ids::kStrSizeGigabytes, language, locale.toString(gigabytes, 'f', decimals));
     }
     return Filled(ids::kStrSizeMegabytes, language, locale.toString(double(bytes) / 1e6, 'f', 0));
