@@ -338,6 +338,7 @@ TEST_P(CardDialogTest, TheStandardBoxesCarryTheCaptionAndTheTexts) {
         caption = box->windowTitle();
         text = box->text();
         buttons = box->standardButtons();
+        if (!text.startsWith(LoadUiText(ids::kStrFormatConfirm, skin.language()))) Screenshot(box, "warning");
         box->done(QMessageBox::Cancel);
     });
     closer.start(20);
@@ -348,9 +349,14 @@ TEST_P(CardDialogTest, TheStandardBoxesCarryTheCaptionAndTheTexts) {
     EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
 
     // What the dialog puts first (the chosen card) comes before the string.
-    EXPECT_EQ(ShowCardMessageBox(&dialog, ids::kStrFormatConfirm, true, skin.language(), QStringLiteral("Card: x")),
-              QMessageBox::Cancel);
-    EXPECT_EQ(text, QStringLiteral("Card: x\n\n") + LoadUiText(ids::kStrFormatConfirm, skin.language()));
+    CardVolume card;
+    card.name = "sdb1";
+    card.sectors = 20'000'000;
+    card.label = "LKV20 CARD";
+    card.model = "Generic STORAGE DEVICE";
+    const QString lines = FormatWarningLines(card, skin.language());
+    EXPECT_EQ(ShowCardMessageBox(&dialog, ids::kStrFormatConfirm, true, skin.language(), lines), QMessageBox::Cancel);
+    EXPECT_EQ(text, lines + QStringLiteral("\n\n") + LoadUiText(ids::kStrFormatConfirm, skin.language()));
 }
 
 }  // namespace
