@@ -34,6 +34,10 @@ inline constexpr StringId kStrKindAll = 175;
 inline constexpr StringId kStrMenuOpenFolder = 176;
 inline constexpr StringId kStrMenuOpenFiles = 177;
 inline constexpr StringId kStrMenuExportGpx = 277;
+// The open-files dialog's filters, before their patterns.
+inline constexpr StringId kStrFilterVideo = 348;
+inline constexpr StringId kStrFilterMp4 = 349;
+inline constexpr StringId kStrFilterMov = 350;
 inline constexpr StringId kStrMenuSaveFrame = 179;
 inline constexpr StringId kStrMenuPrintFrame = 180;
 // Tool tips.
@@ -73,6 +77,7 @@ inline constexpr StringId kStrGpxSaveFailed = 279;  // followed by " (reason)"
 inline constexpr StringId kStrFileAccess = 213;
 inline constexpr StringId kStrNoRecordingOpen = 227;
 inline constexpr StringId kStrNoVideoDevice = 232;
+inline constexpr StringId kStrMapOffline = 351;  // over the map when no tile could be fetched
 // Viewing password.
 inline constexpr StringId kStrPasswordCurrent = 216;
 inline constexpr StringId kStrPasswordNew = 217;
@@ -98,6 +103,14 @@ inline constexpr StringId kStrFormatTitle = 257;
 inline constexpr StringId kStrFormatConfirm = 258;
 inline constexpr StringId kStrFormatFailed = 260;
 inline constexpr StringId kStrFormatDone = 273;
+inline constexpr StringId kStrNoCardFound = 340;
+inline constexpr StringId kStrFormatCardLine = 341;   // "%1": the device; these lines precede 258
+inline constexpr StringId kStrFormatLabelLine = 342;  // "%1": the label
+inline constexpr StringId kStrFormatSizeLine = 343;   // "%1": the size
+inline constexpr StringId kStrFormatDriveLine = 344;  // "%1": maker and model
+inline constexpr StringId kStrNoLabel = 345;
+inline constexpr StringId kStrSizeGigabytes = 346;  // "%1": the number
+inline constexpr StringId kStrSizeMegabytes = 347;
 // Start-up failures.
 inline constexpr StringId kStrSecondLayoutMissing = 267;
 inline constexpr StringId kStrLanguageFailed = 268;

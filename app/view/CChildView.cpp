@@ -193,7 +193,8 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
 
 void CChildView::CreateMapHosts(const SettingsStore* settings) {
     mapProfile_ = std::make_shared<MapBrowserProfile>();
-    const MapTileSettings tiles = ReadMapTileSettings(settings);
+    MapTileSettings tiles = ReadMapTileSettings(settings);
+    tiles.offlineNotice = Text(ids::kStrMapOffline);
     for (MapFrameBase* frame :
          {static_cast<MapFrameBase*>(mapPanel_.data()), static_cast<MapFrameBase*>(bigMapPanel_.data())}) {
         MapDlg* host = frame->CreateHost(mapProfile_, tiles);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/view/playlist/PlaylistController.h"
+#include "panels/playlist/PlaylistDialogs.h"
 #include "panels/playlist/PanelResize.h"
 #include "panels/playlist/PlaylistRows.h"
 #include "platform/messages/MainViewHandle.h"
@@ -337,6 +338,26 @@ TEST_F(PlaylistPanel, AReleaseWithoutAMoveChangesNothing) {
     Press(bottom, {200, 29});
     Release(bottom, {200, 29});
     EXPECT_EQ(panel_.frameGeometry(), before);
+}
+
+// The open-files dialog names its filters in the interface language and
+// keeps both letter cases of every extension.
+TEST(OpenFilesFilter, NamesItsFiltersInTheLanguageOfTheTexts) {
+    const TextLoader japanese = [](ids::StringId id) {
+        switch (id) {
+            case ids::kStrFilterVideo: return QStringLiteral("動画ファイル");
+            case ids::kStrFilterMp4: return QStringLiteral("MP4 ファイル");
+            case ids::kStrFilterMov: return QStringLiteral("MOV ファイル");
+            default: return QStringLiteral("?");
+        }
+    };
+    EXPECT_EQ(OpenFilesFilter(japanese),
+              QStringLiteral(
+                  "動画ファイル (*.mp4 *.MP4 *.mov *.MOV);;MP4 ファイル (*.mp4 *.MP4);;MOV ファイル (*.mov *.MOV)"));
+    const QString english =
+        QStringLiteral("Video files (*.mp4 *.MP4 *.mov *.MOV);;MP4 files (*.mp4 *.MP4);;MOV files (*.mov *.MOV)");
+    EXPECT_EQ(OpenFilesFilter({}), english);
+    EXPECT_EQ(OpenFilesFilter([](ids::StringId) { return QString(); }), english);  // a module without the texts
 }
 
 TEST(PlaylistPanelResize, OutlineAndSettledRectangle) {

@@ -40,7 +40,7 @@ constexpr std::chrono::seconds kOfficeWait{240};
 // Places inside the main window at its first size (1000 x 698). The title bar
 // icons have see-through middles: a click there reaches nothing.
 const QPoint kCaptureButton(504, 664), kReportButton(652, 664), kStopButton(371, 664);
-const QPoint kSettingsButton(870, 16), kInformationButton(844, 16);
+const QPoint kSettingsButton(870, 16), kInformationButton(844, 16), kCardButton(814, 16);
 const QRect kPictureArea(10, 40, 770, 550);
 const QRect kSpeedReadout(24, 646, 104, 36);
 constexpr int kBandBelow = 185;
@@ -714,6 +714,14 @@ TEST_F(ToolsScenario, EachDialogInEachLanguage) {
         ASSERT_TRUE(ClickIn(*shown, kInformationClose));
         ASSERT_TRUE(DialogGone());
 
+        // The card button never does nothing: its dialog, or on a machine
+        // without a removable drive a box that says no card was found.
+        ASSERT_TRUE(ClickFrame(kCardButton));
+        shown = WaitForDialog();
+        ASSERT_TRUE(shown) << "the card button shows nothing";
+        keep("card", *shown);
+        cancel(*shown);
+
         // Stopped, nothing is open: the report asks for a recording first.
         ASSERT_TRUE(ClickFrame(kStopButton));
         ASSERT_TRUE(WaitUntil(
@@ -731,7 +739,7 @@ TEST_F(ToolsScenario, EachDialogInEachLanguage) {
     // Every dialog reads differently in each language: ours by our texts,
     // Qt's file and print dialogs by its own translations.
     for (const char* name : {"settings-dialog", "report-no-recording", "capture-menu", "capture-dialog",
-                             "report-dialog", "print-dialog", "settings-browser"}) {
+                             "report-dialog", "print-dialog", "settings-browser", "card"}) {
         const std::vector<QImage>& shots = byDialog[name];
         ASSERT_EQ(shots.size(), 4u) << name;
         for (std::size_t i = 0; i < shots.size(); ++i)
