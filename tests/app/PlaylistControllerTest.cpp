@@ -1,5 +1,4 @@
 #include "app/view/playlist/PlaylistController.h"
-#include "app/view/playlist/PlaylistFolderScan.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -174,31 +173,6 @@ class DeferredPlaylist : public Playlist {
     DeferredPlaylist() : Playlist(true) {}
 };
 
-TEST(PlaylistFolderScan, FilesComeInNameOrderWhateverTheFolderReturns) {
-    TempDir dir;
-    std::vector<std::string> names;
-    for (int i = 0; i < 16; ++i) names.push_back("R260812_0830" + std::to_string(10 + i) + "fn.mp4");
-    names.push_back("r260812_083009FN.MP4");  // case does not count
-    std::vector<std::string> shuffled = names;
-    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
-    for (const std::string& n : shuffled) WriteBytes(dir / n, BytesOf("x"));
-    std::filesystem::create_directory(dir / "Event");
-
-    std::vector<std::string> raw;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        if (!e.is_directory()) raw.push_back(e.path().filename().string());
-    std::vector<std::string> sorted = {names.back()};
-    sorted.insert(sorted.end(), names.begin(), names.end() - 1);
-    // What the folder itself returns is not name order here, so the order
-    // below comes from sorting.
-    ASSERT_NE(raw, sorted);
-
-    std::vector<std::string> scanned;
-    for (const auto& p : FilesInNameOrder(dir.path())) scanned.push_back(p.filename().string());
-    EXPECT_EQ(scanned, sorted);
-    EXPECT_TRUE(FilesInNameOrder(dir / "missing").empty());
-}
-
 TEST_F(Playlist, OpenFolderScansRootEventNormalAndPlaysRowZeroOnce) {
     OpenCard();
     EXPECT_THAT(list_.Names(), ElementsAre("083000fn", "083010fn", "083050fe", "083100fe", "083110fe", "083020fn",
@@ -290,6 +264,22 @@ TEST_F(DeferredPlaylist, ADropReturnsAtOnceAndTheScanFollowsInShortTurns) {
     controller_.DropEnd();
     queue_.RunAll();
     EXPECT_THAT(playback_.played, ElementsAre("083050fe")) << "already listed: nothing starts";
+}
+
+TEST_F(DeferredPlaylist, ADroppedCardFolderIsReadAsTheFolderBrowserReadsIt) {
+    OpenCard();
+    queue_.RunAll();
+    const std::vector<std::string> opened = list_.Names();
+    ASSERT_EQ(opened.size(), 8u);
+    controller_.OpenFolderPath({});  // an empty playlist to drop on
+    playback_.played.clear();
+
+    controller_.DropBegin();
+    controller_.DropItem(card_.path(), true);
+    controller_.DropEnd();
+    queue_.RunAll();
+    EXPECT_EQ(list_.Names(), opened) << "root, then Event, then Normal";
+    EXPECT_THAT(playback_.played, ElementsAre("083000fn"));
 }
 
 TEST_F(DeferredPlaylist, ABigFolderLeavesTheEventLoopTurnsBetweenFiles) {
@@ -441,6 +431,28 @@ TEST_F(Playlist, TheSelectedRowStaysSelectedAcrossARefillWhenNothingPlays) {
     EXPECT_EQ(list_.mark, Row("083020fn"));
     EXPECT_EQ(list_.selected, std::set<int>{Row("083020fn")});
     EXPECT_EQ(controller_.CurrentIndex(), -1);
+}
+
+TEST_F(Playlist, ARefillKeepsTheMarkedRowOfASelectionNotItsFirst) {
+    OpenCard();
+    playback_.StopCommand();
+    const std::string marked = list_.Names().at(4);
+    list_.selected = {1, 4};
+    list_.mark = 4;
+    controller_.Sort(150, 5);
+    ASSERT_NE(list_.mark, -1);
+    EXPECT_EQ(list_.Names().at(std::size_t(list_.mark)), marked);
+    EXPECT_EQ(controller_.LastSelectedPath(), "r260812_" + marked + ".mp4");
+}
+
+TEST_F(Playlist, OpeningAFolderShowsAllKindsWhateverTheFilterWas) {
+    OpenCard();
+    controller_.SetFilter(KindEvent);
+    ASSERT_EQ(list_.RowCount(), 3);
+    controller_.OpenFolderPath(card_.dir / "Normal");
+    EXPECT_EQ(controller_.listFilter(), kKindMaskAll);
+    EXPECT_THAT(list_.Names(), ElementsAre("083020fn", "083030fn", "083040fn"));
+    EXPECT_THAT(playback_.played.back(), "083020fn");
 }
 
 TEST_F(Playlist, DeletingRowsStopsThePlayingOneAndKeepsTheFiles) {

@@ -163,6 +163,23 @@ TEST_F(PlaylistPanel, TheListIsFilledFromTheCardThroughTheRows) {
     EXPECT_EQ(Times().front(), "083110");
 }
 
+// The list reports its selection in the order it was made; rows are taken
+// by their places on the list, whatever that order.
+TEST_F(PlaylistPanel, DeletingASelectionMadeBottomFirstRemovesExactlyThoseRows) {
+    controller_.OpenFolderPath(card_.path());
+    ASSERT_EQ(List().topLevelItemCount(), 8);
+    playback_.StopCommand();
+    List().clearSelection();
+    std::vector<std::string> expected = Times();
+    List().topLevelItem(5)->setSelected(true);
+    List().topLevelItem(2)->setSelected(true);
+    ASSERT_EQ(List().selectedItems().front(), List().topLevelItem(5)) << "the fixture selects bottom first";
+    expected.erase(expected.begin() + 5);
+    expected.erase(expected.begin() + 2);
+    controller_.DeleteSelectedRows();
+    EXPECT_EQ(Times(), expected);
+}
+
 TEST_F(PlaylistPanel, ColumnsTitlesAndBarsFollowTheSkin) {
     const QHeaderView* header = List().header();
     EXPECT_TRUE(List().isColumnHidden(0));

@@ -386,11 +386,9 @@ void PlaybackController::FollowPosition(double fraction) {
     if (!cursor_.gps.empty()) {
         if (second != cursor_.lastGpsSecond) {
             cursor_.lastGpsSecond = second;
-            if (second >= static_cast<std::int64_t>(cursor_.gps.size())) {
-                // The track ended before the video: no fix, not the last one.
-                PlaybackMapDelivery::ShowNoFix(io_.displays);
-                ShowSpeedAt(second, nullptr);
-            } else {
+            // Past a track that ended before the video the last fix and its
+            // speed stay shown.
+            if (second < static_cast<std::int64_t>(cursor_.gps.size())) {
                 const GpsTrackPoint& fix = cursor_.gps[static_cast<std::size_t>(second)];
                 maps_.ShowFix(io_.displays, fix);
                 ShowSpeedAt(second, &fix);

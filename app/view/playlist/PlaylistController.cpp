@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/view/playlist/PlaylistFolderScan.h"
+#include "media/CardFolders.h"
 #include "platform/messages/DebugChannel.h"
 
 namespace lkv {
@@ -72,7 +72,7 @@ void PlaylistController::OpenFolderPath(const std::filesystem::path& folder) {
     if (folder.empty()) return;
     // All three folders are one batch: one recording starts, after the last.
     ScanBatch batch;
-    for (auto& path : CardFolders(folder)) batch.items.push_back({std::move(path), true});
+    batch.items.push_back({folder, ScanItem::Kind::kCard});
     Enqueue(std::move(batch));
 }
 
@@ -81,7 +81,7 @@ void PlaylistController::OpenFilesCommand() {
     if (files.empty()) return;
     ShowAllBeforeAdding();
     ScanBatch batch;
-    for (const auto& path : files) batch.items.push_back({path, false});
+    for (const auto& path : files) batch.items.push_back({path, ScanItem::Kind::kFile});
     Enqueue(std::move(batch));
 }
 
@@ -106,8 +106,9 @@ void PlaylistController::DropBegin() {
 void PlaylistController::DropItem(const std::filesystem::path& path, bool isFolder) {
     if (path.empty()) return;
     if (!building_) building_.emplace();
-    // Only remembered here: the drop returns at once, the scan runs later.
-    building_->items.push_back({path, isFolder});
+    // Only remembered here: the drop returns at once, the scan runs later. A
+    // dropped folder is read as the folder browser reads a card.
+    building_->items.push_back({path, isFolder ? ScanItem::Kind::kCard : ScanItem::Kind::kFile});
 }
 
 void PlaylistController::DropEnd() {
@@ -155,9 +156,16 @@ void PlaylistController::RunTurn() {
         const ScanItem item = std::move(batch.items.front());
         batch.items.pop_front();
         --budget;
-        if (item.folder) {
+        if (item.kind == ScanItem::Kind::kCard) {
+            const auto folders = CardFolders(item.path);
+            for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+                batch.items.push_front({*it, ScanItem::Kind::kFolder});
+            continue;
+        }
+        if (item.kind == ScanItem::Kind::kFolder) {
             const auto files = FilesInNameOrder(item.path);
-            for (auto it = files.rbegin(); it != files.rend(); ++it) batch.items.push_front({*it, false});
+            for (auto it = files.rbegin(); it != files.rend(); ++it)
+                batch.items.push_front({*it, ScanItem::Kind::kFile});
             continue;
         }
         AddedRows rows(*this, batch);

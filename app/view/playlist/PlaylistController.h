@@ -89,8 +89,9 @@ class PlaylistController {
 
   private:
     struct ScanItem {
+        enum class Kind { kFile, kFolder, kCard };  // a card: its root, Event and Normal
         std::filesystem::path path;
-        bool folder = false;
+        Kind kind = Kind::kFile;
     };
     struct ScanBatch {
         std::deque<ScanItem> items;
