@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QUrl>
 
 #include <memory>
+
+#include "skin/controls/DropFiles.h"
 
 namespace lkv {
 
@@ -35,19 +38,24 @@ QString FolderBrowserStart() {
 
 std::optional<std::filesystem::path> QtPlaylistDialogs::ChooseFolder() {
     const QString title = text_ ? text_(ids::kStrBrowseRecordings) : QString();
-    const QString folder =
-        QFileDialog::getExistingDirectory(owner_, title, FolderBrowserStart(), QFileDialog::ShowDirsOnly);
+    // As a URL: a desktop's own dialog hands a name that is not UTF-8 over
+    // byte for byte there, where a QString would replace those bytes.
+    const QUrl folder = QFileDialog::getExistingDirectoryUrl(owner_, title, QUrl::fromLocalFile(FolderBrowserStart()),
+                                                             QFileDialog::ShowDirsOnly, {QStringLiteral("file")});
     if (owner_) owner_->setFocus();
-    if (folder.isEmpty()) return std::nullopt;
-    return std::filesystem::path(folder.toStdString());
+    std::filesystem::path path = LocalPathOfUrl(folder);
+    if (path.empty()) return std::nullopt;
+    return path;
 }
 
 std::vector<std::filesystem::path> QtPlaylistDialogs::ChooseFiles() {
     if (owner_) owner_->setFocus();
-    const QStringList files =
-        QFileDialog::getOpenFileNames(owner_, QString(), FolderBrowserStart(), QString::fromLatin1(kOpenFilesFilter));
+    const QList<QUrl> files =
+        QFileDialog::getOpenFileUrls(owner_, QString(), QUrl::fromLocalFile(FolderBrowserStart()),
+                                     QString::fromLatin1(kOpenFilesFilter), nullptr, {}, {QStringLiteral("file")});
     std::vector<std::filesystem::path> paths;
-    for (const QString& f : files) paths.emplace_back(f.toStdString());
+    for (const QUrl& f : files)
+        if (std::filesystem::path path = LocalPathOfUrl(f); !path.empty()) paths.push_back(std::move(path));
     return paths;
 }
 

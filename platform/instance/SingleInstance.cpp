@@ -44,7 +44,7 @@ SingleInstance::~SingleInstance() {
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-SingleInstance::Outcome SingleInstance::Start(const QStringList& pathsToOpen) {
+SingleInstance::Outcome SingleInstance::Start(const QByteArrayList& pathsToOpen) {
     error_ = EnsurePrivateFolder(paths_.folder, FolderLinks::Refuse);
     if (!error_.isEmpty()) return Outcome::Unguarded;
 
@@ -109,7 +109,7 @@ void SingleInstance::Serve() {
     });
 }
 
-SingleInstance::Answer SingleInstance::AskRunningCopy(const QStringList& pathsToOpen, Clock::time_point deadline) {
+SingleInstance::Answer SingleInstance::AskRunningCopy(const QByteArrayList& pathsToOpen, Clock::time_point deadline) {
     QLocalSocket socket;
     socket.connectToServer(paths_.socketPath);
     // Connecting to a local socket takes no time unless something is badly wrong; the floor keeps a last attempt
