@@ -148,6 +148,12 @@ void ViewPlaybackPorts::ShowMessage(ids::StringId id) {
     view_.ShowStringMessage(id);
 }
 
+void ViewPlaybackPorts::ShowFileMessage(ids::StringId id, const std::filesystem::path& file) {
+    DebugLine("message box " + std::to_string(id) + ": " + file.native());
+    // Shown as well as a name in other bytes than UTF-8 can be.
+    view_.ShowMessageText(view_.UiText(id) + QStringLiteral("\n\n") + QString::fromStdString(file.native()));
+}
+
 void ViewPlaybackPorts::LeaveFullScreen() { view_.SetFullScreen(0, 0); }
 
 void ViewPlaybackPorts::TakeFocus() { view_.setFocus(); }

@@ -39,6 +39,7 @@ class ViewPlaybackPorts final : public QObject, public PlaybackDisplays, public 
     bool ShowMapPosition(MapHost host, const GpsTrackPoint& fix) override;
     void ShowMapNotice(MapHost host, bool show) override;
     void ShowMessage(ids::StringId id) override;
+    void ShowFileMessage(ids::StringId id, const std::filesystem::path& file) override;
     void LeaveFullScreen() override;
     void TakeFocus() override;
 

@@ -189,8 +189,8 @@ TEST(PlaybackTick, EndOfAnEarlierRowStartsTheNext) {
 }
 
 TEST(PlaybackTick, AnEndThatCannotAdvanceStopsInsteadOfRetrying) {
-    // The next row has no catalogue entry: its box comes before any stop.
-    PlaybackRig rig;
+    // The next, last row has no catalogue entry: its box comes before any stop.
+    PlaybackRig rig(2);
     rig.Recording(1).hasPath = false;
     ASSERT_TRUE(rig.controller.PlayRow(0));
     rig.TickAtEnd();
