@@ -219,4 +219,30 @@ void DataDirStruct::DropSideData(const std::string& name) {
 
 void DataDirStruct::RemoveEntry(const std::string& name) { entries_.erase(name); }
 
+bool IsListedRecording(const std::filesystem::path& file) {
+    class NoTexts final : public StringSource {
+      public:
+        std::string LoadText(ids::StringId, LanguageId) const override { return {}; }
+    } texts;
+    class NoMessages final : public UserMessages {
+      public:
+        void ShowMessage(const std::string&) override {}
+    } messages;
+    class NoRows final : public RecordingRowSink {
+      public:
+        void AppendRow(const RecordingRow&) override {}
+        void RemoveAllRows() override {}
+    } rows;
+    // A catalogue of its own: one copy of the rules.
+    DataDirStruct scratch(texts, messages);
+    return scratch.AddFile(file, rows);
+}
+
+bool CardHoldsRecording(const std::filesystem::path& folder) {
+    for (const std::filesystem::path& each : CardFolders(folder))
+        for (const std::filesystem::path& file : FilesInNameOrder(each))
+            if (IsListedRecording(file)) return true;
+    return false;
+}
+
 }  // namespace lkv

@@ -86,4 +86,12 @@ class DataDirStruct {
     std::map<std::string, RecordingEntry> entries_;
 };
 
+// Whether a catalogue would list the file as a recording: the same name,
+// header and kind rules as AddFile, without keeping anything.
+bool IsListedRecording(const std::filesystem::path& file);
+
+// Whether opening the card folder would list any recording (CardFolders).
+// Stops at the first one found.
+bool CardHoldsRecording(const std::filesystem::path& folder);
+
 }  // namespace lkv

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QUrl>
 
 #include <memory>
@@ -57,6 +58,14 @@ std::vector<std::filesystem::path> QtPlaylistDialogs::ChooseFiles() {
     for (const QUrl& f : files)
         if (std::filesystem::path path = LocalPathOfUrl(f); !path.empty()) paths.push_back(std::move(path));
     return paths;
+}
+
+void QtPlaylistDialogs::ShowMessage(ids::StringId text, const std::string& detail) {
+    QString shown = text_ ? text_(text) : QString::number(text);
+    if (!detail.empty()) shown += QStringLiteral("\n\n") + QString::fromStdString(detail);
+    if (showBox_) return showBox_(shown);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("LKV-20 Player"), shown, QMessageBox::Ok, owner_);
+    box.exec();
 }
 
 std::optional<cmd::CommandId> QtPlaylistDialogs::TrackMenu(std::span<const MenuItem> items, ScreenPoint at) {

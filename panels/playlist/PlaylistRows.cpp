@@ -76,4 +76,8 @@ std::pair<int, int> PlaylistRows::KindColumnSpan() const {
 
 void PlaylistRows::Repaint() { list_.viewport()->update(); }
 
+void PlaylistRows::ShowLeftOut(int files) {
+    if (leftOutNote) leftOutNote(files);
+}
+
 }  // namespace lkv

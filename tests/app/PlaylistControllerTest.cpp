@@ -8,6 +8,8 @@
 #include <random>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "platform/messages/DebugChannel.h"
 #include "tests/app/PlaylistTestCard.h"
 
@@ -52,6 +54,7 @@ class FakeList final : public PlaylistListView {
     }
     std::pair<int, int> KindColumnSpan() const override { return {0, 100}; }
     void Repaint() override { ++repaints; }
+    void ShowLeftOut(int files) override { leftOut = files; }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -68,6 +71,7 @@ class FakeList final : public PlaylistListView {
     int mark = -1;
     int shown = -1;
     int repaints = 0;
+    int leftOut = -1;
 };
 
 class FakeDialogs final : public PlaylistDialogs {
@@ -82,6 +86,7 @@ class FakeDialogs final : public PlaylistDialogs {
         menuAt = at;
         return menuChoice;
     }
+    void ShowMessage(ids::StringId text, const std::string& detail) override { messages.push_back({text, detail}); }
 
     std::optional<std::filesystem::path> folder;
     std::vector<std::filesystem::path> files;
@@ -89,6 +94,7 @@ class FakeDialogs final : public PlaylistDialogs {
     std::vector<MenuItem> menu;
     ScreenPoint menuAt;
     int folderAsked = 0;
+    std::vector<std::pair<ids::StringId, std::string>> messages;
 };
 
 // Playback as the view does it, reduced to what the playlist sees.
@@ -196,6 +202,41 @@ TEST_F(Playlist, OpenFolderWithoutOwnRecordingsStartsTheFirstEvent) {
     EXPECT_THAT(playback_.played, ElementsAre("100000fe"));
     // The debug channel tells a watching run how many rows the open listed.
     EXPECT_THAT(lines, Contains("playlist: 2 rows listed"));
+}
+
+// One line counts what a user may have looked for and not found listed:
+// other cameras' or damaged files, empty ones, FIFOs. The camera's own
+// settings files are not counted, nor a name listed already.
+TEST_F(Playlist, AScanCountsTheFilesItLeftOut) {
+    WriteBytes(card_.dir / "config.cfg", BytesOf("settings"));
+    WriteBytes(card_.dir / "Event" / "R260812_093000fe.mp4", BytesOf(""));
+    ASSERT_EQ(::mkfifo((card_.dir / "Normal" / "R260812_094000fn.mp4").c_str(), 0600), 0);
+    OpenCard();
+    EXPECT_EQ(list_.RowCount(), 8);
+    // holiday.mp4, the untagged R260812_090000fn.mp4, the empty file and the FIFO.
+    EXPECT_EQ(list_.leftOut, 4);
+
+    controller_.OpenPaths({card_.dir / "R260812_083010fn.mp4"});  // listed already
+    EXPECT_EQ(list_.leftOut, 0);
+}
+
+TEST_F(Playlist, AFolderWithoutRecordingsKeepsThePlaylistAndSaysSo) {
+    OpenCard();
+    ASSERT_THAT(playback_.played, ElementsAre("083000fn"));
+    const std::vector<std::string> rows = list_.Names();
+    const int stops = playback_.stops;
+    const auto empty = card_.dir / "nothing here";
+    std::filesystem::create_directories(empty / "Event");
+    WriteBytes(empty / "holiday.mp4", BytesOf("not a camera file"));
+    for (const auto& folder : {empty, card_.dir / "missing"}) {
+        controller_.OpenFolderPath(folder);
+        EXPECT_EQ(list_.Names(), rows);
+        EXPECT_EQ(playback_.stops, stops) << "what plays goes on";
+        EXPECT_EQ(playback_.current, "r260812_083000fn.mp4");
+        ASSERT_FALSE(dialogs_.messages.empty());
+        EXPECT_EQ(dialogs_.messages.back(), std::make_pair(ids::kStrNoRecordingsInFolder, folder.native()));
+    }
+    EXPECT_EQ(dialogs_.messages.size(), 2u);
 }
 
 TEST_F(Playlist, CancellingTheFolderBrowserKeepsThePlaylist) {

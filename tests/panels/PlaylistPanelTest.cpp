@@ -14,6 +14,7 @@
 #include "platform/messages/MainViewHandle.h"
 #include "skin/controls/CSkinHorizontalScrollbar.h"
 #include "skin/controls/CSkinListCtrl.h"
+#include "skin/controls/CStaticEx.h"
 #include "skin/controls/CSkinVerticleScrollbar.h"
 #include "skin/controls/FrameHitTest.h"
 #include "tests/app/PlaylistTestCard.h"
@@ -70,6 +71,7 @@ class NoDialogs final : public PlaylistDialogs {
     std::optional<std::filesystem::path> ChooseFolder() override { return std::nullopt; }
     std::vector<std::filesystem::path> ChooseFiles() override { return {}; }
     std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem>, ScreenPoint) override { return std::nullopt; }
+    void ShowMessage(ids::StringId, const std::string&) override {}
 };
 
 class SilentPlayback final : public PlaylistPlayback {
@@ -178,6 +180,15 @@ TEST_F(PlaylistPanel, DeletingASelectionMadeBottomFirstRemovesExactlyThoseRows) 
     expected.erase(expected.begin() + 2);
     controller_.DeleteSelectedRows();
     EXPECT_EQ(Times(), expected);
+}
+
+TEST_F(PlaylistPanel, TheBottomBarCountsTheFilesAScanLeftOut) {
+    auto* bar = qobject_cast<CStaticEx*>(panel_.Control(PlaylistDlg::kBottomBar));
+    ASSERT_TRUE(bar);
+    controller_.OpenFolderPath(card_.path());
+    EXPECT_EQ(bar->text(), QStringLiteral("s296 2"));  // holiday.mp4 and an untagged recording
+    controller_.OpenFolderPath(card_.dir / "Event");
+    EXPECT_EQ(bar->text(), QString());
 }
 
 TEST_F(PlaylistPanel, ColumnsTitlesAndBarsFollowTheSkin) {

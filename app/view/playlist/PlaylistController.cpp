@@ -57,6 +57,12 @@ void PlaylistController::OpenFolderCommand() {
 }
 
 void PlaylistController::OpenFolderPath(const std::filesystem::path& folder) {
+    if (!folder.empty() && !CardHoldsRecording(folder)) {
+        // Nothing to list: the playlist, and what plays, stay as they were.
+        DebugLine("playlist: no recordings in " + folder.native());
+        dialogs_.ShowMessage(ids::kStrNoRecordingsInFolder, folder.native());
+        return;
+    }
     DebugLine("playlist: opening a folder");
     playback_.StopCommand();
     // Whatever was still being scanned belongs to the card being replaced.
@@ -146,8 +152,11 @@ void PlaylistController::RunTurn() {
         ScanBatch& batch = batches_.front();
         if (batch.items.empty()) {
             const std::string first = std::move(batch.firstAdded);
+            const int leftOut = batch.leftOut;
             batches_.pop_front();
             DebugLine("playlist: " + std::to_string(list_.RowCount()) + " rows listed");
+            if (leftOut > 0) DebugLine("playlist: " + std::to_string(leftOut) + " files left out");
+            list_.ShowLeftOut(leftOut);
             DebugRows();
             // Found by name: rows may have been deleted while the scan ran.
             if (const int row = first.empty() ? -1 : FindRow(first); row >= 0) playback_.PlayRow(row);
@@ -169,7 +178,7 @@ void PlaylistController::RunTurn() {
             continue;
         }
         AddedRows rows(*this, batch);
-        catalogue_.AddFile(item.path, rows);
+        if (!catalogue_.AddFile(item.path, rows) && LeftOut(item.path)) ++batch.leftOut;
     }
     if (!batches_.empty()) ScheduleTurn();
 }
@@ -179,6 +188,19 @@ bool PlaylistController::Shows(const std::string& name) const {
     const auto& entries = catalogue_.Entries();
     const auto it = entries.find(name);
     return it != entries.end() && (it->second.kindFlags & listFilter_) != 0;
+}
+
+bool PlaylistController::LeftOut(const std::filesystem::path& file) const {
+    // Counted: what looks like a recording but is none (another camera's,
+    // empty, damaged) and whatever is not a plain file (a FIFO, a device).
+    // Not counted: the camera's own settings files, and a name already
+    // listed from another folder.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!ec && !std::filesystem::is_regular_file(status)) return true;
+    const std::string name = LowerName(file.filename().native());
+    if (name.find(".mp4") == std::string::npos && name.find(".mov") == std::string::npos) return false;
+    return !catalogue_.Entries().contains(name);
 }
 
 // --- filter and order

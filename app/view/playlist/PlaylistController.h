@@ -96,6 +96,7 @@ class PlaylistController {
     struct ScanBatch {
         std::deque<ScanItem> items;
         std::string firstAdded;  // the batch's first appended row: it plays at the end
+        int leftOut = 0;         // files the user may have looked for that are not listed
     };
     class AddedRows;
 
@@ -106,6 +107,7 @@ class PlaylistController {
     void RunTurn();
     void ScheduleTurn();
     bool Shows(const std::string& name) const;
+    bool LeftOut(const std::filesystem::path& file) const;
     int FindRow(const std::string& name) const;
     void DebugRows() const;
 
