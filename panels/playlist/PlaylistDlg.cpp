@@ -59,6 +59,7 @@ void PlaylistDlg::ShowLeftOut(int files) {
     auto* bar = qobject_cast<CStaticEx*>(Control(kBottomBar));
     if (!bar) return;
     bar->AddStyleBits(SKS_TEXT);
+    bar->textColor = kListText;
     bar->SetText(files > 0 && text_ ? text_(ids::kStrFilesLeftOut) + QStringLiteral(" %1").arg(files) : QString());
 }
 
