@@ -96,7 +96,10 @@ class PlaylistController {
     struct ScanBatch {
         std::deque<ScanItem> items;
         std::string firstAdded;  // the batch's first appended row: it plays at the end
-        int leftOut = 0;         // files the user may have looked for that are not listed
+        int leftOut;             // files the user may have looked for that are not listed
+        // Not a member initialiser: clang cannot use one of a nested class
+        // inside its enclosing class (for the optional below).
+        ScanBatch() : leftOut(0) {}
     };
     class AddedRows;
 
