@@ -182,6 +182,17 @@ TEST_F(PlaylistPanel, DeletingASelectionMadeBottomFirstRemovesExactlyThoseRows) 
     EXPECT_EQ(Times(), expected);
 }
 
+// A row finds its recording again by the bytes of its name, UTF-8 or not.
+TEST_F(PlaylistPanel, ARowWhoseNameIsNotUtf8FindsItsRecording) {
+    const std::filesystem::path folder = card_.dir / "caf\xe9";
+    WriteCameraFile(folder / "\xe9" "260812_120000fn.mp4");
+    controller_.OpenFolderPath(folder);
+    ASSERT_EQ(List().topLevelItemCount(), 1);
+    const std::string name = panel_.rows().RowName(0);
+    EXPECT_EQ(name, "\xe9" "260812_120000fn.mp4");
+    EXPECT_EQ(catalogue_.GetPath(name), folder / "\xe9" "260812_120000fn.mp4");
+}
+
 TEST_F(PlaylistPanel, TheBottomBarCountsTheFilesAScanLeftOut) {
     auto* bar = qobject_cast<CStaticEx*>(panel_.Control(PlaylistDlg::kBottomBar));
     ASSERT_TRUE(bar);
