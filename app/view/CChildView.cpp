@@ -154,7 +154,15 @@ StartupResult CChildView::Create(ViewStartup startup) {
         this, playback_.get(), sliders.position.view, sliders.position.panel,
         sliders.sensorPanel ? sliders.sensorPanel->graph() : nullptr,
         [this](ids::StringId id) { return LoadUiText(id, language_); },
-        showMessage_, EventThresholdFromSettings(startup.settings)});
+        showMessage_, EventThresholdFromSettings(startup.settings),
+        [this](std::size_t host, const TripPathTexts& texts) {
+            MapFrameBase* frame = host == 0 ? static_cast<MapFrameBase*>(mapPanel_.data()) : bigMapPanel_.data();
+            MapDlg* map = frame ? frame->host() : nullptr;
+            return map && map->SendTripPath(texts.played, texts.rest) == 1;
+        },
+        [this](const QString& line) {
+            if (mapPanel_) mapPanel_->ShowTripLine(line);
+        }});
     keys_->SetMoments(moments_.get());
     tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,
                                                          playback_.get(), showMessage_,
@@ -165,6 +173,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
     playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
     playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
+    playlistPanel_->rowTip = [this](int row) { return moments_->RowTip(row); };
     return StartupResult::Running;
 }
 

@@ -56,6 +56,7 @@ class PlaylistDlg : public CSlideSon {
     std::function<void()> onDeleteKey;     // Delete: the same unless a player is full screen
     std::function<void(int)> onPlayRow;    // double click on a row
     std::function<void()> onCloseProgram;  // Alt+F4 or the window manager's close
+    std::function<QString(int)> rowTip;    // a row's tool tip, empty for none
 
     // Where the cursor is (the add menu opens there; resize drags follow it)
     // and how a pop-up menu is tracked; tests replace them.

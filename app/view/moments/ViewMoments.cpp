@@ -69,8 +69,35 @@ void ViewMoments::Follow() {
         } else {
             moments_.Clear();
         }
+        if (!name.empty()) ShowTrip();
     }
     ShowMarks();
+    if (w_.sendTripPath) tripPath_.Deliver(w_.sendTripPath);
+}
+
+TripSummary ViewMoments::Summarise(std::span<const MomentRecording> trip) {
+    return SummariseTrip(trip, [this](const MomentRecording& r) {
+        const TripFinder::Side& side = finder_.SideOf(r);
+        return TripSideData{0, side.gps, side.speeds};
+    });
+}
+
+void ViewMoments::ShowTrip() {
+    const std::vector<MomentRecording>& trip = moments_.trip();
+    const std::size_t current = moments_.current() ? std::size_t(moments_.current() - trip.data()) : 0;
+    tripPath_.Want(BuildTripPath(trip, current, [this](const MomentRecording& r) {
+        return std::span<const GpsTrackPoint>(finder_.SideOf(r).gps);
+    }));
+    if (w_.showTripLine)
+        w_.showTripLine(trip.empty() ? QString() : TripLineText(w_.text(ids::kStrTripLine), Summarise(trip)));
+}
+
+QString ViewMoments::RowTip(int row) {
+    if (!w_.playing || row < 0 || row >= w_.playing->RowCount()) return {};
+    const std::optional<std::string> name = w_.playing->RowName(row);
+    const auto found = name ? finder_.TripOf(w_.playing->catalogue(), *name) : std::nullopt;
+    if (!found || found->trip.size() < 2) return {};
+    return TripTipText(w_.text(ids::kStrTripTip), Summarise(found->trip));
 }
 
 void ViewMoments::ShowMarks() {

@@ -5,8 +5,10 @@
 // on a short timer.
 
 #include "ClipDialog.h"
+#include "TripFiguresText.h"
 #include "TripFinder.h"
 #include "TripMoments.h"
+#include "TripPath.h"
 
 #include "app/view/playback/PlayerKeyCommands.h"
 
@@ -33,6 +35,10 @@ struct MomentWidgets {
     ClipTexts text;
     std::function<void(const QString&)> showMessage;
     double thresholdG = 0.3;
+    // The trip's path to map host 0 (docked) or 1 (enlarged); true when it took it.
+    std::function<bool(std::size_t host, const TripPathTexts&)> sendTripPath;
+    // The playing trip's figures under the docked map; empty for none.
+    std::function<void(const QString&)> showTripLine;
 };
 
 class ViewMoments final : public QObject, public MomentCommands {
@@ -49,10 +55,16 @@ class ViewMoments final : public QObject, public MomentCommands {
     const TripMoments& moments() const { return moments_; }
     // Brings the trip and the marks up to the playing recording now.
     void Follow();
+    // The figures of the trip the playlist row belongs to; empty when the
+    // row stands in no trip of two or more recordings.
+    QString RowTip(int row);
+    const TripPathDelivery& tripPath() const { return tripPath_; }
 
   private:
     void JumpTo(const std::optional<MomentTarget>& target);
     void ShowMarks();
+    void ShowTrip();
+    TripSummary Summarise(std::span<const MomentRecording> trip);
     std::optional<std::int64_t> TripClock() const;
     double Position() const;
 
@@ -60,6 +72,7 @@ class ViewMoments final : public QObject, public MomentCommands {
     TripFinder finder_;
     TripMoments moments_;
     std::string followedName_;
+    TripPathDelivery tripPath_;
     QTimer follow_;
 };
 
