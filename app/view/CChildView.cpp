@@ -24,6 +24,7 @@
 #include "app/view/layout/MainLayout.h"
 #include "app/view/QtDialogLanguage.h"
 #include "app/view/layout/StartPlacement.h"
+#include "app/view/ViewAssists.h"
 #include "app/view/ViewPlayback.h"
 #include "app/view/report/ReportWidgets.h"
 #include "app/view/report/ViewReport.h"
@@ -63,6 +64,7 @@ CChildView::CChildView(const ResourceModule* module, QWidget* frame)
 CChildView::~CChildView() {
     // A report still being written ends its office first.
     reportWorker_.reset();
+    assists_.reset();
     // Closes the player; the engine goes after it.
     keys_.reset();
     playback_.reset();
@@ -155,6 +157,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
     playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
     playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
+    assists_ = std::make_unique<ViewAssists>(*this);
     return StartupResult::Running;
 }
 

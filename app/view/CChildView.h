@@ -35,6 +35,7 @@ namespace lkv {
 class CSlideSon;
 class EngineStart;
 class ViewPlayback;
+class ViewAssists;
 class MapBrowserProfile;
 class RubberBandWindow;
 class ReportWorker;
@@ -206,6 +207,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     SettingsFolderMemory settingsMemory_;
     std::shared_ptr<MapBrowserProfile> mapProfile_;
     std::unique_ptr<ReportWorker> reportWorker_;  // made at the first report
+    std::unique_ptr<ViewAssists> assists_;
 };
 
 }  // namespace lkv

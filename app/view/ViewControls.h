@@ -22,6 +22,7 @@ inline constexpr int kSpeedText = 20047;
 inline constexpr int kUnitLabel = 20050;
 inline constexpr int kSecondUnitLabel = 20051;
 inline constexpr int kRateText = 20049;
+inline constexpr int kTimeText = 20054;
 inline constexpr int kPauseButton = 20009;
 inline constexpr int kPlaylistButton = 20006;
 

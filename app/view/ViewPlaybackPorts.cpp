@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 
+#include "app/control/ControlPanelTable.h"
 #include "app/control/PlaybackControlDialog.h"
 #include "app/view/CChildView.h"
 #include "app/view/ViewControls.h"
+#include "app/view/widgets/SpeedGauge.h"
 #include "map/MapBGDlg.h"
 #include "map/MapDlg.h"
 #include "map/MapScript.h"
@@ -83,6 +85,22 @@ void ViewPlaybackPorts::SetRateText(std::string_view text) {
     const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
     if (auto* s = qobject_cast<CStaticEx*>(view_.Control(kRateText))) s->SetText(shown);
     if (view_.controlPanel()) view_.controlPanel()->ShowRateText(shown);
+}
+
+void ViewPlaybackPorts::SetSpeedNeedle(int shown) {
+    if (QWidget* picture = view_.Control(kRightBorderUpper))
+        if (auto* gauge = picture->findChild<SpeedGauge*>()) gauge->SetSpeed(shown);
+}
+
+void ViewPlaybackPorts::SetTimeText(std::string_view text) {
+    const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (auto* s = qobject_cast<CStaticEx*>(view_.Control(kTimeText))) s->SetText(shown);
+    if (view_.controlPanel())
+        if (auto* s = qobject_cast<CStaticEx*>(view_.controlPanel()->Control(kPanelTimeText))) s->SetText(shown);
+}
+
+void ViewPlaybackPorts::ShowMuted(bool muted) {
+    ForBoth(view_, kVolume, [muted](CSliderCtrlEx& s) { s.SetDimmed(muted); });
 }
 
 void ViewPlaybackPorts::ShowPlayingButtons(bool playing) {

@@ -28,6 +28,9 @@ class ViewPlaybackPorts final : public QObject, public PlaybackDisplays, public 
     void SetBrightnessSliders(int position) override;
     void SetSpeedText(std::string_view text) override;
     void SetRateText(std::string_view text) override;
+    void SetSpeedNeedle(int shown) override;
+    void SetTimeText(std::string_view text) override;
+    void ShowMuted(bool muted) override;
     void ShowPlayingButtons(bool playing) override;
     void ResetGraph() override;
     void AddGraphSample(const GSensorSample& sample) override;

@@ -8,17 +8,35 @@
 
 namespace lkv {
 
-std::optional<cmd::CommandId> TrackPopupMenu(QWidget* owner, std::span<const MenuItem> items, ScreenPoint at,
-                                             const TextLoader& text) {
-    QMenu menu(owner);
+namespace {
+
+void AddMenuItems(QMenu& menu, std::span<const MenuItem> items, const TextLoader& text) {
     for (const MenuItem& item : items) {
-        QAction* action = menu.addAction(text ? text(item.text) : QString::number(item.text));
+        const QString shown = !item.label.empty() ? QString::fromStdString(item.label)
+                              : text                ? text(item.text)
+                                                    : QString::number(item.text);
+        if (!item.submenu.empty()) {
+            QMenu* sub = menu.addMenu(shown);
+            sub->setEnabled(item.enabled);
+            AddMenuItems(*sub, item.submenu, text);
+            continue;
+        }
+        QAction* action = menu.addAction(shown);
         action->setData(item.command);
+        action->setEnabled(item.enabled);
         if (item.checked) {
             action->setCheckable(true);
             action->setChecked(true);
         }
     }
+}
+
+}  // namespace
+
+std::optional<cmd::CommandId> TrackPopupMenu(QWidget* owner, std::span<const MenuItem> items, ScreenPoint at,
+                                             const TextLoader& text) {
+    QMenu menu(owner);
+    AddMenuItems(menu, items, text);
     const QAction* chosen = menu.exec(QPoint(at.x, at.y));
     if (!chosen) return std::nullopt;
     return chosen->data().value<cmd::CommandId>();

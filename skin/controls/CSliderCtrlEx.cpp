@@ -62,6 +62,12 @@ void CSliderCtrlEx::SetPos(int p) {
     update();
 }
 
+void CSliderCtrlEx::SetDimmed(bool dimmed) {
+    if (dimmed == dimmed_) return;
+    dimmed_ = dimmed;
+    update();
+}
+
 SliderGeometry CSliderCtrlEx::Geometry() const {
     const SkinPicture& thumb = pictures_[0];
     return {
@@ -80,7 +86,7 @@ void CSliderCtrlEx::Draw(QPainter& dc) {
         picture = &pictures_[2];
     else if (thumbHover_)
         picture = &pictures_[1];
-    else if (!isEnabled())
+    else if (!isEnabled() || dimmed_)
         picture = &pictures_[3];
     if (picture->isNull()) return;
     const Rect source{thumbInsets.left, thumbInsets.top, thumbInsets.left + picture->width() - thumbInsets.right,

@@ -130,7 +130,8 @@ TEST(ReadMainSkinRects, ControlsAreRelativeToTheirBar) {
     EXPECT_EQ(skin[Control::Close], RectAt({966, 4}, {28, 24}));
     EXPECT_EQ(skin[Control::Previous], RectAt({264, 42}, {40, 40}));
     EXPECT_EQ(skin[Control::Pause], skin[Control::Play]);
-    EXPECT_EQ(skin[Control::PositionSlider], RectAt({14, 6}, {972, 18}));
+    EXPECT_EQ(skin[Control::PositionSlider], RectAt({14, 6}, {800, 18}));
+    EXPECT_EQ(skin[Control::TimeText], RectAt({818, 4}, {168, 22}));
     EXPECT_EQ(skin.controlBar, RectAt({0, 602}, {1000, 96}));
     EXPECT_EQ(SizeOf(skin.controlPanel), (Size{720, 96}));
 }
