@@ -78,6 +78,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     QWidget* Control(int id) const { return controls_.Find(id); }
     VideoState* player() const;
     ViewPlayback* playing() const { return playback_.get(); }
+    ViewAssists* assists() const { return assists_.get(); }
     LanguageId language() const { return language_; }
     QString UiText(ids::StringId id) const { return Text(id); }
     void ShowMessageText(const QString& text) { ShowMessageBox(text); }

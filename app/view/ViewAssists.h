@@ -2,24 +2,71 @@
 // What the main view offers beyond its Parts' controls, fitted on once the
 // view's controls and panels exist: the speedometer's needle, the wheel and
 // the hover time over the sliders, the picture's menu, the prompt of an
-// empty video area and the prompt of a camera card inserted while running.
+// empty video area, the prompt of a camera card inserted while the program
+// runs, and what is remembered from one run to the next.
 
+#include <QObject>
+#include <QRect>
+#include <QTimer>
+
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/view/session/SessionMemory.h"
 
 namespace lkv {
 
 class CChildView;
-class SpeedGauge;
+class CardOffers;
+class CardPrompt;
+class EmptyAreaPrompt;
+class MountWatch;
+class PictureMenu;
+class SettingsStore;
 
-class ViewAssists {
+class ViewAssists : public QObject {
+    Q_OBJECT
   public:
-    explicit ViewAssists(CChildView& view);
-    ~ViewAssists();
-    ViewAssists(const ViewAssists&) = delete;
-    ViewAssists& operator=(const ViewAssists&) = delete;
+    // settings may be null: nothing is then remembered.
+    ViewAssists(CChildView& view, const SettingsStore* settings);
+    ~ViewAssists() override;
+
+    // The state to keep, as the window and playback stand now.
+    SessionState Capture() const;
+    void SaveSession() const;
+    // The recent folders, newest first, with whether each still exists.
+    std::vector<std::filesystem::path> RecentFolders() const;
+    PictureMenu* pictureMenu() const { return pictureMenu_; }
+    EmptyAreaPrompt* emptyAreaPrompt() const { return emptyPrompt_; }
+    CardPrompt* cardPrompt() const { return cardPrompt_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    void FitSliders();
+    void FitPictureMenu();
+    void FitEmptyAreaPrompt();
+    void FitCardPrompt();
+    void RestoreWindow();
+    void RestorePanels();
+    void OpenFolder(const std::filesystem::path& folder);
+
     CChildView& view_;
+    std::unique_ptr<SessionMemory> memory_;
+    SessionState restored_;
+    mutable std::optional<SessionState> saved_;  // as last written
+    // A run may end without a close (a signal, a lost session): what changed
+    // is written a moment after.
+    QTimer keep_;
+    QRect normalFrame_;  // the frame's last rectangle while neither maximised nor full screen
+    PictureMenu* pictureMenu_ = nullptr;
+    EmptyAreaPrompt* emptyPrompt_ = nullptr;
+    CardPrompt* cardPrompt_ = nullptr;
+    std::unique_ptr<CardOffers> offers_;
+    std::unique_ptr<MountWatch> mountWatch_;
 };
 
 }  // namespace lkv

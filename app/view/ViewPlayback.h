@@ -30,6 +30,7 @@ class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, publi
     DataDirStruct& catalogue() { return catalogue_; }
     PlaylistController& playlist() { return *playlist_; }
     PlaybackController& playback() { return *playback_; }
+    QtPlaylistDialogs& dialogs() { return dialogs_; }
     // The engine's player of the open recording; null when none.
     VideoState* CurrentPlayer() const { return engine_.Find(playback_->state().player); }
 

@@ -51,10 +51,16 @@ QString FolderBrowserStart() {
     return QDir::homePath();
 }
 
+QString QtPlaylistDialogs::StartFolder() const {
+    const QString remembered = startFolder ? startFolder() : QString();
+    if (!remembered.isEmpty() && QDir(remembered).exists()) return remembered;
+    return FolderBrowserStart();
+}
+
 std::optional<std::filesystem::path> QtPlaylistDialogs::ChooseFolder() {
     const QString title = text_ ? text_(ids::kStrBrowseRecordings) : QString();
     const QString folder =
-        QFileDialog::getExistingDirectory(owner_, title, FolderBrowserStart(), QFileDialog::ShowDirsOnly);
+        QFileDialog::getExistingDirectory(owner_, title, StartFolder(), QFileDialog::ShowDirsOnly);
     if (owner_) owner_->setFocus();
     if (folder.isEmpty()) return std::nullopt;
     return std::filesystem::path(folder.toStdString());
@@ -63,7 +69,7 @@ std::optional<std::filesystem::path> QtPlaylistDialogs::ChooseFolder() {
 std::vector<std::filesystem::path> QtPlaylistDialogs::ChooseFiles() {
     if (owner_) owner_->setFocus();
     const QStringList files =
-        QFileDialog::getOpenFileNames(owner_, QString(), FolderBrowserStart(), QString::fromLatin1(kOpenFilesFilter));
+        QFileDialog::getOpenFileNames(owner_, QString(), StartFolder(), QString::fromLatin1(kOpenFilesFilter));
     std::vector<std::filesystem::path> paths;
     for (const QString& f : files) paths.emplace_back(f.toStdString());
     return paths;

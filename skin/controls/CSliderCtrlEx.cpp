@@ -78,6 +78,8 @@ void CSliderCtrlEx::Draw(QPainter& dc) {
     if (pictures_[0].isNull()) return;
     const SliderGeometry g = Geometry();
     const Rect thumb = g.ThumbRect(position_);
+    // Dimmed: the pictures show faint, whatever the skin's disabled thumb is.
+    if (dimmed_) dc.setOpacity(0.35);
     CPainter painter(dc);
     if (thumb.left != 0 && !pictures_[4].isNull())
         painter.TileHorizontal(pictures_[4], {0, 0, (thumb.left + thumb.right) / 2, height()});
@@ -86,7 +88,7 @@ void CSliderCtrlEx::Draw(QPainter& dc) {
         picture = &pictures_[2];
     else if (thumbHover_)
         picture = &pictures_[1];
-    else if (!isEnabled() || dimmed_)
+    else if (!isEnabled())
         picture = &pictures_[3];
     if (picture->isNull()) return;
     const Rect source{thumbInsets.left, thumbInsets.top, thumbInsets.left + picture->width() - thumbInsets.right,

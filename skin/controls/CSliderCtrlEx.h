@@ -47,8 +47,8 @@ class CSliderCtrlEx : public CBaseWnd {
     int rangeMin() const { return rangeMin_; }
     int rangeMax() const { return rangeMax_; }
     bool thumbHover() const { return thumbHover_; }
-    // The thumb shows its disabled picture while the slider still works (a
-    // muted volume keeps its position).
+    // The slider shows faint while it still works (a muted volume keeps its
+    // position).
     void SetDimmed(bool dimmed);
     bool dimmed() const { return dimmed_; }
 

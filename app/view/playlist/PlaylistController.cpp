@@ -74,6 +74,7 @@ void PlaylistController::OpenFolderPath(const std::filesystem::path& folder) {
     ScanBatch batch;
     for (auto& path : CardFolders(folder)) batch.items.push_back({std::move(path), true});
     Enqueue(std::move(batch));
+    if (onFolderOpened) onFolderOpened(folder);
 }
 
 void PlaylistController::OpenFilesCommand() {
