@@ -27,11 +27,22 @@ std::filesystem::path TextPath(const QString& s) { return std::filesystem::path(
 
 }  // namespace
 
+namespace {
+
+// "/cards/5/", "/cards/./5" and "/cards/5" are one folder.
+std::filesystem::path FolderName(const std::filesystem::path& folder) {
+    std::filesystem::path p = folder.lexically_normal();
+    if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+    return p;
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> WithRecentFolder(std::vector<std::filesystem::path> recent,
                                                     const std::filesystem::path& folder) {
-    const std::filesystem::path wanted = folder.lexically_normal();
-    std::erase_if(recent, [&](const std::filesystem::path& p) { return p.lexically_normal() == wanted; });
-    recent.insert(recent.begin(), folder);
+    const std::filesystem::path wanted = FolderName(folder);
+    std::erase_if(recent, [&](const std::filesystem::path& p) { return FolderName(p) == wanted; });
+    recent.insert(recent.begin(), wanted);
     if (recent.size() > kRecentFolders) recent.resize(kRecentFolders);
     return recent;
 }
