@@ -84,6 +84,9 @@ ViewAssists::ViewAssists(CChildView& view, const SettingsStore* settings) : view
 
 ViewAssists::~ViewAssists() { SaveSession(); }
 
+// The view's own command, as its buttons and menus send it.
+void ViewAssists::Command(cmd::CommandId id) { SendMessage(&view_, {msg::WM_COMMAND, WParam(id), 0}); }
+
 // --- sliders
 
 void ViewAssists::FitSliders() {
@@ -122,8 +125,8 @@ void ViewAssists::FitPictureMenu() {
         // One line per item.
         return std::vector<PictureMenuItem>{
             {view_.UiText(open && !paused ? ids::kStrTipPause : ids::kStrTipPlay),
-             [this, open, paused] { open && !paused ? view_.Pause() : view_.Play(); }, open || rows},
-            {view_.UiText(ids::kStrMenuSaveFrame), [this] { view_.CaptureFrame(); }, open},
+             [this, open, paused] { Command(open && !paused ? cmd::kPause : cmd::kPlay); }, open || rows},
+            {view_.UiText(ids::kStrMenuSaveFrame), [this] { Command(cmd::kCaptureFrame); }, open},
             {view_.UiText(ids::kStrMenuFullScreen), [this] { view_.ToggleFullScreen(); },
              (open && view_.PlayerVisible()) || InFullScreen()},
         };
@@ -141,8 +144,8 @@ void ViewAssists::FitEmptyAreaPrompt() {
         return playing && !view_.HasPlayer() && playing->playlist().RowCount() == 0 &&
                !playing->playlist().Scanning() && !InFullScreen();
     };
-    actions.openFolder = [this] { view_.OpenFolder(); };
-    actions.openFiles = [this] { view_.OpenFiles(); };
+    actions.openFolder = [this] { Command(cmd::kOpenFolder); };
+    actions.openFiles = [this] { Command(cmd::kOpenFiles); };
     actions.recentFolders = [this] { return RecentFolders(); };
     actions.openRecent = [this](const std::filesystem::path& folder) { OpenFolder(folder); };
     const QStringList texts{view_.UiText(ids::kStrEmptyAreaPrompt), view_.UiText(ids::kStrMenuOpenFolder),

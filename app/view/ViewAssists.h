@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/view/session/SessionMemory.h"
+#include "platform/MessageIds.h"
 
 namespace lkv {
 
@@ -53,6 +54,7 @@ class ViewAssists : public QObject {
     void RestoreWindow();
     void RestorePanels();
     void OpenFolder(const std::filesystem::path& folder);
+    void Command(cmd::CommandId id);
 
     CChildView& view_;
     std::unique_ptr<SessionMemory> memory_;

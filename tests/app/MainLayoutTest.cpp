@@ -87,7 +87,7 @@ TEST_F(RelayoutTest, WiderWindowMovesEachControlByItsRule) {
         {Control::BigMap, 776},        {Control::AdjustmentGroup, 832},
         {Control::RateReset, 836},     {Control::SpeedValue, 116},
         {Control::RateText, 1000},     {Control::PlaylistButton, 570},
-        {Control::PositionSlider, 14},
+        {Control::PositionSlider, 14},  {Control::TimeText, 1018},
     };
     for (const Expect& e : lefts) {
         const Rect& r = l[e.control];
@@ -98,7 +98,8 @@ TEST_F(RelayoutTest, WiderWindowMovesEachControlByItsRule) {
             EXPECT_EQ(SizeOf(r), SizeOf(skin[e.control])) << IndexOf(e.control);
         }
     }
-    EXPECT_EQ(l[Control::PositionSlider].right, 1186);
+    // The slider stretches up to the time read-out, which keeps to the right end.
+    EXPECT_EQ(l[Control::PositionSlider].right, 1014);
     EXPECT_EQ(l.rightBorderUpper.left, 966);
     EXPECT_EQ(l.rightBorderLower.left, 966);
     EXPECT_EQ(l.rightEdgeStrip, (Rect{1194, 0, 1200, 698}));
