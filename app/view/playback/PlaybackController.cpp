@@ -364,6 +364,8 @@ void PlaybackController::RestoreAdjustments(int volume, bool muted, int brightne
     io_.displays.SetVolumeSliders(adjust_.volume);
     ApplyVolume();
     SetBrightness(brightness);
+    DebugLine("playback: volume " + std::to_string(adjust_.volume) + (adjust_.muted ? " muted" : "") +
+              ", brightness " + std::to_string(adjust_.brightness));
 }
 
 void PlaybackController::ShowTime(double fraction) {
