@@ -54,7 +54,6 @@ inline constexpr StringId kStrTipBrightnessReset = 270;
 inline constexpr StringId kStrTipBigMap = 271;
 inline constexpr StringId kStrTipMaximize = 272;
 // The picture's menu, the empty video area, an inserted camera card.
-inline constexpr StringId kStrMenuFullScreen = 331;
 inline constexpr StringId kStrEmptyAreaPrompt = 332;
 inline constexpr StringId kStrCardInserted = 333;  // followed by " NAME"
 inline constexpr StringId kStrCardOpen = 334;

@@ -127,7 +127,7 @@ void ViewAssists::FitPictureMenu() {
             {view_.UiText(open && !paused ? ids::kStrTipPause : ids::kStrTipPlay),
              [this, open, paused] { Command(open && !paused ? cmd::kPause : cmd::kPlay); }, open || rows},
             {view_.UiText(ids::kStrMenuSaveFrame), [this] { Command(cmd::kCaptureFrame); }, open},
-            {view_.UiText(ids::kStrMenuFullScreen), [this] { view_.ToggleFullScreen(); },
+            {view_.UiText(ids::kStrTipFullScreen), [this] { view_.ToggleFullScreen(); },
              (open && view_.PlayerVisible()) || InFullScreen()},
         };
     });
