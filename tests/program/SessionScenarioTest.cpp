@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -61,9 +62,15 @@ class SessionScenario : public ::testing::Test {
     bool WaitForLine(PlayerRun& run, const std::string& line) {
         return WaitUntil([&] { return Count(run.Errors(), line) >= 1; }, kWindowWait, std::chrono::milliseconds(20));
     }
-    void Save(const QImage& shot, const std::string& name) {
+    // Among the artefacts; with a name for the README, small in the
+    // screenshot folder when one is given (scripts/screenshots).
+    void Save(const QImage& shot, const std::string& name, const std::string& readmeName = {}) {
         std::filesystem::create_directories(ArtefactFolder());
         EXPECT_TRUE(shot.save(QString::fromStdString((ArtefactFolder() / name).string()))) << name;
+        const char* screenshots = std::getenv("LKV_E2E_SCREENSHOTS");
+        if (!screenshots || !*screenshots || readmeName.empty()) return;
+        const std::filesystem::path file = std::filesystem::path(screenshots) / (readmeName + ".png");
+        EXPECT_TRUE(ForDocumentation(shot, 640).save(QString::fromStdString(file.string()), "PNG", 0)) << file;
     }
 
     Desktop desktop_;
@@ -168,7 +175,8 @@ TEST_F(SessionScenario, AMountedCameraCardIsOfferedOnceAndOpensOnThePrompt) {
     const std::size_t at = errors.find(offer) + offer.size();
     const std::string where = errors.substr(at, errors.find('\n', at) - at);
     const int x = std::stoi(where), y = std::stoi(where.substr(where.find(',') + 1));
-    if (const auto frame = run.Frame()) Save(desktop_.x().Grab(frame->geometry), "session-card-prompt.png");
+    if (const auto frame = run.Frame())
+        Save(desktop_.x().Grab(frame->geometry), "session-card-prompt.png", "card-prompt");
     ASSERT_TRUE(desktop_.Click(x, y));
     EXPECT_TRUE(WaitForLine(run, "card prompt: open " + second.path().string())) << run.Errors();
     EXPECT_TRUE(WaitForLine(run, "playback: row 0 plays")) << run.Errors();
