@@ -152,7 +152,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
     playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
     playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
-    assists_ = std::make_unique<ViewAssists>(*this, startup.settings);
+    assists_ = std::make_unique<ViewAssists>(*this, startup.settings, startup.screens);
     return StartupResult::Running;
 }
 

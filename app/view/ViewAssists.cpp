@@ -33,7 +33,8 @@ bool InFullScreen() { return video::FullScreenSlot(FullScreenState().load()).has
 
 }  // namespace
 
-ViewAssists::ViewAssists(CChildView& view, const SettingsStore* settings) : view_(view) {
+ViewAssists::ViewAssists(CChildView& view, const SettingsStore* settings, const ScreenInfo* screens)
+    : view_(view), screens_(screens) {
     if (settings) memory_ = std::make_unique<SessionMemory>(*settings);
     if (memory_) restored_ = memory_->Load();
 
@@ -191,11 +192,14 @@ void ViewAssists::FitCardPrompt() {
 
 void ViewAssists::RestoreWindow() {
     if (!restored_.window) return;
-    std::vector<QRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(screen->availableGeometry());
     // The primary screen first: a window on no screen goes there.
-    if (const QScreen* primary = QGuiApplication::primaryScreen())
-        areas.insert(areas.begin(), primary->availableGeometry());
+    std::vector<QRect> areas;
+    if (screens_) {
+        for (const MonitorInfo& m : screens_->Monitors()) areas.push_back(m.workArea);
+    } else {
+        if (const QScreen* primary = QGuiApplication::primaryScreen()) areas.push_back(primary->availableGeometry());
+        for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(screen->availableGeometry());
+    }
     const Size minimum = view_.minimumSize();
     const QRect frame = ClampToScreens(*restored_.window, areas, QSize(minimum.width, minimum.height));
     view_.window()->setGeometry(frame);

@@ -25,13 +25,15 @@ class CardPrompt;
 class EmptyAreaPrompt;
 class MountWatch;
 class PictureMenu;
+class ScreenInfo;
 class SettingsStore;
 
 class ViewAssists : public QObject {
     Q_OBJECT
   public:
-    // settings may be null: nothing is then remembered.
-    ViewAssists(CChildView& view, const SettingsStore* settings);
+    // settings may be null: nothing is then remembered. screens may be null:
+    // Qt's screens then.
+    ViewAssists(CChildView& view, const SettingsStore* settings, const ScreenInfo* screens);
     ~ViewAssists() override;
 
     // The state to keep, as the window and playback stand now.
@@ -57,6 +59,7 @@ class ViewAssists : public QObject {
     void Command(cmd::CommandId id);
 
     CChildView& view_;
+    const ScreenInfo* screens_;
     std::unique_ptr<SessionMemory> memory_;
     SessionState restored_;
     mutable std::optional<SessionState> saved_;  // as last written
