@@ -48,20 +48,18 @@ ViewAssists::ViewAssists(CChildView& view, const SettingsStore* settings, const 
     if (ViewPlayback* playing = view_.playing()) {
         playing->playlist().onFolderOpened = [this](const std::filesystem::path& folder) {
             if (!memory_) return;
+            restored_.recent = WithRecentFolder(restored_.recent, folder);
+            restored_.lastFolder = folder;
             if (const SettingsWriteResult r = memory_->RememberFolder(folder); !r.ok())
                 DebugLine("session: " + r.error.toStdString());
         };
-        playing->dialogs().startFolder = [this] {
-            if (!memory_) return QString();
-            return QString::fromStdString(memory_->Load().lastFolder.string());
-        };
+        playing->dialogs().startFolder = [this] { return QString::fromStdString(restored_.lastFolder.string()); };
         playing->playback().RestoreAdjustments(restored_.volume, restored_.muted, restored_.brightness);
     }
     if (PlaylistDlg* playlist = view_.playlistPanel()) {
         playlist->recentFolders = [this] {
             std::vector<RecentFolder> folders;
-            if (!memory_) return folders;
-            for (const std::filesystem::path& p : memory_->Load().recent) {
+            for (const std::filesystem::path& p : restored_.recent) {
                 std::error_code ec;
                 folders.push_back({p, std::filesystem::is_directory(p, ec)});
             }
@@ -156,8 +154,7 @@ void ViewAssists::FitEmptyAreaPrompt() {
 
 std::vector<std::filesystem::path> ViewAssists::RecentFolders() const {
     std::vector<std::filesystem::path> folders;
-    if (!memory_) return folders;
-    for (const std::filesystem::path& p : memory_->Load().recent) {
+    for (const std::filesystem::path& p : restored_.recent) {
         std::error_code ec;
         if (std::filesystem::is_directory(p, ec)) folders.push_back(p);
     }

@@ -61,7 +61,7 @@ class ViewAssists : public QObject {
     CChildView& view_;
     const ScreenInfo* screens_;
     std::unique_ptr<SessionMemory> memory_;
-    SessionState restored_;
+    SessionState restored_;  // as read at the start; the folders kept up to date since
     mutable std::optional<SessionState> saved_;  // as last written
     // A run may end without a close (a signal, a lost session): what changed
     // is written a moment after.
