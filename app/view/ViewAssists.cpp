@@ -17,6 +17,7 @@
 #include "app/view/widgets/SliderMouse.h"
 #include "app/view/widgets/SpeedGauge.h"
 #include "platform/messages/DebugChannel.h"
+#include "platform/messages/PlayerKeys.h"
 #include "platform/screen/ScreenInfo.h"
 #include "platform/udisks/MountWatch.h"
 #include "skin/controls/CSliderCtrlEx.h"
@@ -86,6 +87,11 @@ ViewAssists::~ViewAssists() { SaveSession(); }
 // The view's own command, as its buttons and menus send it.
 void ViewAssists::Command(cmd::CommandId id) { SendMessage(&view_, {msg::WM_COMMAND, WParam(id), 0}); }
 
+// A player key, as any of the program's windows forwards it.
+void ViewAssists::Key(PlayerKey key) {
+    SendMessage(&view_, {msg::WM_VIEW_PLAYER_KEY, static_cast<WParam>(key), 0});
+}
+
 // --- sliders
 
 void ViewAssists::FitSliders() {
@@ -126,6 +132,7 @@ void ViewAssists::FitPictureMenu() {
             {view_.UiText(open && !paused ? ids::kStrTipPause : ids::kStrTipPlay),
              [this, open, paused] { Command(open && !paused ? cmd::kPause : cmd::kPlay); }, open || rows},
             {view_.UiText(ids::kStrMenuSaveFrame), [this] { Command(cmd::kCaptureFrame); }, open},
+            {view_.UiText(ids::kStrMenuSaveClip), [this] { Key(PlayerKey::kSaveClip); }, open},
             {view_.UiText(ids::kStrTipFullScreen), [this] { view_.ToggleFullScreen(); },
              (open && view_.PlayerVisible()) || InFullScreen()},
         };

@@ -16,6 +16,7 @@
 
 #include "app/view/session/SessionMemory.h"
 #include "platform/MessageIds.h"
+#include "platform/messages/PlayerKeys.h"
 
 namespace lkv {
 
@@ -57,6 +58,7 @@ class ViewAssists : public QObject {
     void RestorePanels();
     void OpenFolder(const std::filesystem::path& folder);
     void Command(cmd::CommandId id);
+    void Key(PlayerKey key);
 
     CChildView& view_;
     const ScreenInfo* screens_;

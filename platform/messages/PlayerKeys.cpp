@@ -7,7 +7,13 @@ namespace lkv {
 
 std::optional<PlayerKey> PlayerKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     // The number pad's keys carry their own flag; they count as the plain keys.
-    if ((modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier) return std::nullopt;
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if (held == Qt::ControlModifier) {
+        if (key == Qt::Key_Left) return PlayerKey::kPreviousEvent;
+        if (key == Qt::Key_Right) return PlayerKey::kNextEvent;
+        return std::nullopt;
+    }
+    if (held != Qt::NoModifier) return std::nullopt;
     switch (key) {
         case Qt::Key_Left: return PlayerKey::kSeekBack;
         case Qt::Key_Right: return PlayerKey::kSeekForward;
@@ -20,16 +26,21 @@ std::optional<PlayerKey> PlayerKeyOf(int key, Qt::KeyboardModifiers modifiers) {
         case Qt::Key_PageUp: return PlayerKey::kPreviousRecording;
         case Qt::Key_Home: return PlayerKey::kToStart;
         case Qt::Key_End: return PlayerKey::kToEnd;
+        case Qt::Key_I: return PlayerKey::kMarkIn;
+        case Qt::Key_O: return PlayerKey::kMarkOut;
+        case Qt::Key_C: return PlayerKey::kSaveClip;
         default: return std::nullopt;
     }
 }
 
-// A held F or M would switch back and forth at the repeat rate; a held Page
-// Down would run through the whole card.
+// A held F or M would switch back and forth at the repeat rate, a held C
+// would open one clip dialog after another, and a held Page Down would run
+// through the whole card.
 bool RepeatsWhenHeld(PlayerKey key) {
     switch (key) {
         case PlayerKey::kFullScreen:
         case PlayerKey::kMute:
+        case PlayerKey::kSaveClip:
         case PlayerKey::kNextRecording:
         case PlayerKey::kPreviousRecording: return false;
         default: return true;

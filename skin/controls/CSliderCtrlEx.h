@@ -3,6 +3,8 @@
 // reaches the thumb's centre. Reports movement as WM_HSCROLL.
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "skin/controls/CBaseWnd.h"
 #include "skin/common/SkinPicture.h"
@@ -32,6 +34,13 @@ struct SliderGeometry {
     int PositionFromX(int x) const;
 };
 
+// A tick drawn on the track at a slider position, such as an event or a
+// clip's start or end.
+struct SliderMark {
+    int position = 0;
+    std::uint32_t rgb = 0xFF4040;
+};
+
 class CSliderCtrlEx : public CBaseWnd {
     Q_OBJECT
 
@@ -57,6 +66,9 @@ class CSliderCtrlEx : public CBaseWnd {
 
     SliderGeometry Geometry() const;
 
+    void SetMarks(std::vector<SliderMark> marks);
+    const std::vector<SliderMark>& marks() const { return marks_; }
+
   protected:
     void Draw(QPainter& dc) override;
     void OnLeave() override;
@@ -67,6 +79,7 @@ class CSliderCtrlEx : public CBaseWnd {
   private:
     int Clamp(int p) const;
     void Notify(unsigned code);
+    void DrawMarks(QPainter& dc, const SliderGeometry& g) const;
 
     std::array<SkinPicture, 5> pictures_;
     int rangeMin_ = 0;
@@ -74,6 +87,7 @@ class CSliderCtrlEx : public CBaseWnd {
     int position_ = 0;
     bool thumbHover_ = false;
     bool dimmed_ = false;
+    std::vector<SliderMark> marks_;
 };
 
 }  // namespace lkv

@@ -64,6 +64,12 @@ class PlaybackController {
     // What the slider shows under the pointer at a slider position; none
     // while nothing is open or its length is not known.
     std::optional<std::string> HoverTextAt(int sliderPosition);
+    // A jump to a moment of the open recording (seconds from its start), kept
+    // inside it as the arrows' jumps are.
+    void SeekToSeconds(double seconds);
+    // Where the picture is, in seconds; 0 without a player.
+    double PositionSeconds();
+    double DurationSeconds();
     // 10010: a click in the graph, value 0 … 10000 across it.
     void OnGraphSeek(int value);
     // Commands 20026, 20027, 20028.

@@ -15,6 +15,21 @@ void PlayerKeyCommands::Press(PlayerKey key) {
         case PlayerKey::kPreviousRecording: playback_.Previous(); return;
         case PlayerKey::kToStart: playback_.SeekToStart(); return;
         case PlayerKey::kToEnd: playback_.SeekToEnd(); return;
+        case PlayerKey::kPreviousEvent:
+            if (moments_) moments_->PreviousEvent();
+            return;
+        case PlayerKey::kNextEvent:
+            if (moments_) moments_->NextEvent();
+            return;
+        case PlayerKey::kMarkIn:
+            if (moments_) moments_->MarkIn();
+            return;
+        case PlayerKey::kMarkOut:
+            if (moments_) moments_->MarkOut();
+            return;
+        case PlayerKey::kSaveClip:
+            if (moments_) moments_->SaveClip();
+            return;
     }
 }
 
@@ -31,6 +46,11 @@ void PlayerKeyCommands::OnKeyMessage(std::uintptr_t wParam) {
         case PlayerKey::kPreviousRecording:
         case PlayerKey::kToStart:
         case PlayerKey::kToEnd: Press(static_cast<PlayerKey>(wParam)); return;
+        case PlayerKey::kPreviousEvent:
+        case PlayerKey::kNextEvent:
+        case PlayerKey::kMarkIn:
+        case PlayerKey::kMarkOut:
+        case PlayerKey::kSaveClip: Press(static_cast<PlayerKey>(wParam)); return;
     }
 }
 
