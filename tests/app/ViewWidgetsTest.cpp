@@ -113,6 +113,26 @@ TEST(SliderMouse, HoveringShowsTheTextOfThePositionUnderThePointer) {
     EXPECT_TRUE(tip.shownText().isEmpty());
 }
 
+TEST(SliderMouse, TheTipStaysClearOfThePointer) {
+    App();
+    CSliderCtrlEx slider;
+    slider.setGeometry(200, 300, 400, 18);
+    slider.SetRangeMax(100);
+    slider.show();
+    SliderHoverTip tip(&slider, [](int at) -> std::optional<QString> { return QString::number(at); });
+    const QPoint at(200, 9);
+    Move(&slider, at, Qt::NoButton);
+    const QWidget* label = nullptr;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) label = w;
+    ASSERT_TRUE(label) << "no tip shown";
+    // Under the pointer the tip would take the pointer from the slider, and
+    // the slider's leave would hide it at once.
+    EXPECT_FALSE(label->frameGeometry().contains(slider.mapToGlobal(at)));
+    EXPECT_LT(label->frameGeometry().bottom(), slider.mapToGlobal(QPoint(0, 0)).y());
+    Leave(&slider);
+}
+
 TEST(PictureMenu, TheChosenItemRunsAndADisabledOneNever) {
     App();
     QWidget picture;

@@ -9,6 +9,13 @@
 #include "skin/controls/CSliderCtrlEx.h"
 
 namespace lkv {
+namespace {
+
+// How far above the slider's top the tip is asked for; Qt puts it a little
+// lower than asked.
+constexpr int kTipRise = 44;
+
+}  // namespace
 
 int WheelNotches::Take(int delta) {
     pending_ += delta;
@@ -51,7 +58,11 @@ bool SliderHoverTip::eventFilter(QObject* watched, QEvent* e) {
         if (shown_.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(mouse->globalPosition().toPoint() + QPoint(0, -28), shown_, slider_);
+            // Well above the slider: a tip under the pointer would take it
+            // from the slider, whose leave hides the tip again.
+            QToolTip::showText(QPoint(mouse->globalPosition().toPoint().x(), slider_->mapToGlobal(QPoint(0, 0)).y() -
+                                                                                 kTipRise),
+                               shown_, slider_);
     } else if (e->type() == QEvent::Leave) {
         shown_.clear();
         QToolTip::hideText();
