@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QWheelEvent>
 #include <QTest>
 
 #include "app/shell/CMainFrame.h"
 #include "app/view/ViewAssists.h"
 #include "app/view/ViewControls.h"
 #include "app/view/ViewPlayback.h"
+#include "app/view/widgets/EmptyAreaPrompt.h"
+#include "app/view/widgets/PictureMenu.h"
 #include "map/WebEngineStartup.h"
 #include "platform/resmodule/ModuleHandle.h"
 #include "platform/resmodule/ResourceModule.h"
@@ -97,6 +102,32 @@ TEST_F(ViewSession, VolumeMutePlaceAndPanelsComeBack) {
         EXPECT_TRUE(QRect(0, 0, 1366, 740).contains(placed)) << placed.x() << "," << placed.y() << " "
                                                              << placed.width() << "x" << placed.height();
     }
+}
+
+TEST_F(ViewSession, TheWheelThePictureMenuAndTheEmptyPromptReachTheView) {
+    const FakeScreenInfo large({{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}});
+    CMainFrame frame(&Module());
+    ASSERT_EQ(frame.Create(Startup(large)), StartupResult::Running);
+    frame.show();
+    CChildView* view = frame.view();
+    QWidget* volume = view->Control(view::kVolumeSlider);
+    QWheelEvent up(QPointF(5, 5), volume->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(volume, &up);
+    EXPECT_EQ(view->playing()->playback().adjustments().volume, 64 + 2 * 8);
+    EXPECT_EQ(qobject_cast<CSliderCtrlEx*>(volume)->GetPos(), 80);
+
+    // Nothing open: the menu offers its items, none of which can act yet.
+    QStringList shown;
+    view->assists()->pictureMenu()->exec = [&](QMenu& menu, const QPoint&) -> QAction* {
+        for (QAction* a : menu.actions()) shown << a->text() + (a->isEnabled() ? "" : " (off)");
+        return nullptr;
+    };
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(50, 50), view->videoWindow()->mapToGlobal(QPoint(50, 50)));
+    QApplication::sendEvent(view->videoWindow(), &click);
+    EXPECT_EQ(shown, (QStringList{"Play (off)", "Save frame as image… (off)", "Save clip… (off)", "Full screen (off)"}));
+    // And the video area says how to begin.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->assists()->emptyAreaPrompt()->isVisible(); }, 5000));
 }
 
 }  // namespace
