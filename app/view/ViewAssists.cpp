@@ -10,7 +10,7 @@
 #include "app/view/ViewControls.h"
 #include "app/view/ViewPlayback.h"
 #include "app/view/playback/PlayerKeyCommands.h"
-#include "app/view/playlist/PlaylistFolderScan.h"
+#include "media/CardFolders.h"
 #include "app/view/widgets/CardPrompt.h"
 #include "app/view/widgets/EmptyAreaPrompt.h"
 #include "app/view/widgets/PictureMenu.h"
