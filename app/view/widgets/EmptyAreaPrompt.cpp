@@ -63,8 +63,9 @@ EmptyAreaPrompt::EmptyAreaPrompt(QWidget* picture, EmptyAreaActions actions, con
 
 void EmptyAreaPrompt::Refresh() {
     const bool show = actions_.shouldShow && actions_.shouldShow();
+    if (show) recent_->setEnabled(actions_.recentFolders && !actions_.recentFolders().empty());
+    if (show == !isHidden()) return;
     if (show) {
-        recent_->setEnabled(actions_.recentFolders && !actions_.recentFolders().empty());
         Place();
         raise();
     }
