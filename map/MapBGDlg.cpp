@@ -81,7 +81,9 @@ void MapFrameBase::ShowTripLine(const QString& text) {
         if (text.isEmpty()) return;
         tripLine_ = new QLabel(this);
         tripLine_->setObjectName(QStringLiteral("tripLine"));
-        tripLine_->setStyleSheet(QStringLiteral("QLabel { background: #12151a; color: #d8dde4; padding: 2px 6px; }"));
+        tripLine_->setStyleSheet(
+            QStringLiteral("QLabel { background: #12151a; color: #d8dde4; padding: 0 6px; font-size: 11px; }"));
+        tripLine_->setFixedHeight(kTripLineHeight);
         tripLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     tripLine_->setText(text);
@@ -108,7 +110,7 @@ void MapFrameBase::LayoutChildren(bool mainFrameMaximised) {
     top->setGeometry(0, 0, W, top->height());
     if (close) close->move(W - closeFromRight, close->y());
     const bool lineShown = tripLine_ && !tripLine_->isHidden();
-    const int lineHeight = lineShown ? tripLine_->sizeHint().height() : 0;
+    const int lineHeight = lineShown ? kTripLineHeight : 0;
     if (hostArea_) {
         hostArea_->resize(std::max(0, W - left->width() - right->width()),
                           std::max(0, H - top->height() - bottom->height() - lineHeight));

@@ -44,6 +44,7 @@ class MapFrameBase : public CSlideSon {
     int AddDrivePath(const std::string& pathText, const std::string& markerText);
     // One line of text under the map (the playing trip's figures); empty
     // hides it and gives the map its height back.
+    static constexpr int kTripLineHeight = 16;
     void ShowTripLine(const QString& text);
     QString tripLine() const;
 
