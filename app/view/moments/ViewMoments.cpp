@@ -66,6 +66,7 @@ void ViewMoments::Follow() {
                       std::to_string(moments_.CurrentEvents().size()) + " events in this one");
         } else if (name.empty()) {
             // Stopped: keep the trip's marks for the next recording of it, show none.
+            if (w_.showTripLine) w_.showTripLine(QString());
         } else {
             moments_.Clear();
         }
@@ -88,8 +89,9 @@ void ViewMoments::ShowTrip() {
     tripPath_.Want(BuildTripPath(trip, current, [this](const MomentRecording& r) {
         return std::span<const GpsTrackPoint>(finder_.SideOf(r).gps);
     }));
-    if (w_.showTripLine)
-        w_.showTripLine(trip.empty() ? QString() : TripLineText(w_.text(ids::kStrTripLine), Summarise(trip)));
+    const QString line = trip.empty() ? QString() : TripLineText(w_.text(ids::kStrTripLine), Summarise(trip));
+    DebugLine("moments: trip line \"" + line.toStdString() + "\"");
+    if (w_.showTripLine) w_.showTripLine(line);
 }
 
 QString ViewMoments::RowTip(int row) {
