@@ -79,6 +79,8 @@ inline constexpr CommandId kOpenFiles = 32778;
 inline constexpr CommandId kCaptureFrame = 32779;
 inline constexpr CommandId kPrintFrame = 32780;
 inline constexpr CommandId kExportGpx = 32781;  // the playlist's add menu
+inline constexpr CommandId kExportKml = 32790;  // the same menu
+inline constexpr CommandId kExportCsv = 32791;
 
 // The main view accepts this whole range; unlisted identifiers do nothing.
 inline constexpr CommandId kMainViewFirst = 19999;

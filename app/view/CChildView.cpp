@@ -15,10 +15,11 @@
 #include <array>
 #include <filesystem>
 
+#include "app/control/ControlPanelTable.h"
 #include "app/control/PlaybackControlDialog.h"
 #include "app/video/MovieWndDlg.h"
 #include "app/view/EngineStart.h"
-#include "app/view/playlist/GpxExportCommand.h"
+#include "app/view/playlist/TrackExportCommand.h"
 #include "app/view/ViewControls.h"
 #include "app/view/ViewDispatch.h"
 #include "app/view/layout/MainLayout.h"
@@ -32,6 +33,7 @@
 #include "map/MapBrowserProfile.h"
 #include "map/MapDlg.h"
 #include "map/MapSettings.h"
+#include "media/SpeedUnitSetting.h"
 #include "panels/information/ProInformation.h"
 #include "tools/capture/FrameCapture.h"
 #include "tools/capture/FramePrint.h"
@@ -149,6 +151,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(*this);
+    ApplySpeedUnit(ReadSpeedUnit(startup.settings));
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
     playlistPanel_->onRemove = [this] { playback_->playlist().DeleteSelectedRows(); };
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };
@@ -535,9 +538,22 @@ void CChildView::OpenFolder() {
     if (playback_) playback_->playlist().OpenFolderCommand();
 }
 
-void CChildView::ExportGpx() {
+void CChildView::ApplySpeedUnit(SpeedUnit unit) {
+    speedUnit_ = unit;
+    if (playback_) playback_->playback().SetSpeedUnit(unit);
+    // The skin has a picture of each unit at the same place; one shows.
+    const bool mph = unit == SpeedUnit::kMph;
+    if (QWidget* kmh = Control(kUnitLabel)) kmh->setVisible(!mph);
+    if (QWidget* second = Control(kSecondUnitLabel)) second->setVisible(mph);
+    if (controlPanel_) {
+        if (QWidget* kmh = controlPanel_->Control(kPanelUnit)) kmh->setVisible(!mph);
+        if (QWidget* second = controlPanel_->Control(kPanelSecondUnit)) second->setVisible(mph);
+    }
+}
+
+void CChildView::ExportTrack(TrackFormat format) {
     if (!playback_ || !playlistPanel_) return;
-    GpxExportIo io;
+    TrackExportIo io;
     io.selectedRecordings = [this] {
         std::vector<std::filesystem::path> paths;
         const PlaylistListView& rows = playlistPanel_->rows();
@@ -545,10 +561,15 @@ void CChildView::ExportGpx() {
             if (auto path = playback_->catalogue().GetPath(rows.RowName(row))) paths.push_back(std::move(*path));
         return paths;
     };
-    io.chooseTarget = [this](const std::filesystem::path& suggested) -> std::optional<std::filesystem::path> {
+    const TrackExportTexts texts = TextsOf(format);
+    io.chooseTarget = [this, format,
+                       texts](const std::filesystem::path& suggested) -> std::optional<std::filesystem::path> {
         const QString start = QDir::home().filePath(QString::fromStdString(suggested.string()));
-        const QString chosen = QFileDialog::getSaveFileName(this, Text(ids::kStrMenuExportGpx).remove(QChar(0x2026)),
-                                                            start, QStringLiteral("GPX (*.gpx)"));
+        const QString extension =
+            QString::fromLatin1(TrackExtension(format).data(), qsizetype(TrackExtension(format).size()));
+        const QString filter = extension.mid(1).toUpper() + QStringLiteral(" (*") + extension + QLatin1Char(')');
+        const QString chosen =
+            QFileDialog::getSaveFileName(this, Text(texts.menu).remove(QChar(0x2026)), start, filter);
         if (chosen.isEmpty()) return std::nullopt;
         return std::filesystem::path(chosen.toStdString());
     };
@@ -557,7 +578,7 @@ void CChildView::ExportGpx() {
         if (!reason.empty()) text += QStringLiteral(" (%1)").arg(QString::fromStdString(reason));
         ShowMessageBox(text);
     };
-    RunGpxExport(io);
+    RunTrackExport(format, io, speedUnit_);
 }
 
 void CChildView::OpenFiles() {

@@ -21,6 +21,7 @@
 #include "app/view/playback/PlaybackController.h"
 #include "app/view/MainViewActions.h"
 #include "app/view/playback/PlayerKeyCommands.h"
+#include "media/SpeedUnit.h"
 #include "map/MapBGDlg.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
@@ -28,6 +29,7 @@
 #include "skin/controls/SkinControlTable.h"
 #include "skin/store/ResStorage.h"
 #include "tools/capture/FrameTools.h"
+#include "tools/gpx/TrackExport.h"
 #include "tools/settings/CameraSettingsCommand.h"
 
 namespace lkv {
@@ -137,7 +139,9 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     void OpenFiles() override;
     void CaptureFrame() override;
     void PrintFrame() override;
-    void ExportGpx() override;
+    void ExportGpx() override { ExportTrack(TrackFormat::kGpx); }
+    void ExportKml() override { ExportTrack(TrackFormat::kKml); }
+    void ExportCsv() override { ExportTrack(TrackFormat::kCsv); }
     void LeaveFullScreen() override { SetFullScreen(0, 0); }
 
     // FullScreenSwitch
@@ -160,6 +164,9 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     StartupResult Fail(ids::StringId message, const ViewStartup& startup);
     void CreatePanels();
     void CreateMapHosts(const SettingsStore* settings);
+    // The read-out's unit: its number and which unit label shows.
+    void ApplySpeedUnit(SpeedUnit unit);
+    void ExportTrack(TrackFormat format);
     void PlaceMainWindow(const ViewStartup& startup);
     void CreateControls();
     void ApplyDocking(const view::DockedPanels& docking);
@@ -206,6 +213,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     SettingsFolderMemory settingsMemory_;
     std::shared_ptr<MapBrowserProfile> mapProfile_;
     std::unique_ptr<ReportWorker> reportWorker_;  // made at the first report
+    SpeedUnit speedUnit_ = SpeedUnit::kKmh;
 };
 
 }  // namespace lkv

@@ -60,6 +60,8 @@ class MainViewActions {
     virtual void CaptureFrame() = 0;
     virtual void PrintFrame() = 0;
     virtual void ExportGpx() = 0;
+    virtual void ExportKml() = 0;
+    virtual void ExportCsv() = 0;
 
     // Not a command of its own: Escape in full screen.
     virtual void LeaveFullScreen() = 0;

@@ -57,6 +57,8 @@ constexpr std::array kCommandRoutes{
     CommandRoute{cmd::kCaptureFrame, &A::CaptureFrame},
     CommandRoute{cmd::kPrintFrame, &A::PrintFrame},
     CommandRoute{cmd::kExportGpx, &A::ExportGpx},
+    CommandRoute{cmd::kExportKml, &A::ExportKml},
+    CommandRoute{cmd::kExportCsv, &A::ExportCsv},
 };
 
 // The title and control bar buttons use this range; ids in it that no button

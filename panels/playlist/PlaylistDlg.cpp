@@ -141,13 +141,15 @@ LResult PlaylistDlg::OnMessage(const WindowMessage& message) {
 }
 
 void PlaylistDlg::ShowAddMenu() {
-    const std::array<MenuItem, 3> items{MenuItem{cmd::kOpenFolder, ids::kStrMenuOpenFolder},
+    const std::array<MenuItem, 5> items{MenuItem{cmd::kOpenFolder, ids::kStrMenuOpenFolder},
                                         MenuItem{cmd::kOpenFiles, ids::kStrMenuOpenFiles},
-                                        MenuItem{cmd::kExportGpx, ids::kStrMenuExportGpx}};
+                                        MenuItem{cmd::kExportGpx, ids::kStrMenuExportGpx},
+                                        MenuItem{cmd::kExportKml, ids::kStrMenuExportKml},
+                                        MenuItem{cmd::kExportCsv, ids::kStrMenuExportCsv}};
     const QPoint at = cursorPos();
     // The panel passes the command on, as a dialog passes what it does not
     // handle to its parent: the main view opens the folder or the files, or
-    // exports the selected rows' track.
+    // exports the selected rows' track or G-sensor samples.
     if (const auto chosen = trackMenu(items, {at.x(), at.y()}))
         SendToMainView({msg::WM_COMMAND, static_cast<WParam>(*chosen), 0});
 }

@@ -65,6 +65,8 @@ class RecordingView : public MainViewActions {
     LKV_COMMAND(CaptureFrame)
     LKV_COMMAND(PrintFrame)
     LKV_COMMAND(ExportGpx)
+    LKV_COMMAND(ExportKml)
+    LKV_COMMAND(ExportCsv)
     LKV_COMMAND(LeaveFullScreen)
 #undef LKV_MESSAGE
 #undef LKV_COMMAND

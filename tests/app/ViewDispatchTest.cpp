@@ -61,6 +61,8 @@ constexpr Row kCommands[] = {
     {32779, "CaptureFrame"},
     {32780, "PrintFrame"},
     {32781, "ExportGpx"},
+    {32790, "ExportKml"},
+    {32791, "ExportCsv"},
 };
 
 TEST(ViewDispatch, EveryMessageReachesItsOwnOperationOnce) {

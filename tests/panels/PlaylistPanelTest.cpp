@@ -358,10 +358,12 @@ TEST_F(PlaylistPanel, TheAddMenuSendsItsCommandToTheView) {
     QWidget* add = panel_.Control(PlaylistDlg::kAdd);
     Press(add, {5, 5});
     Release(add, {5, 5});
-    ASSERT_TRUE(PumpUntil([&] { return shown.size() == 3u; }));
+    ASSERT_TRUE(PumpUntil([&] { return shown.size() == 5u; }));
     EXPECT_EQ(std::pair(shown[0].command, shown[0].text), std::pair(cmd::kOpenFolder, ids::kStrMenuOpenFolder));
     EXPECT_EQ(std::pair(shown[1].command, shown[1].text), std::pair(cmd::kOpenFiles, ids::kStrMenuOpenFiles));
     EXPECT_EQ(std::pair(shown[2].command, shown[2].text), std::pair(cmd::kExportGpx, ids::kStrMenuExportGpx));
+    EXPECT_EQ(std::pair(shown[3].command, shown[3].text), std::pair(cmd::kExportKml, ids::kStrMenuExportKml));
+    EXPECT_EQ(std::pair(shown[4].command, shown[4].text), std::pair(cmd::kExportCsv, ids::kStrMenuExportCsv));
     EXPECT_EQ(std::pair(at.x, at.y), std::pair(333, 444));
     const auto commands = view_.Of(msg::WM_COMMAND);
     ASSERT_EQ(commands.size(), 1u);

@@ -685,8 +685,8 @@ INSTANTIATE_TEST_SUITE_P(Program, Lanes, ::testing::Values(kBare, kOpenbox),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The playlist's add menu exports the playing row's GPS track: the save
-// dialog offers the recording's name in the home folder, and the file is the
-// inspector's document, readable by gpsbabel.
+// dialog offers a name from the recording's time in the home folder, and the
+// file is the inspector's document, readable by gpsbabel.
 TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
     StartDesktop(kOpenbox);
     TempDir card, home;
@@ -716,11 +716,11 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
         kWindowWait))
         << "no picture";
 
-    // Add, then the menu's last item.
+    // Add, then the menu's third item from the end (GPX, KML, CSV).
     const std::size_t before = run.Windows().size();
     ASSERT_TRUE(desktop_.Click(playlist.x() + 19, playlist.y() + 158));
     ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() > before; }, kWindowWait)) << "no add menu";
-    desktop_.Xdotool({"key", "Up"});
+    for (int i = 0; i < 3; ++i) desktop_.Xdotool({"key", "Up"});
     desktop_.Xdotool({"key", "Return"});
     std::optional<TopLevel> dialog;
     ASSERT_TRUE(WaitUntil(
@@ -735,7 +735,7 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
     ASSERT_TRUE(desktop_.Focus(dialog->window));
     desktop_.Xdotool({"key", "Return"});
 
-    const std::filesystem::path saved = home / "R260812_083000fn.gpx";
+    const std::filesystem::path saved = home / "2026-08-12_083000.gpx";
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(saved); }, kWindowWait)) << run.Errors();
     ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() == before; }, kWindowWait)) << "the dialog stays";
     std::string exported = ReadAll(saved);
