@@ -151,7 +151,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(*this);
-    ApplySpeedUnit(ReadSpeedUnit(startup.settings));
+    ApplySpeedUnit(ReadSpeedUnit(startup.settings, startup.locale));
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
     playlistPanel_->onRemove = [this] { playback_->playlist().DeleteSelectedRows(); };
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };

@@ -4,6 +4,7 @@
 // thread, language, viewing password, second layout, panels, controls);
 // destruction closes the player and shuts the engine down first.
 
+#include <QLocale>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -55,6 +56,7 @@ struct ViewStartup {
     std::chrono::milliseconds engineWait{10000};
     const ScreenInfo* screens = nullptr;      // monitors and work areas; must outlive the view
     const SettingsStore* settings = nullptr;  // the program's settings (map tiles); may be null
+    QLocale locale = QLocale::system();       // the default speed unit's
 };
 
 enum class StartupResult { Running, Cancelled, Failed };

@@ -17,6 +17,9 @@
 
 #include "app/shell/CMainFrame.h"
 #include "app/view/ViewControls.h"
+#include "media/SpeedUnitSetting.h"
+#include "platform/settings/SettingsStore.h"
+#include "tests/support/TempDir.h"
 #include "platform/resmodule/ModuleHandle.h"
 #include "platform/resmodule/ResourceModule.h"
 #include "platform/screen/ScreenInfo.h"
@@ -69,6 +72,7 @@ class MainViewStartup : public ::testing::Test {
         s.showMessage = [this](const QString& text) { messages.push_back(text); };
         s.abandonProcess = [this] { abandoned = true; };
         s.screens = &screens;
+        s.locale = QLocale::c();  // km/h, whatever the machine's locale
         return s;
     }
 
@@ -139,6 +143,41 @@ TEST_F(MainViewStartup, StateAfterStart) {
     // Picture window and backdrop of the 1000 x 698 layout.
     EXPECT_EQ(view->videoWindow()->geometry(), QRect(6, 17, 780, 585));
     EXPECT_EQ(view->videoBackdrop()->geometry(), QRect(6, 32, 760, 570));
+}
+
+// Both unit pictures sit at one place; the chosen unit's shows, in the
+// control bar and on the full-screen panel alike.
+TEST_F(MainViewStartup, TheSpeedUnitFollowsTheSettingElseTheLocale) {
+    const FakeScreenInfo screens({{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}});
+    test::TempDir config;
+    const SettingsStore store(config.path());
+    const struct {
+        const char* locale;
+        const char* stored;  // nullptr: none
+        bool mph;
+    } cases[] = {
+        {"en_US", nullptr, true}, {"en_GB", nullptr, true}, {"ja_JP", nullptr, false},
+        {"en_US", "km/h", false}, {"de_DE", "mph", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale << " " << (c.stored ? c.stored : "-"));
+        if (c.stored)
+            ASSERT_TRUE(store.WriteString(kUnitsSettingsKey, kSpeedUnitValue, QString::fromLatin1(c.stored)).ok());
+        else
+            ASSERT_TRUE(store.Remove(kUnitsSettingsKey, kSpeedUnitValue).ok());
+        ViewStartup startup = Startup(screens);
+        startup.settings = &store;
+        startup.locale = QLocale(QString::fromLatin1(c.locale));
+        CMainFrame frame(&Module());
+        ASSERT_EQ(frame.Create(std::move(startup)), StartupResult::Running);
+        frame.show();
+        CChildView* view = frame.view();
+        EXPECT_EQ(view->Control(view::kUnitLabel)->isVisibleTo(view), !c.mph);
+        EXPECT_EQ(view->Control(view::kSecondUnitLabel)->isVisibleTo(view), c.mph);
+        QWidget* panel = view->controlPanel();
+        EXPECT_EQ(view->controlPanel()->Control(23016)->isVisibleTo(panel), !c.mph);
+        EXPECT_EQ(view->controlPanel()->Control(23017)->isVisibleTo(panel), c.mph);
+    }
 }
 
 TEST_F(MainViewStartup, SlowRendererSetUpAfterAQuickPasswordIsNoFailure) {
