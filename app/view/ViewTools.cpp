@@ -101,7 +101,8 @@ void ViewTools::ExportTrack(TrackFormat format) {
         return paths;
     };
     const TrackExportTexts texts = TextsOf(format);
-    io.chooseTarget = [this, format, texts](const std::filesystem::path& suggested) -> std::optional<std::filesystem::path> {
+    io.chooseTarget = [this, format,
+                       texts](const std::filesystem::path& suggested) -> std::optional<std::filesystem::path> {
         const QString start = QDir::home().filePath(QString::fromStdString(suggested.string()));
         const std::string_view extension = TrackExtension(format);
         const QString pattern = QString::fromLatin1(extension.data(), qsizetype(extension.size()));

@@ -43,13 +43,13 @@ class ViewTools {
   public:
     explicit ViewTools(ViewToolWidgets widgets) : w_(std::move(widgets)) {}
 
-    void CaptureMenu();     // 20013: save or print the picture
-    void CaptureFrame();    // 32779
-    void PrintFrame();      // 32780
-    void CardDialog();      // 20022
-    void Information();     // 20023
-    void CameraSettings();  // 20024
-    void HomePage();        // 20021
+    void CaptureMenu();                                   // 20013: save or print the picture
+    void CaptureFrame();                                  // 32779
+    void PrintFrame();                                    // 32780
+    void CardDialog();                                    // 20022
+    void Information();                                   // 20023
+    void CameraSettings();                                // 20024
+    void HomePage();                                      // 20021
     void ExportGpx() { ExportTrack(TrackFormat::kGpx); }  // 32781
     void ExportKml() { ExportTrack(TrackFormat::kKml); }  // 32790
     void ExportCsv() { ExportTrack(TrackFormat::kCsv); }  // 32791

@@ -17,10 +17,9 @@ TEST(SpeedUnit, TheLocaleDecidesWithoutAStoredChoice) {
         const char* locale;
         SpeedUnit unit;
     } cases[] = {
-        {"en_US", SpeedUnit::kMph}, {"es_US", SpeedUnit::kMph}, {"en_GB", SpeedUnit::kMph},
-        {"cy_GB", SpeedUnit::kMph}, {"en_AU", SpeedUnit::kKmh}, {"en_IE", SpeedUnit::kKmh},
-        {"en_CA", SpeedUnit::kKmh}, {"de_DE", SpeedUnit::kKmh}, {"ja_JP", SpeedUnit::kKmh},
-        {"ko_KR", SpeedUnit::kKmh}, {"ru_RU", SpeedUnit::kKmh}, {"C", SpeedUnit::kKmh},
+        {"en_US", SpeedUnit::kMph}, {"es_US", SpeedUnit::kMph}, {"en_GB", SpeedUnit::kMph}, {"cy_GB", SpeedUnit::kMph},
+        {"en_AU", SpeedUnit::kKmh}, {"en_IE", SpeedUnit::kKmh}, {"en_CA", SpeedUnit::kKmh}, {"de_DE", SpeedUnit::kKmh},
+        {"ja_JP", SpeedUnit::kKmh}, {"ko_KR", SpeedUnit::kKmh}, {"ru_RU", SpeedUnit::kKmh}, {"C", SpeedUnit::kKmh},
     };
     test::TempDir config;
     const SettingsStore empty(config.path());
@@ -37,7 +36,7 @@ TEST(SpeedUnit, TheStoredChoiceWinsAndAnUnknownOneIsIgnored) {
         const char* locale;
         SpeedUnit unit;
     } cases[] = {
-        {"mph", "de_DE", SpeedUnit::kMph},  {"km/h", "en_US", SpeedUnit::kKmh}, {"KMH", "en_GB", SpeedUnit::kKmh},
+        {"mph", "de_DE", SpeedUnit::kMph},   {"km/h", "en_US", SpeedUnit::kKmh},  {"KMH", "en_GB", SpeedUnit::kKmh},
         {" MPH ", "ja_JP", SpeedUnit::kMph}, {"knots", "en_US", SpeedUnit::kMph}, {"", "de_DE", SpeedUnit::kKmh},
     };
     for (const auto& c : cases) {
