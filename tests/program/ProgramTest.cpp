@@ -693,7 +693,9 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
     ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.path().string()}).Succeeded());
     const std::filesystem::path clip = card / "R260812_083000fn.mp4";
     PlayerRun run(desktop_);
-    ASSERT_TRUE(run.Start({clip.string()}, {"LKV_MAP_ONLINE=0", "HOME=" + home.path().string()}));
+    // A United States locale: the read-out's unit is mph.
+    ASSERT_TRUE(run.Start({clip.string()},
+                          {"LKV_MAP_ONLINE=0", "HOME=" + home.path().string(), "LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8"}));
     ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
     const int slack = Slack(desktop_);
     std::vector<TopLevel> panels;
@@ -720,6 +722,10 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
     const std::size_t before = run.Windows().size();
     ASSERT_TRUE(desktop_.Click(playlist.x() + 19, playlist.y() + 158));
     ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() > before; }, kWindowWait)) << "no add menu";
+    for (const TopLevel& w : run.Windows())
+        if (w.geometry.contains(playlist.x() + 19, playlist.y() + 158) && w.geometry.height() > 60 &&
+            w.geometry.height() < playlist.height())
+            SaveArtefact(PaintedShot(desktop_.x(), w.geometry), "export-menu.png");
     for (int i = 0; i < 3; ++i) desktop_.Xdotool({"key", "Up"});
     desktop_.Xdotool({"key", "Return"});
     std::optional<TopLevel> dialog;
