@@ -865,11 +865,12 @@ void UserSession::NextToTheEndOfTheCard() {
 void UserSession::AddOpenFolder() {
     const std::set<xcb_window_t> before = ShownWindows();
     ASSERT_TRUE(ClickAt(panels_[1].geometry.topLeft() + kAddButton));
-    const auto menu = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.height() < 100; });
+    const auto menu = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.height() < 200; });
     ASSERT_TRUE(menu) << "no add menu";
     const QRect m = menu->geometry;
     Keep("14-add-menu", Grab(Whole().united(m)));
-    ASSERT_TRUE(ClickAt(QPoint(m.x() + m.width() / 2, m.y() + m.height() / 4)));
+    // The first of its five items: open a folder.
+    ASSERT_TRUE(ClickAt(QPoint(m.x() + m.width() / 2, m.y() + m.height() / 10)));
     const auto browser = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.width() > 400; });
     ASSERT_TRUE(browser) << "no folder browser";
     ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(browser->geometry)) > 0.9; }, kWindowWait));
