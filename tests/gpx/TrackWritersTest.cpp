@@ -207,6 +207,23 @@ TEST(CsvExport, OneRowPerSampleWithPointDecimalsUnderACommaLocale) {
     EXPECT_EQ(kmh.Finish(), "time_utc,latitude,longitude,speed_kmh,x,y,z\n");
 }
 
+// Without GPS the camera's figures still say which second a sample is in.
+TEST(CsvExport, WithoutGpsTheSpeedFiguresGiveTheSeconds) {
+    TempDir card;
+    SideData side;
+    side.speeds = {50, 60};
+    side.gsensor = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    WriteBytes(card / "R240315_083000fn.mp4", MakeCameraFile(side));
+    const std::vector<fs::path> recordings{card / "R240315_083000fn.mp4"};
+    const TrackExportResult built = BuildTrackDocument(TrackFormat::kCsv, recordings, SpeedUnit::kKmh);
+    ASSERT_EQ(built.status, TrackExportStatus::kWritten);
+    EXPECT_EQ(built.document,
+              "time_utc,latitude,longitude,speed_kmh,x,y,z\n"
+              ",,,50.00,0,0,1\n,,,50.00,0,0,1\n,,,60.00,0,0,1\n,,,60.00,0,0,1\n");
+    // Nor does a recording without fixes make an empty track.
+    EXPECT_EQ(BuildTrackDocument(TrackFormat::kKml, recordings).status, TrackExportStatus::kNoTrack);
+}
+
 TEST(CsvExport, NothingToWriteWithoutSamples) {
     TempDir card;
     SideData side;

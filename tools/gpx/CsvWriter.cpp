@@ -1,5 +1,6 @@
 #include "tools/gpx/CsvWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -47,13 +48,16 @@ CsvWriter::CsvWriter(SpeedUnit unit) : unit_(unit) {
 
 void CsvWriter::AddRecording(const RecordingMetadata& m) {
     const std::size_t samples = GSensorSamplesInUse(m);
-    const std::size_t seconds = GpsPointsInUse(m);  // one point a second of the recording
+    // One point a second of the recording; without GPS, one speed figure a second.
+    const std::size_t points = GpsPointsInUse(m);
+    const std::size_t seconds =
+        points > 0 ? points : std::min<std::size_t>(std::size_t(std::max(m.speedCount, 0)), m.speedValues.size());
     const UtcClock clock(m);
     for (std::size_t i = 0; i < samples; ++i) {
         // Samples are spread evenly over the recording, as the sensor panel reads them.
         const double moment = double(i) * double(seconds) / double(samples);
         const std::size_t second = std::size_t(moment);
-        const GpsTrackPoint* fix = second < seconds && IsRealFix(m.gpsPoints[second]) ? &m.gpsPoints[second] : nullptr;
+        const GpsTrackPoint* fix = second < points && IsRealFix(m.gpsPoints[second]) ? &m.gpsPoints[second] : nullptr;
         const std::optional<std::int64_t> utc = clock.At(moment);
         const std::optional<double> speed = SpeedAt(m, second, fix, unit_);
         const GSensorSample& s = m.gsensorSamples[i];

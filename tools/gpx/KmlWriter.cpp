@@ -23,11 +23,13 @@ void KmlWriter::AddTrack(std::string_view fileName, const RecordingMetadata& met
     for (const RealFix& fix : RealFixes(metadata)) (fix.point->utcMillis ? timed : untimed).push_back(fix);
     const std::string name = XmlEscaped(fileName);
 
-    text_ += " <Placemark>\n  <name>" + name + "</name>\n  <gx:Track>\n";
-    for (const RealFix& fix : timed) text_ += "   <when>" + IsoUtc(*fix.point->utcMillis) + "</when>\n";
-    for (const RealFix& fix : timed)
-        text_ += "   <gx:coord>" + LongitudeText(*fix.point) + ' ' + LatitudeText(*fix.point) + " 0</gx:coord>\n";
-    text_ += "  </gx:Track>\n </Placemark>\n";
+    if (!timed.empty()) {
+        text_ += " <Placemark>\n  <name>" + name + "</name>\n  <gx:Track>\n";
+        for (const RealFix& fix : timed) text_ += "   <when>" + IsoUtc(*fix.point->utcMillis) + "</when>\n";
+        for (const RealFix& fix : timed)
+            text_ += "   <gx:coord>" + LongitudeText(*fix.point) + ' ' + LatitudeText(*fix.point) + " 0</gx:coord>\n";
+        text_ += "  </gx:Track>\n </Placemark>\n";
+    }
 
     if (!untimed.empty()) {
         text_ += " <Placemark>\n  <name>" + name + "</name>\n  <LineString>\n   <coordinates>\n";

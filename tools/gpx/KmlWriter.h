@@ -3,7 +3,8 @@
 // read it: a placemark per recording named by its file, holding a gx:Track of
 // its real fixes with their UTC times (<when>, then <gx:coord> longitude,
 // latitude). Real fixes whose sentences carry no date or time cannot sit in
-// a timed track; they go into a second placemark as a plain line.
+// a timed track; they go into a placemark of their own as a plain line. A
+// recording without fixes gets no placemark.
 
 #include <cstddef>
 #include <string>
