@@ -256,6 +256,17 @@ class InspectFile(unittest.TestCase):
             self.assertEqual(run(*args).returncode, 2, args)
 
 
+class InspectAddress(unittest.TestCase):
+    def test_the_short_form_names_each_place_once_with_its_country(self):
+        # The database the build ships beside the program.
+        for lat, lon, expected in (("35.6812", "139.7671", "日本 東京都付近"),  # Tokyo Station
+                                   ("35.4427", "139.3693", "日本 神奈川県 厚木市付近"),
+                                   ("30.0", "150.0", None)):                  # the open Pacific
+            result = run("address", lat, lon)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(json.loads(result.stdout)["address"], expected, (lat, lon))
+
+
 class HostileInput(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="lkv-inspect-")
