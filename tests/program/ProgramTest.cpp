@@ -686,7 +686,8 @@ INSTANTIATE_TEST_SUITE_P(Program, Lanes, ::testing::Values(kBare, kOpenbox),
 
 // The playlist's add menu exports the playing row's GPS track: the save
 // dialog offers a name from the recording's time in the home folder, and the
-// file is the inspector's document, readable by gpsbabel.
+// file is the inspector's document, readable by gpsbabel. Its KML and CSV are
+// the inspector's too, the CSV in the locale's unit.
 TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
     StartDesktop(kOpenbox);
     TempDir card, home;
@@ -694,8 +695,8 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
     const std::filesystem::path clip = card / "R260812_083000fn.mp4";
     PlayerRun run(desktop_);
     // A United States locale: the read-out's unit is mph.
-    ASSERT_TRUE(run.Start({clip.string()},
-                          {"LKV_MAP_ONLINE=0", "HOME=" + home.path().string(), "LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8"}));
+    ASSERT_TRUE(run.Start({clip.string()}, {"LKV_MAP_ONLINE=0", "HOME=" + home.path().string(), "LANG=en_US.UTF-8",
+                                            "LC_ALL=en_US.UTF-8"}));
     ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
     const int slack = Slack(desktop_);
     std::vector<TopLevel> panels;
@@ -760,6 +761,54 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
     ASSERT_TRUE(babel.Succeeded()) << "gpsbabel does not read the export";
     EXPECT_GT(Count(babel.output, "\n"), 0u);
     EXPECT_EQ(Count(babel.output, "\n"), Count(inspected.output, "<trkpt"));
+
+    // The menu's last two items: KML, and CSV with the locale's mph.
+    const struct {
+        int ups;
+        std::string title, file;
+        std::vector<std::string> inspect;
+        std::string programName, inspectorName;
+    } others[] = {
+        {2,
+         "Export KML",
+         "2026-08-12_083000.kml",
+         {"kml", clip.string()},
+         "<name>LKV-20 Player</name>",
+         "<name>lkv-inspect</name>"},
+        {1, "Export CSV", "2026-08-12_083000.csv", {"csv", clip.string(), "--unit", "mph"}, "", ""},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.title);
+        ASSERT_TRUE(desktop_.Click(playlist.x() + 19, playlist.y() + 158));
+        ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() > before; }, kWindowWait)) << "no add menu";
+        for (int i = 0; i < other.ups; ++i) desktop_.Xdotool({"key", "Up"});
+        desktop_.Xdotool({"key", "Return"});
+        std::optional<TopLevel> save;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const TopLevel& w : run.Windows())
+                    if (w.name.find(other.title) != std::string::npos) save = w;
+                return save.has_value();
+            },
+            kWindowWait))
+            << "no save dialog";
+        ASSERT_TRUE(desktop_.Focus(save->window));
+        desktop_.Xdotool({"key", "Return"});
+        const std::filesystem::path file = home / other.file;
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(file); }, kWindowWait)) << run.Errors();
+        ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() == before; }, kWindowWait)) << "the dialog stays";
+        std::vector<std::string> command{LKV_INSPECT_PROGRAM};
+        command.insert(command.end(), other.inspect.begin(), other.inspect.end());
+        const ProcessResult expected = RunProcess(command, capture);
+        ASSERT_TRUE(expected.Succeeded());
+        std::string written = ReadAll(file);
+        if (!other.programName.empty()) {
+            const std::size_t name = written.find(other.programName);
+            ASSERT_NE(name, std::string::npos) << written.substr(0, 300);
+            written.replace(name, other.programName.size(), other.inspectorName);
+        }
+        EXPECT_EQ(written, expected.output);
+    }
     EXPECT_TRUE(run.Running());
 }
 
