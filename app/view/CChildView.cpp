@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -34,6 +35,7 @@
 #include "platform/messages/MainViewHandle.h"
 #include "platform/rubberband/RubberBandWindow.h"
 #include "platform/screen/ScreenInfo.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/stacking/WindowStacking.h"
 #include "skin/adapter/StoreSkinSource.h"
 #include "skin/controls/FrameHitTest.h"
@@ -142,7 +144,9 @@ StartupResult CChildView::Create(ViewStartup startup) {
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
+    settings_ = startup.settings;
     ApplySpeedUnit(ReadSpeedUnit(startup.settings, startup.locale));
+    for (const int id : {kSpeedText, kUnitLabel, kSecondUnitLabel}) OfferSpeedUnits(Control(id));
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
     tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,
                                                          playback_.get(), showMessage_,
@@ -167,6 +171,32 @@ void CChildView::ApplySpeedUnit(SpeedUnit unit) {
         if (QWidget* kmh = controlPanel_->Control(kPanelUnit)) kmh->setVisible(!mph);
         if (QWidget* second = controlPanel_->Control(kPanelSecondUnit)) second->setVisible(mph);
     }
+}
+
+void CChildView::ChooseSpeedUnit(SpeedUnit unit) {
+    ApplySpeedUnit(unit);
+    if (!settings_) return;
+    const std::string_view label = SpeedUnitLabel(unit);
+    const SettingsWriteResult written = settings_->WriteString(
+        kUnitsSettingsKey, kSpeedUnitValue, QString::fromLatin1(label.data(), qsizetype(label.size())));
+    // The unit still applies to this run; only the next start does not know it.
+    if (!written.ok()) DebugLine("speed unit not stored: " + written.error.toStdString());
+}
+
+void CChildView::OfferSpeedUnits(QWidget* control) {
+    if (!control) return;
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(control, &QWidget::customContextMenuRequested, this, [this, control](const QPoint& at) {
+        QMenu menu(this);
+        for (const SpeedUnit unit : {SpeedUnit::kKmh, SpeedUnit::kMph}) {
+            const std::string_view label = SpeedUnitLabel(unit);
+            QAction* action = menu.addAction(QString::fromLatin1(label.data(), qsizetype(label.size())));
+            action->setCheckable(true);
+            action->setChecked(unit == speedUnit_);
+            connect(action, &QAction::triggered, this, [this, unit] { ChooseSpeedUnit(unit); });
+        }
+        menu.exec(control->mapToGlobal(at));
+    });
 }
 
 PlaybackWidgets CChildView::PlaybackWidgetsOf() {

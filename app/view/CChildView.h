@@ -85,6 +85,9 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     void ShowMessageText(const QString& text) { ShowMessageBox(text); }
     void ShowStringMessage(ids::StringId id) { ShowMessageBox(Text(id)); }
     bool maximised() const { return maximise_.maximised(); }
+    // The speed unit the read-out and the CSV use; a choice is also stored.
+    SpeedUnit speedUnit() const { return speedUnit_; }
+    void ChooseSpeedUnit(SpeedUnit unit);
     // The panels that follow the frame, visible or not.
     std::array<QWidget*, 3> dockedPanels() const;
 
@@ -132,6 +135,8 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     void CreateMapHosts(const SettingsStore* settings);
     // The read-out's unit: its number and which unit picture shows.
     void ApplySpeedUnit(SpeedUnit unit);
+    // A right click on the speed or its unit offers km/h and mph.
+    void OfferSpeedUnits(QWidget* control);
     PlaybackWidgets PlaybackWidgetsOf();
     void PlaceMainWindow(const ViewStartup& startup);
     void CreateControls();
@@ -176,6 +181,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     std::shared_ptr<MapBrowserProfile> mapProfile_;
     std::unique_ptr<ReportWorker> reportWorker_;  // made at the first report
     SpeedUnit speedUnit_ = SpeedUnit::kKmh;
+    const SettingsStore* settings_ = nullptr;  // where a chosen unit is kept; may be null
 };
 
 }  // namespace lkv

@@ -7,7 +7,9 @@
 #include <QApplication>
 
 #include "map/WebEngineStartup.h"
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -178,6 +180,56 @@ TEST_F(MainViewStartup, TheSpeedUnitFollowsTheSettingElseTheLocale) {
         EXPECT_EQ(view->controlPanel()->Control(23016)->isVisibleTo(panel), !c.mph);
         EXPECT_EQ(view->controlPanel()->Control(23017)->isVisibleTo(panel), c.mph);
     }
+}
+
+// A right click on the speed offers both units; the choice shows at once and
+// the next start keeps it.
+TEST_F(MainViewStartup, ARightClickOnTheSpeedChoosesItsUnitAndTheNextStartKeepsIt) {
+    const FakeScreenInfo screens({{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}});
+    test::TempDir config;
+    const SettingsStore store(config.path());
+    ViewStartup startup = Startup(screens);
+    startup.settings = &store;
+    startup.locale = QLocale(QStringLiteral("ja_JP"));
+    {
+        CMainFrame frame(&Module());
+        ASSERT_EQ(frame.Create(std::move(startup)), StartupResult::Running);
+        frame.show();
+        CChildView* view = frame.view();
+        ASSERT_EQ(view->speedUnit(), SpeedUnit::kKmh);
+        for (const int id : {view::kSpeedText, view::kUnitLabel}) {
+            QStringList offered;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                poll.stop();
+                for (QAction* action : menu->actions()) {
+                    offered << action->text() + (action->isChecked() ? QStringLiteral("*") : QString());
+                    if (action->text() == QStringLiteral("mph")) action->trigger();
+                }
+                menu->close();
+            });
+            poll.start(10);
+            QWidget* control = id == view::kUnitLabel && view->speedUnit() == SpeedUnit::kMph
+                                   ? view->Control(view::kSecondUnitLabel)
+                                   : view->Control(id);
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), control->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(control, &click);
+            EXPECT_FALSE(poll.isActive()) << "no menu on " << id;
+            EXPECT_EQ(offered.size(), 2) << offered.join(u' ').toStdString();
+            EXPECT_EQ(view->speedUnit(), SpeedUnit::kMph);
+        }
+        EXPECT_FALSE(view->Control(view::kUnitLabel)->isVisibleTo(view));
+        EXPECT_TRUE(view->Control(view::kSecondUnitLabel)->isVisibleTo(view));
+        EXPECT_EQ(store.ReadString(kUnitsSettingsKey, kSpeedUnitValue), QStringLiteral("mph"));
+    }
+    ViewStartup again = Startup(screens);
+    again.settings = &store;
+    again.locale = QLocale(QStringLiteral("ja_JP"));
+    CMainFrame frame(&Module());
+    ASSERT_EQ(frame.Create(std::move(again)), StartupResult::Running);
+    EXPECT_EQ(frame.view()->speedUnit(), SpeedUnit::kMph);
 }
 
 TEST_F(MainViewStartup, SlowRendererSetUpAfterAQuickPasswordIsNoFailure) {
