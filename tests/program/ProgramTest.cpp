@@ -809,6 +809,18 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
         }
         EXPECT_EQ(written, expected.output);
     }
+
+    // A right click on the speed offers km/h and mph (checked); km/h is kept.
+    const QPoint speed = run.Frame()->geometry.topLeft() + QPoint(75, 664);
+    const std::size_t shown = run.Windows().size();
+    ASSERT_TRUE(desktop_.Xdotool({"mousemove", std::to_string(speed.x()), std::to_string(speed.y())}));
+    ASSERT_TRUE(desktop_.Xdotool({"click", "3"}));
+    ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() > shown; }, kWindowWait)) << "no unit menu";
+    desktop_.Xdotool({"key", "Down"});
+    desktop_.Xdotool({"key", "Return"});
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadAll(desktop_.SettingsFile()).find("km/h") != std::string::npos; }, kWindowWait))
+        << ReadAll(desktop_.SettingsFile());
     EXPECT_TRUE(run.Running());
 }
 
