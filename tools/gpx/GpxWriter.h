@@ -3,7 +3,7 @@
 // command and the playlist's export: a track per recording named by its file,
 // a point per real fix (none for the seconds the camera filled with a
 // neighbour), timed in UTC by its sentence's own date and time (no time when
-// the sentence has neither) and with its speed in metres per second.
+// the sentence lacks either) and with its speed in metres per second.
 
 #include <cstddef>
 #include <string>
