@@ -43,6 +43,7 @@
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/DialogCentring.h"
+#include "panels/graph/C2DPushGraph.h"
 #include "skin/store/UiText.h"
 
 namespace lkv {
@@ -148,9 +149,17 @@ StartupResult CChildView::Create(ViewStartup startup) {
     ApplySpeedUnit(ReadSpeedUnit(startup.settings, startup.locale));
     for (const int id : {kSpeedText, kUnitLabel, kSecondUnitLabel}) OfferSpeedUnits(Control(id));
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
+    const PlaybackWidgets sliders = PlaybackWidgetsOf();
+    moments_ = std::make_unique<ViewMoments>(MomentWidgets{
+        this, playback_.get(), sliders.position.view, sliders.position.panel,
+        sliders.sensorPanel ? sliders.sensorPanel->graph() : nullptr,
+        [this](ids::StringId id) { return LoadUiText(id, language_); },
+        showMessage_, EventThresholdFromSettings(startup.settings), [this] { return speedUnit_; }});
+    keys_->SetMoments(moments_.get());
     tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,
                                                          playback_.get(), showMessage_,
                                                          [this] { UpdateCentringReference(false); },
+                                                         [this] { moments_->SaveClip(); },
                                                          [this] { return speedUnit_; }});
     playlistPanel_->onRemove = [this] { playback_->playlist().DeleteSelectedRows(); };
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };

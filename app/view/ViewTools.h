@@ -35,6 +35,7 @@ struct ViewToolWidgets {
     std::function<void(const QString&)> showMessage;
     // Centres the next dialog over the view and its visible panels.
     std::function<void()> centreDialogs;
+    std::function<void()> saveClip;  // the capture menu's third item
     // The unit of the CSV's speed column.
     std::function<SpeedUnit()> speedUnit;
 };
