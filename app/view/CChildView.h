@@ -55,7 +55,8 @@ struct ViewStartup {
     std::function<void()> abandonProcess;
     std::chrono::milliseconds engineWait{10000};
     const ScreenInfo* screens = nullptr;      // monitors and work areas; must outlive the view
-    const SettingsStore* settings = nullptr;  // the program's settings (map tiles, speed unit); may be null, else outlives the view
+    // The program's settings (map tiles, speed unit); may be null, else it outlives the view.
+    const SettingsStore* settings = nullptr;
     QLocale locale = QLocale::system();       // the default speed unit's
 };
 
