@@ -54,10 +54,10 @@ struct ViewStartup {
     // may still hold engine state, so no destructor may run.
     std::function<void()> abandonProcess;
     std::chrono::milliseconds engineWait{10000};
-    const ScreenInfo* screens = nullptr;      // monitors and work areas; must outlive the view
+    const ScreenInfo* screens = nullptr;  // monitors and work areas; must outlive the view
     // The program's settings (map tiles, speed unit); may be null, else it outlives the view.
     const SettingsStore* settings = nullptr;
-    QLocale locale = QLocale::system();       // the default speed unit's
+    QLocale locale = QLocale::system();  // the default speed unit's
 };
 
 enum class StartupResult { Running, Cancelled, Failed };
