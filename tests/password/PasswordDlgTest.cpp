@@ -13,7 +13,7 @@
 #include "tests/controls/GuiTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/password/AskViewingPassword.h"
-#include "tools/password/DialogPlacement.h"
+#include "skin/controls/DialogOrigin.h"
 #include "tools/password/PasswordVault.h"
 #include "tools/password/StoreSettingsValues.h"
 
@@ -351,7 +351,7 @@ TEST_P(PasswordDlgTest, StandsAloneCentredOnTheWorkAreaInEveryMode) {
         }
         const QRect frame = start.dialog.geometry();
         EXPECT_EQ(frame.size(), QSize(kWidth, change ? kFullHeight : kFullHeight - 50));
-        EXPECT_EQ(frame.topLeft(), CentreOnWorkArea(frame.size(), area));
+        EXPECT_EQ(frame.topLeft(), OriginOnWorkArea(area, frame.size()));
         EXPECT_TRUE(area.contains(frame));
     }
 }
@@ -521,7 +521,7 @@ class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(Placement, CentresAndStaysOnTheWorkArea) {
     const PlacementCase& c = GetParam();
-    EXPECT_EQ(CentreOnWorkArea(c.size, c.area), c.expected);
+    EXPECT_EQ(OriginOnWorkArea(c.area, c.size), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,9 +3,9 @@
 #include "platform/messages/WindowMessage.h"
 #include "skin/controls/CButtonEx.h"
 #include "skin/controls/CStaticEx.h"
+#include "skin/controls/DialogOrigin.h"
 #include "skin/controls/SkinControls.h"
 #include "skin/store/UiText.h"
-#include "tools/password/DialogPlacement.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -190,7 +190,7 @@ void PasswordDlg::EnterMode(PasswordMode mode) {
     bottom_->setGeometry(bottom.translated(0, size.height() - fullSize_.height()));
 
     setFixedSize(size);
-    move(CentreOnWorkArea(size, PrimaryWorkArea()));
+    move(OriginOnWorkArea(PrimaryWorkArea(), size));
     keys_.EnterMode(FieldCount(mode));
     FocusField(0);
 }
