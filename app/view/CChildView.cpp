@@ -44,6 +44,7 @@
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/DialogCentring.h"
+#include "skin/controls/DropFiles.h"
 #include "panels/graph/C2DPushGraph.h"
 #include "skin/store/UiText.h"
 
@@ -54,6 +55,9 @@ using namespace view;
 CChildView::CChildView(const ResourceModule* module, QWidget* frame)
     : QWidget(frame), skin_(module), skinSource_(std::make_unique<StoreSkinSource>(skin_)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The frame's own backdrop (and the disabled video backdrop above it)
+    // takes drops like every control on it.
+    AcceptFileDrops(this);
 }
 
 CChildView::~CChildView() {
@@ -232,6 +236,9 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
     w.bigMapPanel = bigMapPanel_.data();
     w.frame = window();
     w.showMessage = [this](ids::StringId id) { ShowStringMessage(id); };
+    w.showFileMessage = [this](ids::StringId id, const QString& file) {
+        ShowMessageBox(Text(id) + QStringLiteral("\n\n") + file);
+    };
     w.leaveFullScreen = [this] { SetFullScreen(0, 0); };
     w.takeFocus = [this] { setFocus(); };
     return w;
@@ -239,7 +246,8 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
 
 void CChildView::CreateMapHosts(const SettingsStore* settings) {
     mapProfile_ = std::make_shared<MapBrowserProfile>();
-    const MapTileSettings tiles = ReadMapTileSettings(settings);
+    MapTileSettings tiles = ReadMapTileSettings(settings);
+    tiles.offlineNotice = Text(ids::kStrMapOffline);
     for (MapFrameBase* frame :
          {static_cast<MapFrameBase*>(mapPanel_.data()), static_cast<MapFrameBase*>(bigMapPanel_.data())}) {
         MapDlg* host = frame->CreateHost(mapProfile_, tiles);
@@ -461,10 +469,8 @@ void CChildView::RevealControlPanel(QWidget*) {
     if (fullScreen_) fullScreen_->RevealControlPanel();
 }
 
-void CChildView::OpenRecordingFiles(const QStringList& paths) {
-    if (!playback_ || paths.isEmpty()) return;
-    std::vector<std::filesystem::path> items;
-    for (const QString& text : paths) items.push_back(std::filesystem::absolute(text.toStdString()));
+void CChildView::OpenRecordingFiles(const std::vector<std::filesystem::path>& items) {
+    if (!playback_ || items.empty()) return;
     // A card or folder on its own opens as the folder browser would open it:
     // the folder, then its Event and Normal folders.
     std::error_code ec;

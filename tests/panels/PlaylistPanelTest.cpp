@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "app/view/playlist/PlaylistController.h"
+#include "panels/playlist/PlaylistDialogs.h"
 #include "panels/playlist/PanelResize.h"
 #include "panels/playlist/PlaylistRows.h"
 #include "platform/messages/MainViewHandle.h"
 #include "skin/controls/CSkinHeaderCtrl.h"
 #include "skin/controls/CSkinHorizontalScrollbar.h"
 #include "skin/controls/CSkinListCtrl.h"
+#include "skin/controls/CStaticEx.h"
 #include "skin/controls/CSkinVerticleScrollbar.h"
 #include "skin/controls/FrameHitTest.h"
 #include "tests/app/PlaylistTestCard.h"
@@ -71,6 +73,7 @@ class NoDialogs final : public PlaylistDialogs {
     std::optional<std::filesystem::path> ChooseFolder() override { return std::nullopt; }
     std::vector<std::filesystem::path> ChooseFiles() override { return {}; }
     std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem>, ScreenPoint) override { return std::nullopt; }
+    void ShowMessage(ids::StringId, const std::string&) override {}
 };
 
 class SilentPlayback final : public PlaylistPlayback {
@@ -163,6 +166,43 @@ TEST_F(PlaylistPanel, TheListIsFilledFromTheCardThroughTheRows) {
     controller_.SetFilter(kKindMaskAll);
     controller_.Sort(150, 4);
     EXPECT_EQ(Times().front(), "083110");
+}
+
+// The list reports its selection in the order it was made; rows are taken
+// by their places on the list, whatever that order.
+TEST_F(PlaylistPanel, DeletingASelectionMadeBottomFirstRemovesExactlyThoseRows) {
+    controller_.OpenFolderPath(card_.path());
+    ASSERT_EQ(List().topLevelItemCount(), 8);
+    playback_.StopCommand();
+    List().clearSelection();
+    std::vector<std::string> expected = Times();
+    List().topLevelItem(5)->setSelected(true);
+    List().topLevelItem(2)->setSelected(true);
+    ASSERT_EQ(List().selectedItems().front(), List().topLevelItem(5)) << "the fixture selects bottom first";
+    expected.erase(expected.begin() + 5);
+    expected.erase(expected.begin() + 2);
+    controller_.DeleteSelectedRows();
+    EXPECT_EQ(Times(), expected);
+}
+
+// A row finds its recording again by the bytes of its name, UTF-8 or not.
+TEST_F(PlaylistPanel, ARowWhoseNameIsNotUtf8FindsItsRecording) {
+    const std::filesystem::path folder = card_.dir / "caf\xe9";
+    WriteCameraFile(folder / "\xe9" "260812_120000fn.mp4");
+    controller_.OpenFolderPath(folder);
+    ASSERT_EQ(List().topLevelItemCount(), 1);
+    const std::string name = panel_.rows().RowName(0);
+    EXPECT_EQ(name, "\xe9" "260812_120000fn.mp4");
+    EXPECT_EQ(catalogue_.GetPath(name), folder / "\xe9" "260812_120000fn.mp4");
+}
+
+TEST_F(PlaylistPanel, TheBottomBarCountsTheFilesAScanLeftOut) {
+    auto* bar = qobject_cast<CStaticEx*>(panel_.Control(PlaylistDlg::kBottomBar));
+    ASSERT_TRUE(bar);
+    controller_.OpenFolderPath(card_.path());
+    EXPECT_EQ(bar->text(), QStringLiteral("s296 2"));  // holiday.mp4 and an untagged recording
+    controller_.OpenFolderPath(card_.dir / "Event");
+    EXPECT_EQ(bar->text(), QString());
 }
 
 TEST_F(PlaylistPanel, ColumnsTitlesAndBarsFollowTheSkin) {
@@ -337,6 +377,26 @@ TEST_F(PlaylistPanel, AReleaseWithoutAMoveChangesNothing) {
     Press(bottom, {200, 29});
     Release(bottom, {200, 29});
     EXPECT_EQ(panel_.frameGeometry(), before);
+}
+
+// The open-files dialog names its filters in the interface language and
+// keeps both letter cases of every extension.
+TEST(OpenFilesFilter, NamesItsFiltersInTheLanguageOfTheTexts) {
+    const TextLoader japanese = [](ids::StringId id) {
+        switch (id) {
+            case ids::kStrFilterVideo: return QStringLiteral("動画ファイル");
+            case ids::kStrFilterMp4: return QStringLiteral("MP4 ファイル");
+            case ids::kStrFilterMov: return QStringLiteral("MOV ファイル");
+            default: return QStringLiteral("?");
+        }
+    };
+    EXPECT_EQ(OpenFilesFilter(japanese),
+              QStringLiteral(
+                  "動画ファイル (*.mp4 *.MP4 *.mov *.MOV);;MP4 ファイル (*.mp4 *.MP4);;MOV ファイル (*.mov *.MOV)"));
+    const QString english =
+        QStringLiteral("Video files (*.mp4 *.MP4 *.mov *.MOV);;MP4 files (*.mp4 *.MP4);;MOV files (*.mov *.MOV)");
+    EXPECT_EQ(OpenFilesFilter({}), english);
+    EXPECT_EQ(OpenFilesFilter([](ids::StringId) { return QString(); }), english);  // a module without the texts
 }
 
 TEST(PlaylistPanelResize, OutlineAndSettledRectangle) {
