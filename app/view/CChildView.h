@@ -37,6 +37,7 @@ class CSlideSon;
 class EngineStart;
 class ViewFullScreen;
 class ViewPlayback;
+class ViewAssists;
 class ViewTools;
 struct PlaybackWidgets;
 class MapBrowserProfile;
@@ -83,6 +84,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     QWidget* Control(int id) const { return controls_.Find(id); }
     VideoState* player() const;
     ViewPlayback* playing() const { return playback_.get(); }
+    ViewAssists* assists() const { return assists_.get(); }
     LanguageId language() const { return language_; }
     QString UiText(ids::StringId id) const { return Text(id); }
     void ShowMessageText(const QString& text) { ShowMessageBox(text); }
@@ -182,6 +184,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     bool controlsBuilt_ = false;
     std::shared_ptr<MapBrowserProfile> mapProfile_;
     std::unique_ptr<ReportWorker> reportWorker_;  // made at the first report
+    std::unique_ptr<ViewAssists> assists_;
     SpeedUnit speedUnit_ = SpeedUnit::kKmh;
     const SettingsStore* settings_ = nullptr;  // where a chosen unit is kept; may be null
 };

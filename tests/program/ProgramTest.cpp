@@ -731,16 +731,27 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
         kWindowWait))
         << "no picture";
 
-    // Add, then the menu's third item from the end (GPX, KML, CSV).
+    // Add, then an item of its six: open folder, open files, GPX, KML, CSV, recent.
     const std::size_t before = run.Windows().size();
-    ASSERT_TRUE(desktop_.Click(playlist.x() + 19, playlist.y() + 158));
-    ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() > before; }, kWindowWait)) << "no add menu";
-    for (const TopLevel& w : run.Windows())
-        if (w.geometry.contains(playlist.x() + 19, playlist.y() + 158) && w.geometry.height() > 60 &&
-            w.geometry.height() < playlist.height())
-            SaveArtefact(PaintedShot(desktop_.x(), w.geometry), "export-menu.png");
-    for (int i = 0; i < 3; ++i) desktop_.Xdotool({"key", "Up"});
-    desktop_.Xdotool({"key", "Return"});
+    const auto chooseAddItem = [&](int item, const char* artefact) {
+        std::set<xcb_window_t> shownBefore;
+        for (const TopLevel& t : run.Windows()) shownBefore.insert(t.window);
+        if (!desktop_.Click(playlist.x() + 19, playlist.y() + 158)) return false;
+        std::optional<TopLevel> menu;
+        const bool opened = WaitUntil(
+            [&] {
+                for (const TopLevel& t : run.Windows())
+                    if (!shownBefore.contains(t.window) && t.geometry.height() > 60 && t.geometry.height() < 300)
+                        menu = t;
+                return menu.has_value();
+            },
+            kWindowWait);
+        if (!opened) return false;
+        const QRect m = menu->geometry;
+        if (artefact) SaveArtefact(PaintedShot(desktop_.x(), m), artefact);
+        return desktop_.Click(m.x() + m.width() / 2, m.y() + m.height() * (2 * item + 1) / 12);
+    };
+    ASSERT_TRUE(chooseAddItem(2, "export-menu.png")) << "no add menu";
     std::optional<TopLevel> dialog;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -776,25 +787,22 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
 
     // The menu's last two items: KML, and CSV with the locale's mph.
     const struct {
-        int ups;
+        int item;
         std::string title, file;
         std::vector<std::string> inspect;
         std::string programName, inspectorName;
     } others[] = {
-        {2,
+        {3,
          "Export KML",
          "2026-08-12_083000.kml",
          {"kml", clip.string()},
          "<name>LKV-20 Player</name>",
          "<name>lkv-inspect</name>"},
-        {1, "Export CSV", "2026-08-12_083000.csv", {"csv", clip.string(), "--unit", "mph"}, "", ""},
+        {4, "Export CSV", "2026-08-12_083000.csv", {"csv", clip.string(), "--unit", "mph"}, "", ""},
     };
     for (const auto& other : others) {
         SCOPED_TRACE(other.title);
-        ASSERT_TRUE(desktop_.Click(playlist.x() + 19, playlist.y() + 158));
-        ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() > before; }, kWindowWait)) << "no add menu";
-        for (int i = 0; i < other.ups; ++i) desktop_.Xdotool({"key", "Up"});
-        desktop_.Xdotool({"key", "Return"});
+        ASSERT_TRUE(chooseAddItem(other.item, nullptr)) << "no add menu";
         std::optional<TopLevel> save;
         ASSERT_TRUE(WaitUntil(
             [&] {
