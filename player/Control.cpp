@@ -10,7 +10,9 @@ namespace lkv {
 using namespace engine;
 
 void SetVisible(VideoState* vs, bool visible) {
-    if (vs) vs->visible = visible ? 1 : 0;
+    if (!vs) return;
+    vs->visible = visible ? 1 : 0;
+    if (visible) vs->refresh.Wake();
 }
 
 bool IsVisible(VideoState* vs) { return vs && vs->visible; }

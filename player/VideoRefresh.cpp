@@ -108,6 +108,9 @@ void DisplaySlot(VideoState& vs, int index) {
 
 double VideoRefresh(VideoState& vs) {
     if (!vs.hasVideo) return kNever;  // sound only: nothing to show
+    // Until the player is shown its pictures wait in the ring: one passed now
+    // would never reach the screen. SetVisible wakes the refresh.
+    if (!vs.visible) return kNever;
     for (;;) {
         SDL_LockMutex(vs.pictureMutex);
         const int size = vs.ringSize;

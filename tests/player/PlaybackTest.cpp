@@ -113,6 +113,27 @@ TEST_F(PlaybackTest, PlaysEveryPictureAndTheSoundToTheEndThenBothPositionsAreUnk
     }
 }
 
+// The engine decodes from the moment the player opens; the main view makes
+// it visible a moment later. A picture queued in between waits for that.
+// Without sound, so that nothing runs ahead of the pictures meanwhile.
+TEST_F(PlaybackTest, PicturesQueuedBeforeThePlayerIsShownWaitForIt) {
+    const auto file = SilentClip();
+    const Content content = ContentOf(file);
+    Screen().ClearRecords();
+    player_ = OpenPlayer(file.parent_path(), file.filename().string());
+    ASSERT_NE(player_, nullptr);
+    const auto pictureQueued = [&] { return !GetPlayerStats(player_).seekSettled; };
+    ASSERT_TRUE(WaitUntil(pictureQueued, 30s));
+    EXPECT_TRUE(StaysTrueFor(pictureQueued, 300ms)) << "a picture was passed while nothing could show it";
+    EXPECT_EQ(Screen().NewPictureCount(), 0u);
+    SetVisible(player_, true);
+    Resume(player_);
+    ASSERT_TRUE(WaitUntil([&] { return GetPositionSeconds(player_) == -1; }, 30s));
+    EXPECT_EQ(GetPlayerStats(player_).picturesShown, content.pictures);
+    EXPECT_EQ(std::int64_t(Screen().NewPictureCount()), content.pictures);
+    EXPECT_EQ(GetPlayerStats(player_).earlyDrops + GetPlayerStats(player_).lateDrops, 0);
+}
+
 TEST_F(PlaybackTest, FilesThatCannotBeOpenedGiveNone) {
     const auto dir = MediaDir();
     WriteFile(dir / "empty.mp4", {});
