@@ -134,18 +134,6 @@ void SetFullScreenMode(VideoState* vs, int mode) {
     PresentAgainOnSlot(slot);
 }
 
-RenderResult GrabCurrentFrame(VideoState* vs, GrabbedPicture& out) {
-    if (!vs) return kRenderInvalidCall;
-    EngineState& s = State();
-    const int slot = vs->slot & 1;
-    if (s.rendererSuspended[slot]) {
-        s.redrawPending[slot] = 1;
-        return kRenderDeviceLost;
-    }
-    auto renderer = Renderer(slot);
-    return renderer ? renderer->GrabPicture(out) : kRenderInvalidCall;
-}
-
 PlayerStats GetPlayerStats(VideoState* vs) {
     PlayerStats stats;
     if (!vs) return stats;

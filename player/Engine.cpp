@@ -66,7 +66,9 @@ std::shared_ptr<IRenderable> CreateRenderer(int slot, const char* traceInit, con
     }
     if (traceSurface) std::printf(traceSurface, unsigned(hr));
     if (hr < 0) return nullptr;
-    renderer->SetStretch(true);
+    // Pictures keep the recording's shape, bordered in black.
+    renderer->SetStretch(false);
+    renderer->SetOutputChangedListener([] { PushEvent(kOutputChangedEvent, nullptr); });
     return renderer;
 }
 
@@ -123,6 +125,10 @@ int EngineEventLoop(void*) {
             continue;
         }
         std::lock_guard guard(s.playersLock);
+        if (event->number == kOutputChangedEvent) {
+            for (VideoState* player : s.players) RedrawShownPicture(*player);
+            continue;
+        }
         if (!vs || !IsLive(vs)) continue;
         switch (event->number) {
             case kAllocPictureEvent: AllocatePicture(*vs); break;
@@ -137,6 +143,7 @@ int EngineEventLoop(void*) {
                 WakeReader(*vs);
                 break;
             case kEndOfRecordingEvent: s.endReported[vs->slot & 1] = 1; break;
+            case kRedrawPictureEvent: RedrawShownPicture(*vs); break;
             default: break;
         }
     }

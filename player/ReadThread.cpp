@@ -230,7 +230,6 @@ void FreePlayer(VideoState* vs) {
     if (vs->refreshThread) SDL_WaitThread(vs->refreshThread, nullptr);
     if (vs->formatContext) avformat_close_input(&vs->formatContext);
     vs->input.Close();
-    if (vs->scaler) sws_freeContext(vs->scaler);
     if (vs->pictureCond) SDL_DestroyCond(vs->pictureCond);
     if (vs->pictureMutex) SDL_DestroyMutex(vs->pictureMutex);
     delete vs;
