@@ -57,7 +57,8 @@ void RequestRedraw(VideoState* player);
 void SetFullScreenMode(VideoState* player, int mode);
 // The picture on screen at the recording's own pixels (the zoom's part of it
 // while zoomed), with the brightness offset; kRenderNoPicture before one.
-RenderResult GrabCurrentFrame(VideoState* player, GrabbedPicture& out);
+// A size converts it once, straight from the decoded picture, to that size.
+RenderResult GrabCurrentFrame(VideoState* player, GrabbedPicture& out, QSize size = {});
 // Converts the shown picture again with the current brightness, zoom and
 // window size, so that a paused picture follows them.
 void RedrawPicture(VideoState* player);

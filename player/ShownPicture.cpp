@@ -105,7 +105,7 @@ QSize SlotPictureShape(int slot) {
     return shape;
 }
 
-RenderResult GrabCurrentFrame(VideoState* vs, GrabbedPicture& out) {
+RenderResult GrabCurrentFrame(VideoState* vs, GrabbedPicture& out, QSize size) {
     if (!vs) return kRenderInvalidCall;
     EngineState& s = State();
     const int slot = vs->slot & 1;
@@ -121,7 +121,7 @@ RenderResult GrabCurrentFrame(VideoState* vs, GrabbedPicture& out) {
     if (!shown || !CopyShown(*vs, *shown, zoom)) return kRenderNoPicture;
     // The recording's own pixels: the whole picture, or the zoom's part of it.
     const QRect crop = ZoomCrop(QSize(shown->width, shown->height), zoom);
-    QImage picture(crop.size(), QImage::Format_ARGB32);
+    QImage picture(size.isEmpty() ? crop.size() : size.boundedTo(QSize(8192, 8192)), QImage::Format_ARGB32);
     ScalerPtr scaler;
     if (picture.isNull() || !ConvertPicture(scaler, *shown, crop, picture)) return kRenderNotAvailable;
     picture = Brightened(picture, s.brightness[slot]);

@@ -179,7 +179,8 @@ TEST_F(PlaybackTest, PausedSeekShowsThePictureAtTheTarget) {
         EXPECT_TRUE(StaysTrueFor([&] { return GetPlayerStats(player_).picturesShown == count; }, 150ms))
             << "nothing further may be shown while paused";
         const std::vector<std::uint8_t> shown = Grab();
-        const std::vector<std::uint8_t> reference = ReferenceFrame(file, c.picture);
+        // The grab is at the recording's own size.
+        const std::vector<std::uint8_t> reference = ReferenceFrame(file, c.picture, 320, 240);
         ASSERT_FALSE(reference.empty());
         EXPECT_GE(Psnr(shown, reference), 40.0);
         EXPECT_NEAR(GetPlayerStats(player_).displayedPts, c.picture, kFrame / 4);
