@@ -36,6 +36,7 @@ bool PictureZoomControl::ZoomTo(double factor, QPointF anchor) {
     const QPointF inCrop = CropFraction(anchor);
     const double pointX = before.centreX + (inCrop.x() - 0.5) / before.factor;
     const double pointY = before.centreY + (inCrop.y() - 0.5) / before.factor;
+    if (Clamped({factor, 0.5, 0.5}).factor == before.factor) return false;  // at a limit
     PictureZoom next;
     next.factor = factor;
     next.centreX = pointX - (inCrop.x() - 0.5) / factor;
