@@ -18,17 +18,17 @@ constexpr TextStyle kRateFont{"Arial Bold", 80, 141, 236, 255, kTextCenter | kTe
 
 constexpr std::array kRows{
     ControlRow{kPanelBackground, K::Static, -1, kControlPanelSkin, 0, SKS_BUFFERED, 0, false},
-    ControlRow{23003, K::Button, kBg, 0x10000121, 181, kButton},
-    ControlRow{23004, K::Button, kBg, 0x10000122, 183, kButton},
-    ControlRow{23005, K::Button, kBg, 0x10000123, 182, kButton},
-    ControlRow{23006, K::Button, kBg, 0x10000124, 184, kButton},
-    ControlRow{23007, K::Button, kBg, 0x10000125, 185, kButton},
-    ControlRow{23008, K::Button, kBg, 0x10000126, 186, kButton},
-    ControlRow{23009, K::Button, kBg, 0x10000127, 187, kButton},
-    ControlRow{23023, K::Button, kBg, 0x10000135, 239, kButton},
-    ControlRow{23018, K::Button, kBg, 0x10000130, 265, kButton},
-    ControlRow{23019, K::Button, kBg, 0x10000131, 266, kButton},
-    ControlRow{23020, K::Button, kBg, 0x10000134, 0, kButton},
+    ControlRow{kPanelPrevious, K::Button, kBg, 0x10000121, 181, kButton},
+    ControlRow{kPanelPlay, K::Button, kBg, 0x10000122, 183, kButton},
+    ControlRow{kPanelPause, K::Button, kBg, 0x10000123, 182, kButton},
+    ControlRow{kPanelStop, K::Button, kBg, 0x10000124, 184, kButton},
+    ControlRow{kPanelStep, K::Button, kBg, 0x10000125, 185, kButton},
+    ControlRow{kPanelNext, K::Button, kBg, 0x10000126, 186, kButton},
+    ControlRow{kPanelCapture, K::Button, kBg, 0x10000127, 187, kButton},
+    ControlRow{kPanelReport, K::Button, kBg, 0x10000135, 239, kButton},
+    ControlRow{kPanelResetVolume, K::Button, kBg, 0x10000130, 265, kButton},
+    ControlRow{kPanelResetRate, K::Button, kBg, 0x10000131, 266, kButton},
+    ControlRow{kPanelResetBrightness, K::Button, kBg, 0x10000134, 0, kButton},
     ControlRow{kPanelVolume, K::Slider, kBg, 0x10000129, 0, kSlider, 0, false},
     ControlRow{kPanelRate, K::Slider, kBg, 0x1000012a, 0, kSlider, 0, false},
     ControlRow{kPanelBrightness, K::Slider, kBg, 0x10000132, 0, kSlider, 0, false},
@@ -39,8 +39,27 @@ constexpr std::array kRows{
     ControlRow{kPanelRateText, K::Static, kBg, 0x1000012f, 0, SKS_TEXT, 0, false, false, kRateFont},
 };
 
+struct ButtonCommand {
+    int button;
+    cmd::CommandId command;
+};
+constexpr ButtonCommand kButtonCommands[] = {
+    {kPanelPrevious, cmd::kPrevious},       {kPanelPlay, cmd::kPlay},
+    {kPanelPause, cmd::kPause},             {kPanelStop, cmd::kStop},
+    {kPanelStep, cmd::kStepFrame},          {kPanelNext, cmd::kNext},
+    {kPanelCapture, cmd::kCaptureMenu},     {kPanelResetVolume, cmd::kResetVolume},
+    {kPanelResetRate, cmd::kResetRate},     {kPanelResetBrightness, cmd::kResetBrightness},
+    {kPanelReport, cmd::kAccidentReport},
+};
+
 }  // namespace
 
 std::span<const ControlRow> ControlPanelRows() { return kRows; }
+
+std::optional<cmd::CommandId> ViewCommandOf(int panelButton) {
+    for (const ButtonCommand& b : kButtonCommands)
+        if (b.button == panelButton) return b.command;
+    return std::nullopt;
+}
 
 }  // namespace lkv

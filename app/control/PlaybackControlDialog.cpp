@@ -7,7 +7,6 @@
 #include "app/control/ControlPanelTable.h"
 #include "app/video/MovieWndDlg.h"
 #include "app/view/layout/ControlPanelPlacement.h"
-#include "app/view/MainViewActions.h"
 #include "app/view/ViewControls.h"
 #include "app/view/playback/PlaybackRules.h"
 #include "platform/messages/DebugChannel.h"
@@ -20,8 +19,8 @@
 
 namespace lkv {
 
-PlaybackControlDialog::PlaybackControlDialog(MainViewActions& owner, QObject* view, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), owner_(owner), view_(view) {
+PlaybackControlDialog::PlaybackControlDialog(QObject* view, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), view_(view) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
     hideTimer_.setInterval(view::kControlPanelHideMs);
@@ -78,22 +77,13 @@ bool PlaybackControlDialog::event(QEvent* e) {
 }
 
 void PlaybackControlDialog::OnCommand(int id) {
-    if (id < 23001 || id > 23024) return;
+    if (id < kPanelFirst || id > kPanelLast) return;
     RestartHideTimer();
-    switch (id) {
-        case 23003: owner_.Previous(); break;
-        case 23004: owner_.Play(); break;
-        case 23005: owner_.Pause(); break;
-        case 23006: owner_.Stop(); break;
-        case 23007: owner_.StepFrame(); break;
-        case 23008: owner_.Next(); break;
-        case 23009: owner_.CaptureMenu(); break;
-        case 23018: owner_.ResetVolume(); break;
-        case 23019: owner_.ResetRate(); break;
-        case 23020: owner_.ResetBrightness(); break;
-        case 23023: owner_.AccidentReport(); break;
-        default: break;
-    }
+    if (const auto command = ViewCommandOf(id)) SendCommandToView(*command);
+}
+
+void PlaybackControlDialog::SendCommandToView(cmd::CommandId command) {
+    if (view_) SendMessage(view_, {msg::WM_COMMAND, WParam(command), 0});
 }
 
 void PlaybackControlDialog::OnSlider(const WindowMessage& message) {
@@ -131,7 +121,7 @@ void PlaybackControlDialog::mouseMoveEvent(QMouseEvent* e) {
 
 void PlaybackControlDialog::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
-        owner_.CloseProgram();
+        SendCommandToView(cmd::kClose);
         return;
     }
     if (ForwardPlayerKey(e->key(), e->modifiers(), e->isAutoRepeat())) return;
@@ -145,7 +135,7 @@ void PlaybackControlDialog::keyReleaseEvent(QKeyEvent* e) {
     if (space_.Offer(false, e->key(), e->timestamp(), e->isAutoRepeat())) return;
     if (e->isAutoRepeat()) return;
     if (e->key() == Qt::Key_Escape) {
-        if (video::FullScreenSlot(FullScreenState().load())) owner_.LeaveFullScreen();
+        if (video::FullScreenSlot(FullScreenState().load()) && onLeaveFullScreen) onLeaveFullScreen();
         DebugLine("VK_ESCAPE!!!!!!!!!!!!!!!!");
         return;
     }
@@ -155,7 +145,7 @@ void PlaybackControlDialog::keyReleaseEvent(QKeyEvent* e) {
 // A window manager turns Alt+F4 into a close request: it ends the program.
 void PlaybackControlDialog::closeEvent(QCloseEvent* e) {
     e->ignore();
-    if (e->spontaneous()) owner_.CloseProgram();
+    if (e->spontaneous()) SendCommandToView(cmd::kClose);
 }
 
 }  // namespace lkv

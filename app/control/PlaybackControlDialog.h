@@ -1,8 +1,8 @@
 #pragma once
 // The full-screen control panel: the playback buttons and sliders at the
 // bottom of the monitor the picture fills. It never acts on playback itself:
-// buttons call the main view, sliders report to it as if the main view's own
-// slider had moved.
+// buttons send the main view its commands, sliders report to it as if the
+// main view's own slider had moved.
 
 #include <QDialog>
 #include <QPointer>
@@ -15,11 +15,11 @@
 #include "platform/messages/ReleasedKeyAction.h"
 #include "platform/LanguageIds.h"
 #include "skin/controls/SkinControlTable.h"
+#include "platform/MessageIds.h"
 #include "platform/messages/WindowMessage.h"
 
 namespace lkv {
 
-class MainViewActions;
 class CStaticEx;
 
 class PlaybackControlDialog : public QDialog {
@@ -27,7 +27,7 @@ class PlaybackControlDialog : public QDialog {
   public:
     enum ViewSlider { kPosition, kVolume, kRate, kBrightness };
 
-    PlaybackControlDialog(MainViewActions& owner, QObject* view, QWidget* parent = nullptr);
+    PlaybackControlDialog(QObject* view, QWidget* parent = nullptr);
 
     // Builds the controls from the skin; does nothing without one.
     void Build(const SkinSource* skin, LanguageId language, QSize primaryScreen);
@@ -44,6 +44,8 @@ class PlaybackControlDialog : public QDialog {
     void HideTick(int cursorY);
     // Where the cursor is; tests put it where they need it.
     std::function<int()> cursorY;
+    // Escape while a player is full screen.
+    std::function<void()> onLeaveFullScreen;
 
   protected:
     bool event(QEvent* e) override;
@@ -58,8 +60,8 @@ class PlaybackControlDialog : public QDialog {
     void OnCommand(int id);
     void OnSlider(const WindowMessage& message);
     void RestartHideTimer();
+    void SendCommandToView(cmd::CommandId command);
 
-    MainViewActions& owner_;
     QPointer<QObject> view_;
     std::array<QPointer<QObject>, 4> viewSliders_;
     BuiltControls built_;

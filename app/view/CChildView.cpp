@@ -1,13 +1,7 @@
 #include "app/view/CChildView.h"
 
 #include <QCursor>
-#include <QDir>
-#include <QFileDialog>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QGuiApplication>
-#include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -15,16 +9,17 @@
 #include <array>
 #include <filesystem>
 
+#include "app/control/ControlPanelTable.h"
 #include "app/control/PlaybackControlDialog.h"
 #include "app/video/MovieWndDlg.h"
 #include "app/view/EngineStart.h"
-#include "app/view/playlist/GpxExportCommand.h"
 #include "app/view/ViewControls.h"
 #include "app/view/ViewDispatch.h"
 #include "app/view/layout/MainLayout.h"
 #include "app/view/QtDialogLanguage.h"
 #include "app/view/layout/StartPlacement.h"
 #include "app/view/ViewPlayback.h"
+#include "app/view/ViewTools.h"
 #include "app/view/report/ReportWidgets.h"
 #include "app/view/report/ViewReport.h"
 #include "app/view/playback/PlaybackRules.h"
@@ -32,10 +27,6 @@
 #include "map/MapBrowserProfile.h"
 #include "map/MapDlg.h"
 #include "map/MapSettings.h"
-#include "panels/information/ProInformation.h"
-#include "tools/capture/FrameCapture.h"
-#include "tools/capture/FramePrint.h"
-#include "tools/card/CardDialog.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
 #include "platform/messages/DebugChannel.h"
@@ -64,6 +55,7 @@ CChildView::~CChildView() {
     // A report still being written ends its office first.
     reportWorker_.reset();
     // Closes the player; the engine goes after it.
+    tools_.reset();
     keys_.reset();
     playback_.reset();
     if (engineStart_) {
@@ -148,14 +140,44 @@ StartupResult CChildView::Create(ViewStartup startup) {
     if (QWidget* button = Control(kPlaylistButton)) button->hide();
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
-    playback_ = std::make_unique<ViewPlayback>(*this);
+    playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
+    tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,
+                                                         playback_.get(), showMessage_,
+                                                         [this] { UpdateCentringReference(false); }});
     playlistPanel_->onRemove = [this] { playback_->playlist().DeleteSelectedRows(); };
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
     playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
     playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
     return StartupResult::Running;
+}
+
+PlaybackWidgets CChildView::PlaybackWidgetsOf() {
+    const auto slider = [](QWidget* w) { return qobject_cast<CSliderCtrlEx*>(w); };
+    const auto text = [](QWidget* w) { return qobject_cast<CStaticEx*>(w); };
+    const auto panel = [this](int id) { return controlPanel_ ? controlPanel_->Control(id) : nullptr; };
+    PlaybackWidgets w;
+    w.position = {slider(Control(kPositionSlider)), slider(panel(kPanelPosition))};
+    w.volume = {slider(Control(kVolumeSlider)), slider(panel(kPanelVolume))};
+    w.rate = {slider(Control(kRateSlider)), slider(panel(kPanelRate))};
+    w.brightness = {slider(Control(kBrightnessSlider)), slider(panel(kPanelBrightness))};
+    w.speedText = text(Control(kSpeedText));
+    w.panelSpeedText = text(panel(kPanelSpeedText));
+    w.rateText = text(Control(kRateText));
+    w.playButton = Control(kPlayButton);
+    w.pauseButton = Control(kPauseButton);
+    w.panelPlayButton = panel(kPanelPlay);
+    w.panelPauseButton = panel(kPanelPause);
+    w.controlPanel = controlPanel_.data();
+    w.sensorPanel = sensorPanel_.data();
+    w.mapPanel = mapPanel_.data();
+    w.bigMapPanel = bigMapPanel_.data();
+    w.frame = window();
+    w.showMessage = [this](ids::StringId id) { ShowStringMessage(id); };
+    w.leaveFullScreen = [this] { SetFullScreen(0, 0); };
+    w.takeFocus = [this] { setFocus(); };
+    return w;
 }
 
 void CChildView::CreateMapHosts(const SettingsStore* settings) {
@@ -177,7 +199,8 @@ void CChildView::CreatePanels() {
     mapPanel_->Create(this);
     mapPanel_->Layout(*skinSource_, TipText());
 
-    controlPanel_ = new PlaybackControlDialog(*this, this, this);
+    controlPanel_ = new PlaybackControlDialog(this, this);
+    controlPanel_->onLeaveFullScreen = [this] { LeaveFullScreen(); };
     const QSize screen = screens_ ? screens_->ScreenSize() : QSize(1920, 1080);
     controlPanel_->Build(skinSource_.get(), language_, screen);
 }
@@ -225,8 +248,8 @@ void CChildView::CreateControls() {
     if (QWidget* unit = Control(kUnitLabel)) unit->show();
     if (QWidget* second = Control(kSecondUnitLabel)) second->hide();
     if (controlPanel_) {
-        if (QWidget* unit = controlPanel_->Control(23016)) unit->show();
-        if (QWidget* second = controlPanel_->Control(23017)) second->hide();
+        if (QWidget* unit = controlPanel_->Control(kPanelUnit)) unit->show();
+        if (QWidget* second = controlPanel_->Control(kPanelSecondUnit)) second->hide();
     }
     controlsBuilt_ = true;
     Relayout();
@@ -285,12 +308,27 @@ void CChildView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
 }
 
+namespace {
+
+// What the view's route tables reach (ViewDispatch.h).
+struct ViewRouteTargets {
+    CChildView& view;
+    ViewPlayback& playing;
+    ViewTools& tools;
+    PlayerKeyCommands& keys;
+};
+
+}  // namespace
+
 bool CChildView::event(QEvent* e) {
     if (MessageEvent* m = MessageEvent::From(e)) {
+        // Until the view is built nothing acts on its messages.
+        if (!playback_ || !tools_ || !keys_) return true;
+        ViewRouteTargets targets{*this, *playback_, *tools_, *keys_};
         const WindowMessage& message = m->message();
         if (message.number == msg::WM_COMMAND) {
-            DispatchViewCommand(*this, LoWord(message.wParam));
-        } else if (auto result = DispatchViewMessage(*this, message)) {
+            DispatchViewCommand(targets, LoWord(message.wParam));
+        } else if (auto result = DispatchViewMessage(targets, message)) {
             m->setResult(*result);
         }
         return true;
@@ -311,87 +349,6 @@ void CChildView::UpdateCentringReference(bool atStart) {
     const view::CentringReference r =
         atStart ? view::StartCentringReference(viewRect) : view::CentringReferenceFor(viewRect, visible);
     SetDialogCentringReference({r.h, r.v});
-}
-
-// --- messages
-
-LResult CChildView::OpenFolderMessage(const WindowMessage& m) {
-    const char* path = reinterpret_cast<const char*>(m.lParam);
-    if (playback_) playback_->playlist().OpenFolderPath(path ? std::filesystem::path(path) : std::filesystem::path());
-    return 0;
-}
-
-LResult CChildView::FilterMenuMessage(const WindowMessage& m) {
-    if (playback_) playback_->playlist().FilterMenu({SignedLoWord(WParam(m.lParam)), SignedHiWord(WParam(m.lParam))});
-    return 0;
-}
-
-LResult CChildView::SortListMessage(const WindowMessage& m) {
-    if (playback_) playback_->playlist().Sort(SignedLoWord(WParam(m.lParam)), SignedHiWord(WParam(m.lParam)));
-    return 0;
-}
-
-LResult CChildView::ResetRenderersMessage(const WindowMessage&) {
-    if (playback_) playback_->playback().OnResetRenderers();
-    return 0;
-}
-
-LResult CChildView::ReadErrorMessage(const WindowMessage& m) {
-    if (playback_) playback_->playback().OnReadError(m.wParam, m.lParam);
-    return 0;
-}
-
-LResult CChildView::GraphSeekMessage(const WindowMessage& m) {
-    if (playback_) playback_->playback().OnGraphSeek(int(m.lParam));
-    return 0;
-}
-
-LResult CChildView::TogglePlayMessage(const WindowMessage&) {
-    if (playback_) playback_->playback().TogglePlay();
-    return 0;
-}
-
-LResult CChildView::DropBeginMessage(const WindowMessage&) {
-    setFocus();
-    if (playback_) playback_->playlist().DropBegin();
-    return 0;
-}
-
-LResult CChildView::DropItemMessage(const WindowMessage& m) {
-    const char* path = reinterpret_cast<const char*>(m.lParam);
-    if (playback_ && path) playback_->playlist().DropItem(path, m.wParam == 1);
-    return 0;
-}
-
-LResult CChildView::DropEndMessage(const WindowMessage&) {
-    if (playback_) playback_->playlist().DropEnd();
-    return 0;
-}
-
-LResult CChildView::MaximizeMessage(const WindowMessage&) {
-    ToggleMaximized();
-    return 0;
-}
-
-PlaybackSlider CChildView::SliderOf(const QObject* slider) const {
-    if (slider == Control(kVolumeSlider)) return PlaybackSlider::kVolume;
-    if (slider == Control(kRateSlider)) return PlaybackSlider::kRate;
-    if (slider == Control(kBrightnessSlider)) return PlaybackSlider::kBrightness;
-    return PlaybackSlider::kPosition;
-}
-
-LResult CChildView::SliderMessage(const WindowMessage& m) {
-    const QObject* slider = reinterpret_cast<const QObject*>(m.lParam);
-    const bool ours = slider == Control(kVolumeSlider) || slider == Control(kRateSlider) ||
-                      slider == Control(kBrightnessSlider) || slider == Control(kPositionSlider);
-    if (playback_ && ours)
-        playback_->playback().OnSlider(SliderOf(slider), ScrollCode(m.wParam), ScrollPosition(m.wParam));
-    return 0;
-}
-
-LResult CChildView::PlayerKeyMessage(const WindowMessage& m) {
-    if (keys_) keys_->OnKeyMessage(m.wParam);
-    return 0;
 }
 
 void CChildView::ToggleFullScreen() {
@@ -495,75 +452,6 @@ void CChildView::OpenRecordingFiles(const QStringList& paths) {
     playback_->playlist().OpenPaths(items);
 }
 
-void CChildView::Stop() {
-    if (playback_) playback_->StopCommand();
-}
-
-void CChildView::Play() {
-    if (playback_) playback_->playback().Play();
-}
-
-void CChildView::Pause() {
-    if (playback_) playback_->playback().Pause();
-}
-
-void CChildView::StepFrame() {
-    if (playback_) playback_->playback().Step();
-}
-
-void CChildView::Previous() {
-    if (playback_) playback_->playback().Previous();
-}
-
-void CChildView::Next() {
-    if (playback_) playback_->playback().Next();
-}
-
-void CChildView::FilterNormal() {
-    if (playback_) playback_->playlist().SetFilter(2);
-}
-
-void CChildView::FilterEvent() {
-    if (playback_) playback_->playlist().SetFilter(4);
-}
-
-void CChildView::FilterAll() {
-    if (playback_) playback_->playlist().SetFilter(127);
-}
-
-void CChildView::OpenFolder() {
-    if (playback_) playback_->playlist().OpenFolderCommand();
-}
-
-void CChildView::ExportGpx() {
-    if (!playback_ || !playlistPanel_) return;
-    GpxExportIo io;
-    io.selectedRecordings = [this] {
-        std::vector<std::filesystem::path> paths;
-        const PlaylistListView& rows = playlistPanel_->rows();
-        for (int row : rows.SelectedRows())
-            if (auto path = playback_->catalogue().GetPath(rows.RowName(row))) paths.push_back(std::move(*path));
-        return paths;
-    };
-    io.chooseTarget = [this](const std::filesystem::path& suggested) -> std::optional<std::filesystem::path> {
-        const QString start = QDir::home().filePath(QString::fromStdString(suggested.string()));
-        const QString chosen = QFileDialog::getSaveFileName(this, Text(ids::kStrMenuExportGpx).remove(QChar(0x2026)),
-                                                            start, QStringLiteral("GPX (*.gpx)"));
-        if (chosen.isEmpty()) return std::nullopt;
-        return std::filesystem::path(chosen.toStdString());
-    };
-    io.showError = [this](ids::StringId message, const std::string& reason) {
-        QString text = Text(message);
-        if (!reason.empty()) text += QStringLiteral(" (%1)").arg(QString::fromStdString(reason));
-        ShowMessageBox(text);
-    };
-    RunGpxExport(io);
-}
-
-void CChildView::OpenFiles() {
-    if (playback_) playback_->playlist().OpenFilesCommand();
-}
-
 // --- commands
 
 void CChildView::CloseProgram() { window()->close(); }
@@ -629,81 +517,9 @@ void CChildView::ToggleLargeMap() {
     }
 }
 
-// The maker's home page, in the user's browser.
-void CChildView::HomePage() { QDesktopServices::openUrl(QUrl(QStringLiteral("https://lkv20.example.com/"))); }
-
-void CChildView::CardDialog() {
-    if (!RemovableDriveExists()) return;
-    Stop();
-    UpdateCentringReference(false);
-    RunCardDialog(this, skin_);
-}
-
-void CChildView::Information() {
-    UpdateCentringReference(false);
-    ShowInformation(this, *skinSource_, language_);
-}
-
-void CChildView::CameraSettings() {
-    UpdateCentringReference(false);
-    RunCameraSettings(this, *skinSource_, language_, settingsMemory_);
-}
-
 void CChildView::AccidentReport() {
     if (!reportWorker_) reportWorker_ = std::make_unique<ReportWorker>();
     RunViewReport(*this, *reportWorker_);
-}
-
-void CChildView::CaptureMenu() {
-    if (!player()) {
-        ShowMessageBox(Text(ids::kStrNoRecordingOpen));
-        return;
-    }
-    QMenu menu(this);
-    QAction* capture = menu.addAction(Text(ids::kStrMenuSaveFrame));
-    QAction* print = menu.addAction(Text(ids::kStrMenuPrintFrame));
-    const QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen == capture) CaptureFrame();
-    if (chosen == print) PrintFrame();
-}
-
-void CChildView::HoldForTool() { Pause(); }
-
-FrameToolContext CChildView::FrameTools() {
-    FrameToolContext context;
-    context.parent = this;
-    context.language = language_;
-    context.grab = [this]() -> std::optional<GrabbedPicture> {
-        GrabbedPicture picture;
-        VideoState* const open = player();
-        if (!open || GrabCurrentFrame(open, picture) != kRenderOk) return std::nullopt;
-        return picture;
-    };
-    return context;
-}
-
-void CChildView::CaptureFrame() {
-    if (!player()) return;
-    HoldForTool();
-    lkv::CaptureFrame(FrameTools());
-}
-
-void CChildView::PrintFrame() {
-    HoldForTool();
-    if (!player()) return;
-    lkv::PrintFrame(FrameTools());
-}
-
-void CChildView::ResetVolume() {
-    if (playback_) playback_->playback().ResetVolume();
-}
-
-void CChildView::ResetRate() {
-    if (playback_) playback_->playback().ResetRate();
-}
-
-void CChildView::ResetBrightness() {
-    if (playback_) playback_->playback().ResetBrightness();
 }
 
 }  // namespace lkv

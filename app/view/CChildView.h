@@ -19,7 +19,7 @@
 #include "app/view/layout/MainSkinRects.h"
 #include "app/view/layout/MaximiseLayout.h"
 #include "app/view/playback/PlaybackController.h"
-#include "app/view/MainViewActions.h"
+#include "platform/messages/WindowMessage.h"
 #include "app/view/playback/PlayerKeyCommands.h"
 #include "map/MapBGDlg.h"
 #include "panels/playlist/PlaylistDlg.h"
@@ -27,14 +27,14 @@
 #include "player/Player.h"
 #include "skin/controls/SkinControlTable.h"
 #include "skin/store/ResStorage.h"
-#include "tools/capture/FrameTools.h"
-#include "tools/settings/CameraSettingsCommand.h"
 
 namespace lkv {
 
 class CSlideSon;
 class EngineStart;
 class ViewPlayback;
+class ViewTools;
+struct PlaybackWidgets;
 class MapBrowserProfile;
 class RubberBandWindow;
 class ReportWorker;
@@ -57,7 +57,7 @@ struct ViewStartup {
 
 enum class StartupResult { Running, Cancelled, Failed };
 
-class CChildView : public QWidget, public MainViewActions, public VideoWindowOwner, public FullScreenSwitch {
+class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwitch {
     Q_OBJECT
   public:
     CChildView(const ResourceModule* module, QWidget* frame);
@@ -92,53 +92,20 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     int FullScreenMonitorHeight() const override { return fullScreenMonitor_.height(); }
     void RevealControlPanel(QWidget* videoWindow) override;
 
-    // MainViewActions
-    LResult OpenFolderMessage(const WindowMessage& m) override;
-    LResult FilterMenuMessage(const WindowMessage& m) override;
-    LResult SortListMessage(const WindowMessage& m) override;
-    LResult ResetRenderersMessage(const WindowMessage& m) override;
-    LResult ReadErrorMessage(const WindowMessage& m) override;
-    LResult GraphSeekMessage(const WindowMessage& m) override;
-    LResult TogglePlayMessage(const WindowMessage& m) override;
-    LResult DropBeginMessage(const WindowMessage& m) override;
-    LResult DropItemMessage(const WindowMessage& m) override;
-    LResult DropEndMessage(const WindowMessage& m) override;
-    LResult MaximizeMessage(const WindowMessage& m) override;
-    LResult SliderMessage(const WindowMessage& m) override;
-    LResult PlayerKeyMessage(const WindowMessage& m) override;
-    LResult EdgeDragMessage(const WindowMessage& m) override;
-    LResult EdgeReleaseMessage(const WindowMessage& m) override;
-    void CloseProgram() override;
-    void ToggleMaximized() override;
-    void Minimize() override;
-    void ToggleSensorPanel() override;
-    void ShowPlaylist() override;
-    void Previous() override;
-    void Play() override;
-    void Pause() override;
-    void Stop() override;
-    void Next() override;
-    void StepFrame() override;
-    void CaptureMenu() override;
-    void ToggleMapPanel() override;
-    void HomePage() override;
-    void CardDialog() override;
-    void Information() override;
-    void CameraSettings() override;
-    void AccidentReport() override;
-    void ResetVolume() override;
-    void ResetRate() override;
-    void ResetBrightness() override;
-    void ToggleLargeMap() override;
-    void FilterNormal() override;
-    void FilterEvent() override;
-    void FilterAll() override;
-    void OpenFolder() override;
-    void OpenFiles() override;
-    void CaptureFrame() override;
-    void PrintFrame() override;
-    void ExportGpx() override;
-    void LeaveFullScreen() override { SetFullScreen(0, 0); }
+    // The view's own commands and messages; ViewDispatch.h routes the rest
+    // to playback, the playlist, the tools and the player keys.
+    void CloseProgram();
+    void ToggleMaximized();
+    void Minimize();
+    void ToggleSensorPanel();
+    void ShowPlaylist();
+    void ToggleMapPanel();
+    void ToggleLargeMap();
+    void AccidentReport();
+    void LeaveFullScreen() { SetFullScreen(0, 0); }
+    void TakeFocus() { setFocus(); }
+    LResult EdgeDragMessage(const WindowMessage& m);
+    LResult EdgeReleaseMessage(const WindowMessage& m);
 
     // FullScreenSwitch
     void ToggleFullScreen() override;
@@ -160,17 +127,14 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     StartupResult Fail(ids::StringId message, const ViewStartup& startup);
     void CreatePanels();
     void CreateMapHosts(const SettingsStore* settings);
+    PlaybackWidgets PlaybackWidgetsOf();
     void PlaceMainWindow(const ViewStartup& startup);
     void CreateControls();
     void ApplyDocking(const view::DockedPanels& docking);
     void DockPanel(CSlideSon* panel, const view::PanelDock& dock);
     void LeaveFullScreenWindow();
     void ShowMessageBox(const QString& text);
-    FrameToolContext FrameTools();
-    // Pauses a playing recording, as the pause command does.
-    void HoldForTool();
     QString Text(ids::StringId id) const;
-    PlaybackSlider SliderOf(const QObject* slider) const;
     std::function<QString(ids::StringId)> TipText() const;
     void UpdateCentringReference(bool atStart);
 
@@ -181,6 +145,7 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     bool engineStarted_ = false;
     std::unique_ptr<ViewPlayback> playback_;
     std::unique_ptr<PlayerKeyCommands> keys_;
+    std::unique_ptr<ViewTools> tools_;
 
     // Children and panels; Qt's parent ownership frees them.
     QPointer<MovieWndDlg> videoWindow_;
@@ -203,7 +168,6 @@ class CChildView : public QWidget, public MainViewActions, public VideoWindowOwn
     view::RubberBand rubberBand_;
     std::unique_ptr<RubberBandWindow> rubberBandWindow_;
     bool controlsBuilt_ = false;
-    SettingsFolderMemory settingsMemory_;
     std::shared_ptr<MapBrowserProfile> mapProfile_;
     std::unique_ptr<ReportWorker> reportWorker_;  // made at the first report
 };

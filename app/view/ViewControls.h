@@ -4,6 +4,7 @@
 #include <span>
 
 #include "app/view/layout/ControlPlacement.h"
+#include "platform/MessageIds.h"
 #include "skin/controls/SkinControlTable.h"
 
 namespace lkv::view {
@@ -22,8 +23,10 @@ inline constexpr int kSpeedText = 20047;
 inline constexpr int kUnitLabel = 20050;
 inline constexpr int kSecondUnitLabel = 20051;
 inline constexpr int kRateText = 20049;
-inline constexpr int kPauseButton = 20009;
-inline constexpr int kPlaylistButton = 20006;
+// The buttons are named by the commands they send.
+inline constexpr int kPlayButton = int(cmd::kPlay);
+inline constexpr int kPauseButton = int(cmd::kPause);
+inline constexpr int kPlaylistButton = int(cmd::kShowPlaylist);
 
 std::span<const ControlRow> MainViewRows();
 

@@ -9,12 +9,12 @@
 
 namespace lkv {
 
-ViewPlayback::ViewPlayback(CChildView& view)
+ViewPlayback::ViewPlayback(CChildView& view, PlaybackWidgets widgets)
     : view_(view),
       catalogue_(strings_, *this),
       recordings_(catalogue_),
       ports_(
-          view, [this] { playback_->OnTick(); }, [this] { playback_->OnKeepAlive(); }),
+          std::move(widgets), [this] { playback_->OnTick(); }, [this] { playback_->OnKeepAlive(); }),
       dialogs_(&view, [&view](ids::StringId id) { return view.UiText(id); }) {
     catalogue_.languageId = view.language();
     playlist_ = std::make_unique<PlaylistController>(
@@ -41,6 +41,11 @@ void ViewPlayback::StopCommand() {
     playlist_->SetLastSelectedPath(playback_->CurrentPath());
     playback_->Stop();
     playlist_->SetCurrentIndex(-1);
+}
+
+void ViewPlayback::OnSlider(const void* sender, WParam wParam) {
+    if (const auto slider = ports_.SliderOf(sender))
+        playback_->OnSlider(*slider, ScrollCode(wParam), ScrollPosition(wParam));
 }
 
 bool ViewPlayback::FullScreen() const { return video::FullScreenSlot(FullScreenState().load()).has_value(); }

@@ -16,6 +16,7 @@
 #include "app/view/ViewPlaybackPorts.h"
 #include "media/DataDirStruct.h"
 #include "panels/playlist/PlaylistDialogs.h"
+#include "platform/messages/WindowMessage.h"
 #include "skin/adapter/ModuleStringSource.h"
 
 namespace lkv {
@@ -24,12 +25,15 @@ class CChildView;
 
 class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, public UserMessages {
   public:
-    explicit ViewPlayback(CChildView& view);
+    ViewPlayback(CChildView& view, PlaybackWidgets widgets);
     ~ViewPlayback() override;
 
     DataDirStruct& catalogue() { return catalogue_; }
     PlaylistController& playlist() { return *playlist_; }
     PlaybackController& playback() { return *playback_; }
+    // WM_HSCROLL from one of the view's sliders (or the control panel's
+    // twin, which reports as the view's); others are not playback's.
+    void OnSlider(const void* sender, WParam wParam);
     // The engine's player of the open recording; null when none.
     VideoState* CurrentPlayer() const { return engine_.Find(playback_->state().player); }
 

@@ -3,8 +3,6 @@
 #include <QGuiApplication>
 
 #include "app/control/PlaybackControlDialog.h"
-#include "app/view/CChildView.h"
-#include "app/view/ViewControls.h"
 #include "map/MapBGDlg.h"
 #include "map/MapDlg.h"
 #include "map/MapScript.h"
@@ -17,72 +15,70 @@
 namespace lkv {
 namespace {
 
-using namespace view;
-
-// The view's slider and the control panel's twin of it.
-constexpr std::pair<int, int> kPosition{kPositionSlider, 23011}, kVolume{kVolumeSlider, 23012},
-    kRate{kRateSlider, 23013}, kBrightness{kBrightnessSlider, 23021};
-
-CSliderCtrlEx* Slider(QWidget* w) { return qobject_cast<CSliderCtrlEx*>(w); }
+void ForBoth(const PlaybackWidgets::Sliders& sliders, const std::function<void(CSliderCtrlEx&)>& apply) {
+    if (sliders.view) apply(*sliders.view);
+    if (sliders.panel) apply(*sliders.panel);
+}
 
 }  // namespace
 
-ViewPlaybackPorts::ViewPlaybackPorts(CChildView& view, std::function<void()> onTick, std::function<void()> onKeepAlive)
-    : view_(view) {
+ViewPlaybackPorts::ViewPlaybackPorts(PlaybackWidgets widgets, std::function<void()> onTick,
+                                     std::function<void()> onKeepAlive)
+    : w_(std::move(widgets)) {
     connect(&tick_, &QTimer::timeout, this, [onTick = std::move(onTick)] { onTick(); });
     connect(&keepAlive_, &QTimer::timeout, this, [onKeepAlive = std::move(onKeepAlive)] { onKeepAlive(); });
     // The portal names windows by their X11 id; elsewhere it gets none.
-    screenSaver_.SetWindowIdentifier([this] {
-        QWidget* frame = view_.window();
+    screenSaver_.SetWindowIdentifier([frame = w_.frame] {
         if (!frame || QGuiApplication::platformName() != QLatin1String("xcb")) return QString();
         return X11WindowIdentifier(frame->winId());
     });
 }
 
-namespace {
-
-void ForBoth(CChildView& view, std::pair<int, int> ids, const std::function<void(CSliderCtrlEx&)>& apply) {
-    if (CSliderCtrlEx* s = Slider(view.Control(ids.first))) apply(*s);
-    if (view.controlPanel())
-        if (CSliderCtrlEx* s = Slider(view.controlPanel()->Control(ids.second))) apply(*s);
+std::optional<PlaybackSlider> ViewPlaybackPorts::SliderOf(const void* sender) const {
+    if (!sender) return std::nullopt;
+    const std::pair<const PlaybackWidgets::Sliders&, PlaybackSlider> sliders[] = {
+        {w_.position, PlaybackSlider::kPosition},
+        {w_.volume, PlaybackSlider::kVolume},
+        {w_.rate, PlaybackSlider::kRate},
+        {w_.brightness, PlaybackSlider::kBrightness}};
+    for (const auto& [pair, slider] : sliders)
+        if (pair.view && sender == static_cast<const QObject*>(pair.view.data())) return slider;
+    return std::nullopt;
 }
 
-}  // namespace
-
 void ViewPlaybackPorts::SetPositionRange(int maximum) {
-    ForBoth(view_, kPosition, [maximum](CSliderCtrlEx& s) { s.SetRangeMax(maximum); });
+    ForBoth(w_.position, [maximum](CSliderCtrlEx& s) { s.SetRangeMax(maximum); });
 }
 
 void ViewPlaybackPorts::SetPositionSliders(int position) {
     // The thumb the user holds stays under the pointer.
-    ForBoth(view_, kPosition, [position](CSliderCtrlEx& s) {
+    ForBoth(w_.position, [position](CSliderCtrlEx& s) {
         if (!s.pressed()) s.SetPos(position);
     });
 }
 
 void ViewPlaybackPorts::SetVolumeSliders(int position) {
-    ForBoth(view_, kVolume, [position](CSliderCtrlEx& s) { s.SetPos(position); });
+    ForBoth(w_.volume, [position](CSliderCtrlEx& s) { s.SetPos(position); });
 }
 
 void ViewPlaybackPorts::SetRateSliders(int position) {
-    ForBoth(view_, kRate, [position](CSliderCtrlEx& s) { s.SetPos(position); });
+    ForBoth(w_.rate, [position](CSliderCtrlEx& s) { s.SetPos(position); });
 }
 
 void ViewPlaybackPorts::SetBrightnessSliders(int position) {
-    ForBoth(view_, kBrightness, [position](CSliderCtrlEx& s) { s.SetPos(position); });
+    ForBoth(w_.brightness, [position](CSliderCtrlEx& s) { s.SetPos(position); });
 }
 
 void ViewPlaybackPorts::SetSpeedText(std::string_view text) {
     const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    if (auto* s = qobject_cast<CStaticEx*>(view_.Control(kSpeedText))) s->SetText(shown);
-    if (view_.controlPanel())
-        if (auto* s = qobject_cast<CStaticEx*>(view_.controlPanel()->Control(23014))) s->SetText(shown);
+    if (w_.speedText) w_.speedText->SetText(shown);
+    if (w_.panelSpeedText) w_.panelSpeedText->SetText(shown);
 }
 
 void ViewPlaybackPorts::SetRateText(std::string_view text) {
     const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    if (auto* s = qobject_cast<CStaticEx*>(view_.Control(kRateText))) s->SetText(shown);
-    if (view_.controlPanel()) view_.controlPanel()->ShowRateText(shown);
+    if (w_.rateText) w_.rateText->SetText(shown);
+    if (w_.controlPanel) w_.controlPanel->ShowRateText(shown);
 }
 
 void ViewPlaybackPorts::ShowPlayingButtons(bool playing) {
@@ -90,35 +86,35 @@ void ViewPlaybackPorts::ShowPlayingButtons(bool playing) {
         if (play) play->setVisible(!playing);
         if (pause) pause->setVisible(playing);
     };
-    swap(view_.Control(20008), view_.Control(kPauseButton));
-    if (view_.controlPanel()) swap(view_.controlPanel()->Control(23004), view_.controlPanel()->Control(23005));
+    swap(w_.playButton, w_.pauseButton);
+    swap(w_.panelPlayButton, w_.panelPauseButton);
 }
 
 void ViewPlaybackPorts::ResetGraph() {
-    if (view_.sensorPanel()) view_.sensorPanel()->ResetTrace();
+    if (w_.sensorPanel) w_.sensorPanel->ResetTrace();
 }
 
 void ViewPlaybackPorts::AddGraphSample(const GSensorSample& sample) {
-    if (SensorDlg* sensor = view_.sensorPanel(); sensor && sensor->graph()) sensor->AddSample(sample);
+    if (w_.sensorPanel && w_.sensorPanel->graph()) w_.sensorPanel->AddSample(sample);
 }
 
 void ViewPlaybackPorts::SetGraphCursor(int percent) {
-    if (view_.sensorPanel()) view_.sensorPanel()->ShowCursor(percent);
+    if (w_.sensorPanel) w_.sensorPanel->ShowCursor(percent);
 }
 
 void ViewPlaybackPorts::SetGraphReadouts(float x, float y, float z) {
-    if (view_.sensorPanel()) view_.sensorPanel()->ShowReadouts(x, y, z);
+    if (w_.sensorPanel) w_.sensorPanel->ShowReadouts(x, y, z);
 }
 
 MapDlg* ViewPlaybackPorts::Host(MapHost host) const {
-    if (host == MapHost::kDocked) return view_.mapPanel() ? view_.mapPanel()->host() : nullptr;
-    return view_.bigMapPanel() ? view_.bigMapPanel()->host() : nullptr;
+    const QPointer<MapFrameBase>& frame = host == MapHost::kDocked ? w_.mapPanel : w_.bigMapPanel;
+    return frame ? frame->host() : nullptr;
 }
 
 void ViewPlaybackPorts::SetMapFixCount(MapHost host, int count) {
     if (MapDlg* map = Host(host)) {
         map->SetFixCount(count);
-        if (CSliderCtrlEx* s = Slider(view_.Control(kPositionSlider))) map->SetSliderMaximum(s->rangeMax());
+        if (w_.position.view) map->SetSliderMaximum(w_.position.view->rangeMax());
         map->ForgetDelivery();
     }
 }
@@ -145,11 +141,15 @@ void ViewPlaybackPorts::ShowMapNotice(MapHost host, bool show) {
 void ViewPlaybackPorts::ShowMessage(ids::StringId id) {
     // Written before the box waits for its answer.
     DebugLine("message box " + std::to_string(id));
-    view_.ShowStringMessage(id);
+    if (w_.showMessage) w_.showMessage(id);
 }
 
-void ViewPlaybackPorts::LeaveFullScreen() { view_.SetFullScreen(0, 0); }
+void ViewPlaybackPorts::LeaveFullScreen() {
+    if (w_.leaveFullScreen) w_.leaveFullScreen();
+}
 
-void ViewPlaybackPorts::TakeFocus() { view_.setFocus(); }
+void ViewPlaybackPorts::TakeFocus() {
+    if (w_.takeFocus) w_.takeFocus();
+}
 
 }  // namespace lkv

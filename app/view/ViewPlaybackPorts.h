@@ -4,21 +4,54 @@
 // hosts, message boxes), its two timers and the screen saver.
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
+#include <optional>
 
+#include "app/view/playback/PlaybackController.h"
 #include "app/view/playback/PlaybackPorts.h"
 #include "platform/screensaver/ScreenSaverControl.h"
 
 namespace lkv {
 
-class CChildView;
+class CSliderCtrlEx;
+class CStaticEx;
+class MapFrameBase;
+class MapDlg;
+class PlaybackControlDialog;
+class SensorDlg;
+
+// The widgets playback drives, borrowed from the main view: each slider on
+// the view and its twin on the control panel, the read-outs, the play and
+// pause buttons, the G-sensor panel and the two map panels. Any may be
+// missing; what is missing is not shown.
+struct PlaybackWidgets {
+    struct Sliders {
+        QPointer<CSliderCtrlEx> view;
+        QPointer<CSliderCtrlEx> panel;
+    };
+    Sliders position, volume, rate, brightness;
+    QPointer<CStaticEx> speedText, panelSpeedText, rateText;
+    QPointer<QWidget> playButton, pauseButton, panelPlayButton, panelPauseButton;
+    QPointer<PlaybackControlDialog> controlPanel;  // its rate text
+    QPointer<SensorDlg> sensorPanel;
+    QPointer<MapFrameBase> mapPanel, bigMapPanel;
+    QPointer<QWidget> frame;  // the screen saver names this window
+    std::function<void(ids::StringId)> showMessage;
+    std::function<void()> leaveFullScreen;
+    std::function<void()> takeFocus;
+};
 
 class ViewPlaybackPorts final : public QObject, public PlaybackDisplays, public PlaybackTimers, public ScreenSaver {
   public:
     // onTick and onKeepAlive run when the timers fire.
-    ViewPlaybackPorts(CChildView& view, std::function<void()> onTick, std::function<void()> onKeepAlive);
+    ViewPlaybackPorts(PlaybackWidgets widgets, std::function<void()> onTick, std::function<void()> onKeepAlive);
+
+    // Which of playback's sliders sender is; none for any other sender.
+    std::optional<PlaybackSlider> SliderOf(const void* sender) const;
 
     // PlaybackDisplays
     void SetPositionRange(int maximum) override;
@@ -55,9 +88,9 @@ class ViewPlaybackPorts final : public QObject, public PlaybackDisplays, public 
     bool Inhibit(bool on) override { return screenSaver_.Inhibit(on); }
 
   private:
-    class MapDlg* Host(MapHost host) const;
+    MapDlg* Host(MapHost host) const;
 
-    CChildView& view_;
+    PlaybackWidgets w_;
     QTimer tick_;
     QTimer keepAlive_;
     ScreenSaverControl screenSaver_;

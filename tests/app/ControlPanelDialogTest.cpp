@@ -14,7 +14,7 @@
 #include "skin/adapter/StoreSkinSource.h"
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/store/ResStorage.h"
-#include "tests/app/RecordingView.h"
+#include "app/control/ControlPanelTable.h"
 #include "tests/support/MessageProbe.h"
 
 namespace lkv {
@@ -42,10 +42,17 @@ class ControlPanelDialogTest : public ::testing::Test {
     static inline std::optional<ResourceModule>* module = nullptr;
     ResStorage skin{module ? &**module : nullptr};
     StoreSkinSource source{skin};
-    test::RecordingView owner;
     test::MessageProbe view;
     QObject viewPosition, viewVolume, viewRate, viewBrightness;
-    PlaybackControlDialog panel{owner, &view};
+    PlaybackControlDialog panel{&view};
+
+    // The commands the panel sent the view, in order.
+    std::vector<WParam> CommandsSent() const {
+        std::vector<WParam> commands;
+        for (const auto& received : view.received)
+            if (received.message.number == msg::WM_COMMAND) commands.push_back(received.message.wParam);
+        return commands;
+    }
 };
 
 TEST_F(ControlPanelDialogTest, BuiltCentredAtTheBottomOfThePrimaryScreen) {
@@ -89,25 +96,24 @@ TEST_F(ControlPanelDialogTest, SlidersReportAsTheMainViewsOwnWithTheWholePositio
     }
 }
 
-TEST_F(ControlPanelDialogTest, ButtonsCallTheMainViewAndRestartTheHideTimer) {
-    const std::pair<int, const char*> buttons[] = {
-        {23003, "Previous"},       {23004, "Play"},
-        {23005, "Pause"},          {23006, "Stop"},
-        {23007, "StepFrame"},      {23008, "Next"},
-        {23009, "CaptureMenu"},    {23018, "ResetVolume"},
-        {23019, "ResetRate"},      {23020, "ResetBrightness"},
-        {23023, "AccidentReport"},
+TEST_F(ControlPanelDialogTest, ButtonsSendTheMainViewItsCommandsAndRestartTheHideTimer) {
+    // The view's command numbers, written out from the program's tables.
+    const std::pair<int, WParam> buttons[] = {
+        {23003, 20007}, {23004, 20008}, {23005, 20009}, {23006, 20010}, {23007, 20012}, {23008, 20011},
+        {23009, 20013}, {23018, 20026}, {23019, 20027}, {23020, 20028}, {23023, 20025},
     };
-    for (const auto& [id, operation] : buttons) {
-        owner.calls.clear();
+    for (const auto& [id, command] : buttons) {
+        view.received.clear();
+        panel.HideTick(0);  // stops the timer: the cursor is far above the band
         SendMessage(&panel, {msg::WM_COMMAND, WParam(id), 0});
-        EXPECT_EQ(owner.calls, std::vector<std::string>{operation}) << id;
-        EXPECT_TRUE(panel.hideTimerActive());
+        EXPECT_EQ(CommandsSent(), std::vector<WParam>{command}) << id;
+        EXPECT_TRUE(panel.hideTimerActive()) << id;
         EXPECT_EQ(panel.hideTimerInterval(), 5000);
     }
-    owner.calls.clear();
+    view.received.clear();
     SendMessage(&panel, {msg::WM_COMMAND, WParam(23010), 0});
-    EXPECT_TRUE(owner.calls.empty());
+    SendMessage(&panel, {msg::WM_COMMAND, WParam(20008), 0});  // the view's own number means nothing here
+    EXPECT_TRUE(view.received.empty());
 }
 
 TEST_F(ControlPanelDialogTest, PlayerKeysGoToTheMainView) {
@@ -120,7 +126,7 @@ TEST_F(ControlPanelDialogTest, PlayerKeysGoToTheMainView) {
     for (const WindowMessage& m : mainView.Messages())
         if (m.number == msg::WM_VIEW_PLAYER_KEY) keys.push_back(m.wParam);
     EXPECT_EQ(keys, (std::vector<WParam>{2, 1, 4, 3}));
-    EXPECT_TRUE(owner.calls.empty());
+    EXPECT_TRUE(CommandsSent().empty());
 }
 
 TEST_F(ControlPanelDialogTest, HidesAtATickOnlyWithTheCursorAboveTheBottomBand) {

@@ -1,73 +1,125 @@
 #pragma once
-// A main view that records which of its operations ran, for tests of what
-// reaches the main view.
+// Route targets that record which operation ran, for tests of what reaches
+// the main view: the view's own operations, playback, the playlist, the
+// tools and the player keys, all written to one list.
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/view/MainViewActions.h"
+#include "panels/playlist/PlaylistPorts.h"
+#include "platform/messages/WindowMessage.h"
 
 namespace lkv::test {
 
-class RecordingView : public MainViewActions {
-  public:
-    std::vector<std::string> calls;
+using Calls = std::vector<std::string>;
 
-#define LKV_MESSAGE(name)                         \
-    LResult name(const WindowMessage&) override { \
-        calls.push_back(#name);                   \
-        return 7;                                 \
+#define LKV_RECORD(name) \
+    void name() { calls.push_back(prefix + #name); }
+
+struct RecordingOwnView {
+    Calls& calls;
+    std::string prefix = "view.";
+    LKV_RECORD(CloseProgram)
+    LKV_RECORD(ToggleMaximized)
+    LKV_RECORD(Minimize)
+    LKV_RECORD(ToggleSensorPanel)
+    LKV_RECORD(ShowPlaylist)
+    LKV_RECORD(ToggleMapPanel)
+    LKV_RECORD(ToggleLargeMap)
+    LKV_RECORD(AccidentReport)
+    LKV_RECORD(TakeFocus)
+    LResult EdgeDragMessage(const WindowMessage&) {
+        calls.push_back(prefix + "EdgeDragMessage");
+        return 7;
     }
-#define LKV_COMMAND(name) \
-    void name() override { calls.push_back(#name); }
-    LKV_MESSAGE(OpenFolderMessage)
-    LKV_MESSAGE(FilterMenuMessage)
-    LKV_MESSAGE(SortListMessage)
-    LKV_MESSAGE(ResetRenderersMessage)
-    LKV_MESSAGE(ReadErrorMessage)
-    LKV_MESSAGE(GraphSeekMessage)
-    LKV_MESSAGE(TogglePlayMessage)
-    LKV_MESSAGE(DropBeginMessage)
-    LKV_MESSAGE(DropItemMessage)
-    LKV_MESSAGE(DropEndMessage)
-    LKV_MESSAGE(MaximizeMessage)
-    LKV_MESSAGE(SliderMessage)
-    LKV_MESSAGE(PlayerKeyMessage)
-    LKV_MESSAGE(EdgeDragMessage)
-    LKV_MESSAGE(EdgeReleaseMessage)
-    LKV_COMMAND(CloseProgram)
-    LKV_COMMAND(ToggleMaximized)
-    LKV_COMMAND(Minimize)
-    LKV_COMMAND(ToggleSensorPanel)
-    LKV_COMMAND(ShowPlaylist)
-    LKV_COMMAND(Previous)
-    LKV_COMMAND(Play)
-    LKV_COMMAND(Pause)
-    LKV_COMMAND(Stop)
-    LKV_COMMAND(Next)
-    LKV_COMMAND(StepFrame)
-    LKV_COMMAND(CaptureMenu)
-    LKV_COMMAND(ToggleMapPanel)
-    LKV_COMMAND(HomePage)
-    LKV_COMMAND(CardDialog)
-    LKV_COMMAND(Information)
-    LKV_COMMAND(CameraSettings)
-    LKV_COMMAND(AccidentReport)
-    LKV_COMMAND(ResetVolume)
-    LKV_COMMAND(ResetRate)
-    LKV_COMMAND(ResetBrightness)
-    LKV_COMMAND(ToggleLargeMap)
-    LKV_COMMAND(FilterNormal)
-    LKV_COMMAND(FilterEvent)
-    LKV_COMMAND(FilterAll)
-    LKV_COMMAND(OpenFolder)
-    LKV_COMMAND(OpenFiles)
-    LKV_COMMAND(CaptureFrame)
-    LKV_COMMAND(PrintFrame)
-    LKV_COMMAND(ExportGpx)
-    LKV_COMMAND(LeaveFullScreen)
-#undef LKV_MESSAGE
-#undef LKV_COMMAND
+    LResult EdgeReleaseMessage(const WindowMessage&) {
+        calls.push_back(prefix + "EdgeReleaseMessage");
+        return 7;
+    }
+};
+
+struct RecordingPlayback {
+    Calls& calls;
+    std::string prefix = "playback.";
+    LKV_RECORD(Previous)
+    LKV_RECORD(Play)
+    LKV_RECORD(Pause)
+    LKV_RECORD(Stop)
+    LKV_RECORD(Next)
+    LKV_RECORD(Step)
+    LKV_RECORD(TogglePlay)
+    LKV_RECORD(ResetVolume)
+    LKV_RECORD(ResetRate)
+    LKV_RECORD(ResetBrightness)
+    LKV_RECORD(OnResetRenderers)
+    void OnReadError(std::uintptr_t wParam, std::intptr_t lParam) {
+        calls.push_back(prefix + "OnReadError " + std::to_string(wParam) + " " + std::to_string(lParam));
+    }
+    void OnGraphSeek(int value) { calls.push_back(prefix + "OnGraphSeek " + std::to_string(value)); }
+};
+
+struct RecordingPlaylist {
+    Calls& calls;
+    std::string prefix = "playlist.";
+    LKV_RECORD(OpenFolderCommand)
+    LKV_RECORD(OpenFilesCommand)
+    LKV_RECORD(DropBegin)
+    LKV_RECORD(DropEnd)
+    void OpenFolderPath(const std::filesystem::path& folder) {
+        calls.push_back(prefix + "OpenFolderPath " + folder.string());
+    }
+    void DropItem(const std::filesystem::path& path, bool isFolder) {
+        calls.push_back(prefix + "DropItem " + path.string() + (isFolder ? " folder" : " file"));
+    }
+    void FilterMenu(ScreenPoint at) {
+        calls.push_back(prefix + "FilterMenu " + std::to_string(at.x) + "," + std::to_string(at.y));
+    }
+    void Sort(int x, int y) { calls.push_back(prefix + "Sort " + std::to_string(x) + "," + std::to_string(y)); }
+    void SetFilter(std::uint32_t mask) { calls.push_back(prefix + "SetFilter " + std::to_string(mask)); }
+};
+
+struct RecordingPlaying {
+    Calls& calls;
+    RecordingPlayback playback_{calls};
+    RecordingPlaylist playlist_{calls};
+    RecordingPlayback& playback() { return playback_; }
+    RecordingPlaylist& playlist() { return playlist_; }
+    void StopCommand() { calls.push_back("playing.StopCommand"); }
+    void OnSlider(const void* sender, WParam wParam) {
+        calls.push_back("playing.OnSlider " + std::to_string(reinterpret_cast<std::uintptr_t>(sender)) + " " +
+                        std::to_string(wParam));
+    }
+};
+
+struct RecordingTools {
+    Calls& calls;
+    std::string prefix = "tools.";
+    LKV_RECORD(CaptureMenu)
+    LKV_RECORD(CaptureFrame)
+    LKV_RECORD(PrintFrame)
+    LKV_RECORD(HomePage)
+    LKV_RECORD(CardDialog)
+    LKV_RECORD(Information)
+    LKV_RECORD(CameraSettings)
+    LKV_RECORD(ExportGpx)
+};
+
+struct RecordingKeys {
+    Calls& calls;
+    void OnKeyMessage(std::uintptr_t wParam) { calls.push_back("keys.OnKeyMessage " + std::to_string(wParam)); }
+};
+
+#undef LKV_RECORD
+
+// The targets ViewDispatch.h routes into.
+struct RecordingTargets {
+    Calls calls;
+    RecordingOwnView view{calls};
+    RecordingPlaying playing{calls};
+    RecordingTools tools{calls};
+    RecordingKeys keys{calls};
 };
 
 }  // namespace lkv::test

@@ -44,7 +44,9 @@ void RunViewReport(CChildView& view, ReportWorker& worker) {
     steps.hasRecording = [&view] { return view.player() != nullptr; };
     steps.showNoRecording = [&view] { view.ShowStringMessage(ids::kStrReportNoRecording); };
     steps.leaveFullScreen = [&view] { view.LeaveFullScreen(); };
-    steps.pause = [&view] { view.Pause(); };
+    steps.pause = [&view] {
+        if (ViewPlayback* playing = view.playing()) playing->playback().Pause();
+    };
     steps.capture = [&view, window] {
         // Leaving full screen posts the layout and the panels' showing.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,0 +1,61 @@
+#pragma once
+// The main view's tool commands: saving and printing the picture, the card
+// dialog, the information and camera settings dialogs, the maker's home page
+// and the GPX export of the selected rows. Each tool pauses or stops playback
+// as it needs and opens over the view.
+
+#include <QString>
+
+#include <functional>
+
+#include "platform/LanguageIds.h"
+#include "platform/StringIds.h"
+#include "tools/capture/FrameTools.h"
+#include "tools/settings/CameraSettingsCommand.h"
+
+class QWidget;
+
+namespace lkv {
+
+class PlaylistDlg;
+class ResStorage;
+class SkinSource;
+class ViewPlayback;
+
+// What the tools drive; everything is borrowed from the view and outlives them.
+struct ViewToolWidgets {
+    QWidget* view = nullptr;  // the parent of every dialog and menu
+    PlaylistDlg* playlistPanel = nullptr;
+    const ResStorage* skin = nullptr;
+    const SkinSource* skinSource = nullptr;
+    LanguageId language = kLangEnglish;
+    ViewPlayback* playing = nullptr;
+    std::function<void(const QString&)> showMessage;
+    // Centres the next dialog over the view and its visible panels.
+    std::function<void()> centreDialogs;
+};
+
+class ViewTools {
+  public:
+    explicit ViewTools(ViewToolWidgets widgets) : w_(std::move(widgets)) {}
+
+    void CaptureMenu();     // 20013: save or print the picture
+    void CaptureFrame();    // 32779
+    void PrintFrame();      // 32780
+    void CardDialog();      // 20022
+    void Information();     // 20023
+    void CameraSettings();  // 20024
+    void HomePage();        // 20021
+    void ExportGpx();       // 32781
+
+  private:
+    bool HasPlayer() const;
+    void Pause();
+    FrameToolContext FrameTools() const;
+    QString Text(ids::StringId id) const;
+
+    ViewToolWidgets w_;
+    SettingsFolderMemory settingsMemory_;
+};
+
+}  // namespace lkv
