@@ -54,6 +54,29 @@ TEST(ReportShot, WindowAndBandBelowStretchedFromTheWidgets) {
     EXPECT_EQ(At(shot, 150, 490), 0u) << "below the panel, nothing of ours";
 }
 
+// The video area comes from the recording's own picture, scaled once in its
+// shape, not from what the video window last painted.
+TEST(ReportShot, VideoAreaIsDrawnFromTheRecordingsPictureInItsShape) {
+    const auto window = Filled(Qt::red, QRect(100, 50, 1000, 698));
+    QWidget* video = Filled(Qt::green, QRect(10, 40, 760, 570), window.get()).release();
+    video->show();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QImage native(1280, 720, QImage::Format_RGB32);
+    native.fill(Qt::blue);
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 640; ++x) native.setPixel(x, y, qRgb(255, 255, 255));
+    const ShotVideo shotVideo{QRect(10, 40, 760, 570), native};
+    const QImage shot = RenderReportShot(window.get(), {}, &shotVideo);
+    ASSERT_EQ(shot.size(), QSize(670, 495));
+    // The area: x 6.7..515.9, y 22.4..342; the 16:9 picture 509 wide, 286 high, centred.
+    EXPECT_EQ(At(shot, 150, 183), qRgb(255, 255, 255) & 0xffffff) << "the picture's left half";
+    EXPECT_EQ(At(shot, 400, 183), qRgb(0, 0, 255) & 0xffffff) << "its right half";
+    EXPECT_EQ(At(shot, 260, 30), 0u) << "the bar above the 16:9 picture";
+    EXPECT_EQ(At(shot, 260, 335), 0u) << "the bar below it";
+    EXPECT_EQ(At(shot, 600, 100), qRgb(255, 0, 0) & 0xffffff) << "the rest of the window";
+}
+
 TEST(ReportShot, FollowsTheWindowsSize) {
     const auto window = Filled(Qt::red, QRect(0, 0, 1600, 900));
     window->show();

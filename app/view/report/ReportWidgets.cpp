@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QQuickWidget>
 
+#include <cmath>
 #include <utility>
 
 #include "app/view/report/ReportCommand.h"
@@ -58,7 +59,7 @@ void WaitForScenes(std::span<QWidget* const> panels, std::chrono::milliseconds l
     }
 }
 
-QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels) {
+QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels, const ShotVideo* video) {
     const QRect area(window->geometry().topLeft(), QSize(window->width(), window->height() + kBandBelow));
     QImage shot(area.size(), QImage::Format_RGB32);
     shot.fill(Qt::black);
@@ -73,7 +74,22 @@ QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels) {
             PaintScenes(painter, panel, at);
         }
     }
-    return shot.scaled(kReportShotWidth, kReportShotHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage cell = shot.scaled(kReportShotWidth, kReportShotHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (video && !video->picture.isNull() && !video->area.isEmpty()) {
+        const double sx = double(kReportShotWidth) / shot.width();
+        const double sy = double(kReportShotHeight) / shot.height();
+        const QRect area(QPoint(int(std::lround(video->area.left() * sx)), int(std::lround(video->area.top() * sy))),
+                         QPoint(int(std::lround((video->area.right() + 1) * sx)) - 1,
+                                int(std::lround((video->area.bottom() + 1) * sy)) - 1));
+        // Smooth scaling averages the pixels it leaves out when shrinking.
+        const QImage picture = video->picture.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&cell);
+        painter.fillRect(area, Qt::black);
+        painter.drawImage(area.topLeft() + QPoint((area.width() - picture.width()) / 2,
+                                                  (area.height() - picture.height()) / 2),
+                          picture);
+    }
+    return cell;
 }
 
 std::optional<std::filesystem::path> ChooseReportTarget(QWidget* parent) {
