@@ -258,7 +258,7 @@ TEST_F(PlaybackTest, PausedSeekShowsThePictureAtTheTarget) {
         // The grab is at the recording's own size.
         const std::vector<std::uint8_t> reference = ReferenceFrame(file, c.picture, 320, 240);
         ASSERT_FALSE(reference.empty());
-        EXPECT_GE(Psnr(shown, reference), 40.0);
+        EXPECT_GE(Psnr(shown, reference), 45.0);
         EXPECT_NEAR(GetPlayerStats(player_).displayedPts, c.picture, kFrame / 4);
     }
 }
