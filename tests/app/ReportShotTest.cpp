@@ -69,11 +69,15 @@ TEST(ReportShot, VideoAreaIsDrawnFromTheRecordingsPictureInItsShape) {
     const ShotVideo shotVideo{QRect(10, 40, 760, 570), native};
     const QImage shot = RenderReportShot(window.get(), {}, &shotVideo);
     ASSERT_EQ(shot.size(), QSize(670, 495));
-    // The area: x 6.7..515.9, y 22.4..342; the 16:9 picture 509 wide, 286 high, centred.
+    // In the window the 16:9 picture is 760 x 427 at y 111..538 (bars of 71
+    // above and below); in the cell, stretched as the whole shot is
+    // (x 0.67, y 0.5606): x 7..516, y 62..302.
     EXPECT_EQ(At(shot, 150, 183), qRgb(255, 255, 255) & 0xffffff) << "the picture's left half";
     EXPECT_EQ(At(shot, 400, 183), qRgb(0, 0, 255) & 0xffffff) << "its right half";
-    EXPECT_EQ(At(shot, 260, 30), 0u) << "the bar above the 16:9 picture";
-    EXPECT_EQ(At(shot, 260, 335), 0u) << "the bar below it";
+    EXPECT_EQ(At(shot, 400, 66), qRgb(0, 0, 255) & 0xffffff) << "the picture's top";
+    EXPECT_EQ(At(shot, 400, 298), qRgb(0, 0, 255) & 0xffffff) << "its bottom";
+    EXPECT_EQ(At(shot, 260, 40), 0u) << "the bar above the 16:9 picture";
+    EXPECT_EQ(At(shot, 260, 325), 0u) << "the bar below it";
     EXPECT_EQ(At(shot, 600, 100), qRgb(255, 0, 0) & 0xffffff) << "the rest of the window";
 }
 

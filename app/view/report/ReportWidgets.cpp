@@ -76,18 +76,30 @@ QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels, const
     }
     QImage cell = shot.scaled(kReportShotWidth, kReportShotHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (video && !video->picture.isNull() && !video->area.isEmpty()) {
+        // Where the window shows the picture (its shape inside the video
+        // area), then that rectangle in the cell, which is stretched unevenly.
+        const QSize shape = video->picture.size();
+        const QSize area = video->area.size();
+        QRect shown(video->area.topLeft(), area);
+        if (qint64(area.width()) * shape.height() > qint64(area.height()) * shape.width()) {
+            const int w = int(qint64(area.height()) * shape.width() / shape.height());
+            shown = QRect(video->area.left() + (area.width() - w) / 2, video->area.top(), w, area.height());
+        } else {
+            const int h = int(qint64(area.width()) * shape.height() / shape.width());
+            shown = QRect(video->area.left(), video->area.top() + (area.height() - h) / 2, area.width(), h);
+        }
         const double sx = double(kReportShotWidth) / shot.width();
         const double sy = double(kReportShotHeight) / shot.height();
-        const QRect area(QPoint(int(std::lround(video->area.left() * sx)), int(std::lround(video->area.top() * sy))),
-                         QPoint(int(std::lround((video->area.right() + 1) * sx)) - 1,
-                                int(std::lround((video->area.bottom() + 1) * sy)) - 1));
+        const auto inCell = [&](const QRect& r) {
+            return QRect(QPoint(int(std::lround(r.left() * sx)), int(std::lround(r.top() * sy))),
+                         QPoint(int(std::lround((r.right() + 1) * sx)) - 1, int(std::lround((r.bottom() + 1) * sy)) - 1));
+        };
+        const QRect target = inCell(shown);
         // Smooth scaling averages the pixels it leaves out when shrinking.
-        const QImage picture = video->picture.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage picture = video->picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QPainter painter(&cell);
-        painter.fillRect(area, Qt::black);
-        painter.drawImage(area.topLeft() + QPoint((area.width() - picture.width()) / 2,
-                                                  (area.height() - picture.height()) / 2),
-                          picture);
+        painter.fillRect(inCell(video->area), Qt::black);
+        painter.drawImage(target.topLeft(), picture);
     }
     return cell;
 }
