@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "player/EngineState.h"
+
 namespace lkv::engine {
+
+QImage::Format SurfaceImageFormat() {
+    return State().surfaceFormat == SurfaceFormat::kBgra32 ? QImage::Format_ARGB32 : QImage::Format_RGB16;
+}
 
 QSize DisplayShape(const AVFrame& frame, QRect region) {
     const AVRational aspect = frame.sample_aspect_ratio;

@@ -10,6 +10,9 @@
 
 namespace lkv::engine {
 
+// The image format of the engine's surface (32-bit or 16-bit RGB).
+QImage::Format SurfaceImageFormat();
+
 // The shape a region of the picture is seen with: its size with the sample
 // aspect ratio applied to the width (pixels that are not square).
 QSize DisplayShape(const AVFrame& frame, QRect region);

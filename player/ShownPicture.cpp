@@ -13,10 +13,6 @@ namespace engine {
 
 namespace {
 
-QImage::Format SurfaceImageFormat() {
-    return State().surfaceFormat == SurfaceFormat::kBgra32 ? QImage::Format_ARGB32 : QImage::Format_RGB16;
-}
-
 // A reference to the shown decoded picture and the zoom; false before one.
 bool CopyShown(const VideoState& vs, AVFrame& copy, PictureZoom& zoom) {
     std::lock_guard guard(vs.viewLock);

@@ -93,10 +93,6 @@ bool SettleOnTarget(VideoState& vs, const AVFrame* frame, std::int64_t pts, bool
     return true;
 }
 
-QImage::Format SurfaceImageFormat() {
-    return State().surfaceFormat == SurfaceFormat::kBgra32 ? QImage::Format_ARGB32 : QImage::Format_RGB16;
-}
-
 // An image of the size and the surface's format that nothing else holds: the
 // renderer keeps at most its two surfaces and the picture on screen.
 QImage& WritablePicture(VideoState& vs, QSize size) {
