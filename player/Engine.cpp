@@ -68,7 +68,10 @@ std::shared_ptr<IRenderable> CreateRenderer(int slot, const char* traceInit, con
     if (hr < 0) return nullptr;
     // Pictures keep the recording's shape, bordered in black.
     renderer->SetStretch(false);
-    renderer->SetOutputChangedListener([] { PushEvent(kOutputChangedEvent, nullptr); });
+    // A window dragged larger resizes many times a second: one redraw waits at a time.
+    renderer->SetOutputChangedListener([] {
+        if (!State().outputChangeQueued.exchange(1)) PushEvent(kOutputChangedEvent, nullptr);
+    });
     return renderer;
 }
 
@@ -126,6 +129,7 @@ int EngineEventLoop(void*) {
         }
         std::lock_guard guard(s.playersLock);
         if (event->number == kOutputChangedEvent) {
+            s.outputChangeQueued = 0;
             for (VideoState* player : s.players) RedrawShownPicture(*player);
             continue;
         }
@@ -188,6 +192,7 @@ bool InitEngine(QWidget* window0, QWidget* window1, RendererFactory factory) {
     s.windows = {window0, window1};
     s.factory = std::move(factory);
     s.recoveryCountdown = 0;
+    s.outputChangeQueued = 0;
     s.recovering = false;
     s.rendererSuspended[0] = s.rendererSuspended[1] = 0;
     s.endFlags[0] = s.endFlags[1] = 1;

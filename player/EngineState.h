@@ -71,6 +71,7 @@ struct EngineState {
     std::atomic<int> volume{50};
     std::atomic<int> savedVolume{50};
     std::atomic<int> recoveryCountdown{0};  // event loop counts down, the recovery sets it
+    std::atomic<int> outputChangeQueued{0};  // one kOutputChangedEvent at a time
     std::atomic<std::uint32_t> fullScreenState{0xFFFF0000u};
     std::atomic<bool> started{false};
     std::atomic<std::intptr_t> lastIdentity{0};  // of the last opened player
