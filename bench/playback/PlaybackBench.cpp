@@ -206,8 +206,28 @@ struct Peer {
     std::vector<std::string> argv;
 };
 
-std::vector<Peer> Peers(const std::string& f, const char* self, double seconds) {
+// mpv tells its dropped pictures (by the output and by the decoder) through a
+// script of its own, as "-1 DROPS" on its standard output when the file ends.
+std::filesystem::path MpvDropsScript() {
+    const auto script = std::filesystem::temp_directory_path() / ("lkv-bench-drops-" + std::to_string(getpid()) + ".lua");
+    if (FILE* out = std::fopen(script.c_str(), "w")) {
+        std::fputs("local vo, dec = 0, 0\n"
+                   "mp.add_periodic_timer(0.25, function()\n"
+                   "  vo = mp.get_property_number('frame-drop-count', vo) or vo\n"
+                   "  dec = mp.get_property_number('decoder-frame-drop-count', dec) or dec\n"
+                   "end)\n"
+                   "mp.register_event('end-file', function()\n"
+                   "  io.stdout:write(string.format('-1 %d\\n', vo + dec)) io.stdout:flush()\n"
+                   "end)\n",
+                   out);
+        std::fclose(out);
+    }
+    return script;
+}
+
+std::vector<Peer> Peers(const std::string& f, const char* self, double seconds, const std::string& dropsScript) {
     const std::string limit = std::to_string(int(seconds * 1.5) + 5);
+    const std::string script = "--script=" + dropsScript;
     return {
         {"floor", {"ffmpeg", "-nostdin", "-loglevel", "error", "-i", f, "-vf", kFitted, "-f", "null", "-"}},
         // The same work read at the recording's own pace, as a player must:
@@ -219,16 +239,18 @@ std::vector<Peer> Peers(const std::string& f, const char* self, double seconds) 
         {"engine-fs", {self, "--engine", f, limit, "1920", "1080"}},
         {"mpv-fs",
          {"mpv", "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--fs", "--geometry=1920x1080+0+0",
-          "--really-quiet", f}},
+          "--really-quiet", script, f}},
         {"ffplay", {"ffplay", "-loglevel", "error", "-autoexit", "-x", "760", "-y", "570", f}},
         {"mpv",
-         {"mpv", "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--geometry=760x570", "--really-quiet", f}},
+         {"mpv", "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--geometry=760x570", "--really-quiet", script,
+          f}},
     };
 }
 
 void CompareOne(const char* label, const std::filesystem::path& file, const char* self, int runs, double seconds) {
     const std::string f = file.string();
-    const std::vector<Peer> peers = Peers(f, self, seconds);
+    const std::filesystem::path dropsScript = MpvDropsScript();
+    const std::vector<Peer> peers = Peers(f, self, seconds, dropsScript.string());
     const auto out = std::filesystem::temp_directory_path() / ("lkv-bench-" + std::to_string(getpid()) + ".txt");
     std::vector<Samples> samples(peers.size());
     std::vector<double> engineSeek, ffmpegSeek;
@@ -273,6 +295,7 @@ void CompareOne(const char* label, const std::filesystem::path& file, const char
         ffmpegSeek.push_back(Median(times));
     }
     std::filesystem::remove(out);
+    std::filesystem::remove(dropsScript);
 
     std::vector<Result> results;
     for (const Samples& mine : samples)
@@ -293,6 +316,8 @@ void CompareOne(const char* label, const std::filesystem::path& file, const char
         std::printf("%-8s %18.3f %12.0f %13.1f", peers[i].name, r.cpu, r.wakeups, r.rss);
         if (r.presented >= 0)
             std::printf(" %10lld %8lld\n", r.presented, r.dropped);
+        else if (r.dropped >= 0)
+            std::printf(" %10s %8lld\n", "-", r.dropped);
         else
             std::printf(" %10s %8s\n", "-", "-");
     }
@@ -303,9 +328,9 @@ void CompareOne(const char* label, const std::filesystem::path& file, const char
     std::printf("engine wake-ups/s = %.0f (goal well under 300; mpv %.0f, floor-re %.0f)\n", engine.wakeups,
                 mpv.wakeups, pacedFloor.wakeups);
     std::printf("engine RSS / mpv RSS = %.2f (goal <= 1.0)\n", engine.rss / mpv.rss);
-    std::printf("engine pictures dropped = %lld (goal 0)\n", engine.dropped);
-    std::printf("full screen 1920x1080: engine / mpv --fs CPU = %.2f, RSS %.2f, engine dropped %lld\n",
-                engineFull.cpu / mpvFull.cpu, engineFull.rss / mpvFull.rss, engineFull.dropped);
+    std::printf("engine pictures dropped = %lld (goal 0; mpv %lld)\n", engine.dropped, mpv.dropped);
+    std::printf("full screen 1920x1080: engine / mpv --fs CPU = %.2f, RSS %.2f, dropped: engine %lld, mpv %lld\n",
+                engineFull.cpu / mpvFull.cpu, engineFull.rss / mpvFull.rss, engineFull.dropped, mpvFull.dropped);
     std::filesystem::remove(out);
     test::ProcessOptions quality{.output = test::Stream::Discard, .errors = test::Stream::Discard};
     quality.outputFile = out;
