@@ -280,7 +280,13 @@ bool OpenVideoComponent(VideoState& vs, int streamIndex) {
     context->workaround_bugs = 1;
     context->error_concealment = 3;
     context->lowres = 0;
-    context->thread_count = 1;
+    // One thread decodes up to 1080p in a fraction of a frame's time. Above
+    // that a picture and its conversion come close to the frame's time on
+    // one core, and any other load makes the picture late: a second
+    // decoding thread keeps the pace.
+    const bool large = std::int64_t(stream->codecpar->width) * stream->codecpar->height > 1920 * 1088;
+    context->thread_count = large ? 2 : 1;
+    context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (avcodec_open2(context, codec, nullptr) < 0) {
         avcodec_free_context(&context);
         return false;

@@ -210,6 +210,40 @@ TEST_F(PlaybackTest, PausedPictureFollowsBrightnessAndZoom) {
     EXPECT_FALSE(GetPictureZoom(player_).Zoomed());
 }
 
+// Pictures larger than 1080p are decoded on two threads, which hold pictures
+// back: every one is still shown, and a paused seek still shows the one at
+// its target.
+TEST_F(PlaybackTest, LargeRecordingsPlayEveryPictureAndSeekExactly) {
+    const auto file = Media("large.mp4", {.width = 2048,
+                                          .height = 1152,
+                                          .seconds = 2,
+                                          .audio = false,
+                                          .beeps = false,
+                                          .preset = "ultrafast",
+                                          .keyInterval = 30,
+                                          .bFrames = 2});
+    ASSERT_FALSE(file.empty());
+    const Content content = ContentOf(file);
+    Screen().ClearRecords();
+    player_ = Open(file);
+    ASSERT_NE(player_, nullptr);
+    Resume(player_);
+    ASSERT_TRUE(WaitUntil([&] { return GetPositionSeconds(player_) == -1; }, 60s));
+    const PlayerStats stats = GetPlayerStats(player_);
+    EXPECT_EQ(stats.picturesShown + stats.earlyDrops + stats.lateDrops, content.pictures);
+    ClosePlayer(player_);
+
+    player_ = Open(file);
+    ASSERT_NE(player_, nullptr);
+    HoldPaused(player_);
+    for (const double target : {1.5, 0.5 + 1.0 / 30}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(SeekPausedTo(target));
+        EXPECT_NEAR(GetPlayerStats(player_).displayedPts, target, 1.0 / 120);
+        EXPECT_GE(Psnr(Grab(), ReferenceFrame(file, target, 2048, 1152)), 45.0);
+    }
+}
+
 TEST_F(PlaybackTest, FilesThatCannotBeOpenedGiveNone) {
     const auto dir = MediaDir();
     WriteFile(dir / "empty.mp4", {});
