@@ -10,6 +10,7 @@
 #include "app/video/VideoWindowOwner.h"
 #include "app/view/layout/ControlPanelPlacement.h"
 #include "platform/messages/DebugChannel.h"
+#include "skin/controls/DropFiles.h"
 #include "player/Player.h"
 
 namespace lkv {
@@ -26,10 +27,6 @@ std::optional<int> FullScreenSlot(std::uint32_t state) {
     return std::nullopt;
 }
 
-}  // namespace video
-
-namespace video {
-
 QString ZoomText(double factor) { return QStringLiteral("zoom X %1").arg(factor, 0, 'f', 1); }
 
 }  // namespace video
@@ -38,6 +35,9 @@ MovieWndDlg::MovieWndDlg(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
+    // The picture is most of the window: files dropped on it open as
+    // anywhere else on the frame.
+    AcceptFileDrops(this);
     zoomText_ = new QLabel(this);
     zoomText_->setObjectName("zoomText");
     zoomText_->setStyleSheet("QLabel { color: rgb(141, 236, 255); background: rgba(0, 0, 0, 160); "

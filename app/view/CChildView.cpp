@@ -18,6 +18,7 @@
 #include "app/view/layout/MainLayout.h"
 #include "app/view/QtDialogLanguage.h"
 #include "app/view/layout/StartPlacement.h"
+#include "app/view/ViewFullScreen.h"
 #include "app/view/ViewPlayback.h"
 #include "app/view/ViewTools.h"
 #include "app/view/report/ReportWidgets.h"
@@ -40,6 +41,7 @@
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/DialogCentring.h"
+#include "skin/controls/DropFiles.h"
 #include "panels/graph/C2DPushGraph.h"
 #include "skin/store/UiText.h"
 
@@ -50,6 +52,9 @@ using namespace view;
 CChildView::CChildView(const ResourceModule* module, QWidget* frame)
     : QWidget(frame), skin_(module), skinSource_(std::make_unique<StoreSkinSource>(skin_)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The frame's own backdrop (and the disabled video backdrop above it)
+    // takes drops like every control on it.
+    AcceptFileDrops(this);
 }
 
 CChildView::~CChildView() {
@@ -139,6 +144,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     };
     DockPanel(playlistPanel_, view::LayoutSizeDocking(skinRects_).playlist);
     if (QWidget* button = Control(kPlaylistButton)) button->hide();
+    CreateFullScreen();
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
@@ -184,6 +190,9 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
     w.bigMapPanel = bigMapPanel_.data();
     w.frame = window();
     w.showMessage = [this](ids::StringId id) { ShowStringMessage(id); };
+    w.showFileMessage = [this](ids::StringId id, const QString& file) {
+        ShowMessageBox(Text(id) + QStringLiteral("\n\n") + file);
+    };
     w.leaveFullScreen = [this] { SetFullScreen(0, 0); };
     w.takeFocus = [this] { setFocus(); };
     return w;
@@ -191,7 +200,8 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
 
 void CChildView::CreateMapHosts(const SettingsStore* settings) {
     mapProfile_ = std::make_shared<MapBrowserProfile>();
-    const MapTileSettings tiles = ReadMapTileSettings(settings);
+    MapTileSettings tiles = ReadMapTileSettings(settings);
+    tiles.offlineNotice = Text(ids::kStrMapOffline);
     for (MapFrameBase* frame :
          {static_cast<MapFrameBase*>(mapPanel_.data()), static_cast<MapFrameBase*>(bigMapPanel_.data())}) {
         MapDlg* host = frame->CreateHost(mapProfile_, tiles);
@@ -279,7 +289,10 @@ void CChildView::DockPanel(CSlideSon* panel, const view::PanelDock& dock) {
 void CChildView::ApplyDocking(const view::DockedPanels& docking) {
     DockPanel(sensorPanel_, docking.sensor);
     DockPanel(mapPanel_, docking.map);
-    if (playlistPanel_) DockPanel(playlistPanel_, docking.playlist);
+    if (!playlistPanel_) return;
+    DockPanel(playlistPanel_, docking.playlist);
+    // Docking shows the playlist again; its button shows only while it is closed.
+    if (QWidget* button = Control(kPlaylistButton)) button->hide();
 }
 
 void CChildView::Relayout() {
@@ -385,72 +398,33 @@ LResult CChildView::EdgeReleaseMessage(const WindowMessage&) {
     return 0;
 }
 
-void CChildView::SetFullScreen(int on, int slot) {
-    const QRect frame = window()->frameGeometry();
-    if (screens_)
-        fullScreenMonitor_ = screens_->MonitorFor(frame).rect;
-    else if (const QScreen* s = QGuiApplication::screenAt(frame.center()))
-        fullScreenMonitor_ = s->geometry();
-    if (slot != 0) return;
-    videoWindow_->SetFullScreenFlag(on);
-    VideoState* const open = player();
-    if (!open) {
-        controlPanel_->hide();
-        SetFullScreenMode(nullptr, on);
-        LeaveFullScreenWindow();
-        return;
-    }
-    SetFullScreenMode(open, on);
-    if (on) {
-        savedFrameRect_ = window()->geometry();
-        controlPanel_->PlaceForFullScreen(fullScreenMonitor_);
-        const auto panels = dockedPanels();
-        for (std::size_t i = 0; i < panels.size(); ++i) {
-            panelsVisibleBeforeFullScreen_[i] = panels[i] && panels[i]->isVisible();
-            if (panels[i]) panels[i]->hide();
-        }
-        videoBackdrop_->hide();
-        window()->setMinimumSize(0, 0);
-        window()->setGeometry(fullScreenMonitor_);
-        window()->showFullScreen();
-        window()->raise();
-        videoWindow_->setGeometry(0, 0, fullScreenMonitor_.width(), fullScreenMonitor_.height());
-        videoWindow_->raise();
-    } else {
-        LeaveFullScreenWindow();
-    }
-    videoWindow_->update();
+void CChildView::CreateFullScreen() {
+    FullScreenWidgets widgets{window(), videoWindow_, videoBackdrop_, controlPanel_, dockedPanels()};
+    FullScreenHooks hooks;
+    hooks.hasPlayer = [this] { return player() != nullptr; };
+    hooks.setEngineMode = [this](bool withPlayer, int on) { SetFullScreenMode(withPlayer ? player() : nullptr, on); };
+    hooks.placeControlPanel = [this](const QRect& monitor) { controlPanel_->PlaceForFullScreen(monitor); };
+    hooks.relayout = [this] { Relayout(); };
+    fullScreen_ = std::make_unique<ViewFullScreen>(widgets, std::move(hooks), screens_,
+                                                   QSize(minimum_.width, minimum_.height));
 }
 
-void CChildView::LeaveFullScreenWindow() {
-    controlPanel_->hide();
-    if (window()->isFullScreen()) window()->showNormal();
-    if (savedFrameRect_.isValid()) window()->setGeometry(savedFrameRect_);
-    window()->setMinimumSize(minimum_.width, minimum_.height);
-    Relayout();
-    videoBackdrop_->show();
-    const auto panels = dockedPanels();
-    for (std::size_t i = 0; i < panels.size(); ++i) {
-        if (!panels[i] || !panelsVisibleBeforeFullScreen_[i]) continue;
-        panels[i]->show();
-        if (auto* docked = qobject_cast<CSlideSon*>(panels[i])) docked->Follow();
-        StackAbove(panels[i], window());
-        panelsVisibleBeforeFullScreen_[i] = false;
-    }
+void CChildView::SetFullScreen(int on, int slot) {
+    if (fullScreen_) fullScreen_->Set(on, slot);
 }
+
+void CChildView::LeaveFullScreen() {
+    if (fullScreen_) fullScreen_->Leave();
+}
+
+int CChildView::FullScreenMonitorHeight() const { return fullScreen_ ? fullScreen_->monitor().height() : 0; }
 
 void CChildView::RevealControlPanel(QWidget*) {
-    if (!controlPanel_) return;
-    controlPanel_->show();
-    // Above the full-screen frame, never behind the picture.
-    StackAbove(controlPanel_, window());
-    controlPanel_->raise();
+    if (fullScreen_) fullScreen_->RevealControlPanel();
 }
 
-void CChildView::OpenRecordingFiles(const QStringList& paths) {
-    if (!playback_ || paths.isEmpty()) return;
-    std::vector<std::filesystem::path> items;
-    for (const QString& text : paths) items.push_back(std::filesystem::absolute(text.toStdString()));
+void CChildView::OpenRecordingFiles(const std::vector<std::filesystem::path>& items) {
+    if (!playback_ || items.empty()) return;
     // A card or folder on its own opens as the folder browser would open it:
     // the folder, then its Event and Normal folders.
     std::error_code ec;
@@ -473,6 +447,7 @@ void CChildView::ToggleMaximized() {
     const QRect work = screens_ ? screens_->MonitorFor(window()->geometry()).workArea
                                 : QGuiApplication::primaryScreen()->availableGeometry();
     const view::MaximiseLayout::Step step = maximise_.Toggle(skinRects_, current, Rect::fromQRect(work), minimum_);
+    if (mapPanel_) mapPanel_->SetMainFrameMaximised(maximised());
     window()->setGeometry(step.frame.toQRect());
     ApplyDocking(step.panels);
 }

@@ -33,6 +33,7 @@ namespace lkv {
 
 class CSlideSon;
 class EngineStart;
+class ViewFullScreen;
 class ViewPlayback;
 class ViewTools;
 struct PlaybackWidgets;
@@ -90,7 +91,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     bool HasPlayer() const override { return player() != nullptr; }
     bool PlayerVisible() const override;
     void SetFullScreen(int on, int slot) override;
-    int FullScreenMonitorHeight() const override { return fullScreenMonitor_.height(); }
+    int FullScreenMonitorHeight() const override;
     void RevealControlPanel(QWidget* videoWindow) override;
 
     // The view's own commands and messages; ViewDispatch.h routes the rest
@@ -103,7 +104,8 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     void ToggleMapPanel();
     void ToggleLargeMap();
     void AccidentReport();
-    void LeaveFullScreen() { SetFullScreen(0, 0); }
+    // Out of full screen; a window that is not full screen stays as it is.
+    void LeaveFullScreen();
     void TakeFocus() { setFocus(); }
     LResult EdgeDragMessage(const WindowMessage& m);
     LResult EdgeReleaseMessage(const WindowMessage& m);
@@ -113,11 +115,10 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
 
     void Relayout();
     // Recordings or folders named on the command line or handed over by a
-    // later start: opened as if dropped.
-    void OpenRecordingFiles(const QStringList& paths);
+    // later start (absolute, as bytes): opened as if dropped.
+    void OpenRecordingFiles(const std::vector<std::filesystem::path>& paths);
     const view::MainSkinRects& skinRects() const { return skinRects_; }
     view::Size minimumSize() const { return minimum_; }
-    const QRect& fullScreenMonitor() const { return fullScreenMonitor_; }
 
   protected:
     bool event(QEvent* e) override;
@@ -133,7 +134,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     void CreateControls();
     void ApplyDocking(const view::DockedPanels& docking);
     void DockPanel(CSlideSon* panel, const view::PanelDock& dock);
-    void LeaveFullScreenWindow();
+    void CreateFullScreen();
     void ShowMessageBox(const QString& text);
     QString Text(ids::StringId id) const;
     std::function<QString(ids::StringId)> TipText() const;
@@ -159,9 +160,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     QPointer<PlaybackControlDialog> controlPanel_;
     BuiltControls controls_;
 
-    QRect savedFrameRect_;
-    QRect fullScreenMonitor_;
-    std::array<bool, 3> panelsVisibleBeforeFullScreen_{};
+    std::unique_ptr<ViewFullScreen> fullScreen_;
     const ScreenInfo* screens_ = nullptr;
     std::function<void(const QString&)> showMessage_;
     view::MainSkinRects skinRects_{};

@@ -15,7 +15,9 @@ ViewPlayback::ViewPlayback(CChildView& view, PlaybackWidgets widgets)
       recordings_(catalogue_),
       ports_(
           std::move(widgets), [this] { playback_->OnTick(); }, [this] { playback_->OnKeepAlive(); }),
-      dialogs_(&view, [&view](ids::StringId id) { return view.UiText(id); }) {
+      dialogs_(
+          &view, [&view](ids::StringId id) { return view.UiText(id); },
+          [&view](const QString& text) { view.ShowMessageText(text); }) {
     catalogue_.languageId = view.language();
     playlist_ = std::make_unique<PlaylistController>(
         catalogue_, view.playlistPanel()->rows(), dialogs_, *this,

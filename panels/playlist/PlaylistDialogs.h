@@ -19,20 +19,29 @@ using TextLoader = std::function<QString(ids::StringId)>;
 std::optional<cmd::CommandId> TrackPopupMenu(QWidget* owner, std::span<const MenuItem> items, ScreenPoint at,
                                              const TextLoader& text);
 
+// The open-files dialog's filters in Qt's syntax, named in the interface
+// language ("Video files (*.mp4 …);;MP4 files (…);;MOV files (…)"); English
+// names without a loader.
+QString OpenFilesFilter(const TextLoader& text);
+
 // Where the folder browser starts: the user's removable media, else home.
 QString FolderBrowserStart();
 
 class QtPlaylistDialogs final : public PlaylistDialogs {
   public:
-    QtPlaylistDialogs(QWidget* owner, TextLoader text) : owner_(owner), text_(std::move(text)) {}
+    // showBox shows an OK box (the view's own, which tests replace).
+    QtPlaylistDialogs(QWidget* owner, TextLoader text, std::function<void(const QString&)> showBox = {})
+        : owner_(owner), text_(std::move(text)), showBox_(std::move(showBox)) {}
 
     std::optional<std::filesystem::path> ChooseFolder() override;
     std::vector<std::filesystem::path> ChooseFiles() override;
     std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem> items, ScreenPoint at) override;
+    void ShowMessage(ids::StringId text, const std::string& detail) override;
 
   private:
     QPointer<QWidget> owner_;
     TextLoader text_;
+    std::function<void(const QString&)> showBox_;
 };
 
 }  // namespace lkv

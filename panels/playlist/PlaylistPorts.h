@@ -30,6 +30,9 @@ class PlaylistListView : public RecordingRowSink {
     // The kind column's left and right edge, in the coordinates of a header click.
     virtual std::pair<int, int> KindColumnSpan() const = 0;
     virtual void Repaint() = 0;
+    // The one line under the rows that counts the files the last scan left
+    // out; none shows for 0.
+    virtual void ShowLeftOut(int files) = 0;
 };
 
 struct MenuItem {
@@ -51,11 +54,13 @@ class PlaylistDialogs {
     virtual std::vector<std::filesystem::path> ChooseFiles() = 0;
     // A pop-up menu at a screen point; the chosen item's command, or nothing.
     virtual std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem> items, ScreenPoint at) = 0;
+    // An OK box: the string, a blank line and detail (a path, as its bytes).
+    virtual void ShowMessage(ids::StringId text, const std::string& detail) = 0;
 };
 
-// The open-files dialog's filter in Qt's syntax. Matching is case-sensitive
-// and a FAT card may list upper-case extensions, so both cases are named.
-inline constexpr const char* kOpenFilesFilter =
-    "Video File (*.mp4 *.MP4 *.mov *.MOV);;MP4 File (*.mp4 *.MP4);;MOV File (*.mov *.MOV)";
+// The patterns of the open-files dialog's three filters (video, MP4, MOV).
+// Matching is case-sensitive and a FAT card may list upper-case extensions,
+// so both cases are named.
+inline constexpr const char* kOpenFilesPatterns[3] = {"*.mp4 *.MP4 *.mov *.MOV", "*.mp4 *.MP4", "*.mov *.MOV"};
 
 }  // namespace lkv

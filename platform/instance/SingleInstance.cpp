@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace lkv {
 
@@ -44,7 +45,7 @@ SingleInstance::~SingleInstance() {
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-SingleInstance::Outcome SingleInstance::Start(const QStringList& pathsToOpen) {
+SingleInstance::Outcome SingleInstance::Start(const QByteArrayList& pathsToOpen) {
     error_ = EnsurePrivateFolder(paths_.folder, FolderLinks::Refuse);
     if (!error_.isEmpty()) return Outcome::Unguarded;
 
@@ -56,7 +57,8 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& pathsToOpen) {
         }
         if (!error_.isEmpty()) return Outcome::Unguarded;
         switch (AskRunningCopy(pathsToOpen, deadline)) {
-            case Answer::Raised: return Outcome::HandedOver;
+            case Answer::Raised:
+            case Answer::Waiting: return Outcome::HandedOver;
             case Answer::NoAnswer: return Outcome::HandedOver;  // a hung copy still owns the user's session
             case Answer::None: break;
             case Answer::NoServer:
@@ -109,7 +111,7 @@ void SingleInstance::Serve() {
     });
 }
 
-SingleInstance::Answer SingleInstance::AskRunningCopy(const QStringList& pathsToOpen, Clock::time_point deadline) {
+SingleInstance::Answer SingleInstance::AskRunningCopy(const QByteArrayList& pathsToOpen, Clock::time_point deadline) {
     QLocalSocket socket;
     socket.connectToServer(paths_.socketPath);
     // Connecting to a local socket takes no time unless something is badly wrong; the floor keeps a last attempt
@@ -132,7 +134,9 @@ SingleInstance::Answer SingleInstance::AskRunningCopy(const QStringList& pathsTo
         if (answer.size() > 64) return Answer::NoAnswer;
     }
     const QByteArrayView line = QByteArrayView(answer).first(answer.indexOf('\n'));
-    return line == protocol::kRaised ? Answer::Raised : Answer::None;
+    if (line == protocol::kRaised) return Answer::Raised;
+    if (line == protocol::kWaiting) return Answer::Waiting;
+    return Answer::None;
 }
 
 void SingleInstance::RetryLock() {
@@ -140,6 +144,20 @@ void SingleInstance::RetryLock() {
     retryTimer_->stop();
     Serve();
     emit LockAcquired();
+}
+
+void SingleInstance::Keep(const QByteArrayList& paths) {
+    if (paths.isEmpty() || keptCount_ + paths.size() > kMaxKeptPaths) return;
+    kept_.push_back(paths);
+    keptCount_ += paths.size();
+}
+
+void SingleInstance::ReadyToOpen() {
+    ready_ = true;
+    const QList<QByteArrayList> kept = std::exchange(kept_, {});
+    keptCount_ = 0;
+    if (!openPathsHandler_) return;
+    for (const QByteArrayList& paths : kept) openPathsHandler_(paths);
 }
 
 void SingleInstance::HandleConnection(QLocalSocket* socket) {
@@ -160,6 +178,15 @@ void SingleInstance::HandleConnection(QLocalSocket* socket) {
         if (request.state == protocol::RequestState::Incomplete) return;
         if (request.state == protocol::RequestState::Invalid) return drop();
         socket->disconnect(this);
+        if (!ready_) {
+            // Still unlocking: the paths wait for the window, the later start ends.
+            Keep(request.paths);
+            socket->write(protocol::kWaiting.toByteArray() + '\n');
+            socket->flush();
+            socket->disconnectFromServer();
+            if (waitingHandler_) waitingHandler_();
+            return;
+        }
         const bool raised = raiseHandler_ && raiseHandler_();
         socket->write((raised ? protocol::kRaised : protocol::kNone).toByteArray() + '\n');
         socket->flush();
