@@ -40,7 +40,7 @@ inline constexpr Command kCommands[] = {
     {"kml", "kml PATH...", InspectKml},
     {"csv", "csv PATH [--unit kmh|mph]", InspectCsv},
     {"res", "res [MODULE] [--png DIR] [--sheet DIR]", InspectRes},
-    {"frame", "frame PATH SECONDS OUT.png", InspectFrame},
+    {"frame", "frame [--size WxH] PATH SECONDS OUT.png", InspectFrame},
     {"address", "address LAT LON [--full] [--db PATH]", InspectAddress},
     {"report", "report RECORDING SECOND OUT.xls [--picture PNG]", InspectReport},
     {"events", "events PATH [--threshold G]", InspectEvents},
