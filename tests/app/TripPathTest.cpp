@@ -194,12 +194,17 @@ TEST(TripFiguresText, LineAndTipCarryTheTripsFigures) {
     EXPECT_NEAR(summary.figures.maxSpeedKmh, 87, 1e-9);
 
     TripSummary shown{4, 723, {8437, 86.6, 40}};
-    EXPECT_EQ(TripLineText(QStringLiteral("Trip %1 · %2 · top %3"), shown).toStdString(),
-              "Trip 12:03 · 8.4 km · top 87 km/h");
-    EXPECT_EQ(TripTipText(QStringLiteral("Trip of %1 recordings: %2 · %3 · top %4"), shown).toStdString(),
+    const QString line = QStringLiteral("Trip %1 · %2 · top %3");
+    const QString tip = QStringLiteral("Trip of %1 recordings: %2 · %3 · top %4");
+    EXPECT_EQ(TripLineText(line, shown, SpeedUnit::kKmh).toStdString(), "Trip 12:03 · 8.4 km · top 87 km/h");
+    EXPECT_EQ(TripTipText(tip, shown, SpeedUnit::kKmh).toStdString(),
               "Trip of 4 recordings: 12:03 · 8.4 km · top 87 km/h");
+    // In miles: 8.437 km is 5.24 mi, 86.6 km/h is 53.8 mph.
+    EXPECT_EQ(TripLineText(line, shown, SpeedUnit::kMph).toStdString(), "Trip 12:03 · 5.2 mi · top 54 mph");
+    EXPECT_EQ(TripTipText(tip, shown, SpeedUnit::kMph).toStdString(),
+              "Trip of 4 recordings: 12:03 · 5.2 mi · top 54 mph");
     shown.figures = {};
-    EXPECT_EQ(TripLineText(QStringLiteral("%1|%2|%3"), shown).toStdString(), "12:03|0.0 km|0 km/h");
+    EXPECT_EQ(TripLineText(QStringLiteral("%1|%2|%3"), shown, SpeedUnit::kKmh).toStdString(), "12:03|0.0 km|0 km/h");
 }
 
 }  // namespace

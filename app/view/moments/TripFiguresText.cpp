@@ -33,18 +33,22 @@ QString TripDurationText(double seconds) {
     return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(tail);
 }
 
-TripMeasureTexts TripMeasuresInUnits(const TripFigures& figures) {
-    return {QString::number(figures.distanceMetres / 1000.0, 'f', 1) + QStringLiteral(" km"),
-            QString::number(std::llround(figures.maxSpeedKmh)) + QStringLiteral(" km/h")};
+TripMeasureTexts TripMeasuresInUnits(const TripFigures& figures, SpeedUnit unit) {
+    const bool miles = unit == SpeedUnit::kMph;
+    const double distance = figures.distanceMetres / 1000.0 / (miles ? kKmhPerMph : 1.0);
+    const std::string_view label = SpeedUnitLabel(unit);
+    return {QString::number(distance, 'f', 1) + (miles ? QStringLiteral(" mi") : QStringLiteral(" km")),
+            QString::number(std::llround(SpeedFromKmh(figures.maxSpeedKmh, unit))) + QLatin1Char(' ') +
+                QString::fromLatin1(label.data(), qsizetype(label.size()))};
 }
 
-QString TripLineText(const QString& pattern, const TripSummary& trip) {
-    const TripMeasureTexts measures = TripMeasuresInUnits(trip.figures);
+QString TripLineText(const QString& pattern, const TripSummary& trip, SpeedUnit unit) {
+    const TripMeasureTexts measures = TripMeasuresInUnits(trip.figures, unit);
     return pattern.arg(TripDurationText(trip.seconds), measures.distance, measures.topSpeed);
 }
 
-QString TripTipText(const QString& pattern, const TripSummary& trip) {
-    const TripMeasureTexts measures = TripMeasuresInUnits(trip.figures);
+QString TripTipText(const QString& pattern, const TripSummary& trip, SpeedUnit unit) {
+    const TripMeasureTexts measures = TripMeasuresInUnits(trip.figures, unit);
     return pattern.arg(QString::number(trip.recordings), TripDurationText(trip.seconds), measures.distance,
                        measures.topSpeed);
 }

@@ -4,6 +4,7 @@
 
 #include "TripMoments.h"
 
+#include "media/SpeedUnit.h"
 #include "media/drive/Trips.h"
 
 #include <QString>
@@ -26,17 +27,17 @@ TripSummary SummariseTrip(std::span<const MomentRecording> trip, const TripSideO
 // "12:03" under an hour, "1:02:03" from an hour, whole seconds.
 QString TripDurationText(double seconds);
 
-// Distance and top speed with their units. km and km/h for now: the one
-// place to follow a speed-unit setting.
+// Distance and top speed in the speed unit's system: km and km/h, or miles
+// and mph.
 struct TripMeasureTexts {
-    QString distance;  // "8.4 km"
-    QString topSpeed;  // "87 km/h"
+    QString distance;  // "8.4 km", "5.2 mi"
+    QString topSpeed;  // "87 km/h", "54 mph"
 };
-TripMeasureTexts TripMeasuresInUnits(const TripFigures& figures);
+TripMeasureTexts TripMeasuresInUnits(const TripFigures& figures, SpeedUnit unit);
 
 // pattern: the localised line, %1 duration, %2 distance, %3 top speed.
-QString TripLineText(const QString& pattern, const TripSummary& trip);
+QString TripLineText(const QString& pattern, const TripSummary& trip, SpeedUnit unit);
 // pattern: the localised tip, %1 recordings, then as the line in %2-%4.
-QString TripTipText(const QString& pattern, const TripSummary& trip);
+QString TripTipText(const QString& pattern, const TripSummary& trip, SpeedUnit unit);
 
 }  // namespace lkv

@@ -1,7 +1,7 @@
 #include "TripPath.h"
 
 #include "map/MapScript.h"
-#include "media/drive/Trips.h"
+#include "media/Coordinate.h"
 
 #include <cmath>
 #include <map>

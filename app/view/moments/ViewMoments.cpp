@@ -71,10 +71,14 @@ void ViewMoments::Follow() {
             moments_.Clear();
         }
         if (!name.empty()) ShowTrip();
+    } else if (!name.empty() && lineUnit_ != Unit()) {
+        ShowTrip();  // the speed unit was changed in the settings
     }
     ShowMarks();
     if (w_.sendTripPath) tripPath_.Deliver(w_.sendTripPath);
 }
+
+SpeedUnit ViewMoments::Unit() const { return w_.speedUnit ? w_.speedUnit() : SpeedUnit::kKmh; }
 
 TripSummary ViewMoments::Summarise(std::span<const MomentRecording> trip) {
     return SummariseTrip(trip, [this](const MomentRecording& r) {
@@ -89,7 +93,8 @@ void ViewMoments::ShowTrip() {
     tripPath_.Want(BuildTripPath(trip, current, [this](const MomentRecording& r) {
         return std::span<const GpsTrackPoint>(finder_.SideOf(r).gps);
     }));
-    const QString line = trip.empty() ? QString() : TripLineText(w_.text(ids::kStrTripLine), Summarise(trip));
+    lineUnit_ = Unit();
+    const QString line = trip.empty() ? QString() : TripLineText(w_.text(ids::kStrTripLine), Summarise(trip), Unit());
     DebugLine("moments: trip line \"" + line.toStdString() + "\"");
     if (w_.showTripLine) w_.showTripLine(line);
 }
@@ -99,7 +104,7 @@ QString ViewMoments::RowTip(int row) {
     const std::optional<std::string> name = w_.playing->RowName(row);
     const auto found = name ? finder_.TripOf(w_.playing->catalogue(), *name) : std::nullopt;
     if (!found || found->trip.size() < 2) return {};
-    return TripTipText(w_.text(ids::kStrTripTip), Summarise(found->trip));
+    return TripTipText(w_.text(ids::kStrTripTip), Summarise(found->trip), Unit());
 }
 
 void ViewMoments::ShowMarks() {
@@ -201,6 +206,9 @@ void ViewMoments::SaveClip() {
     ClipRequest request{.sources = moments_.ClipSources(), .fromSeconds = choice->fromSeconds,
                         .toSeconds = choice->toSeconds, .out = out, .burnIn = choice->burnIn,
                         .firstSourceClock = clock};
+    const SpeedUnit unit = w_.speedUnit ? w_.speedUnit() : SpeedUnit::kKmh;
+    request.speedUnit = std::string(SpeedUnitLabel(unit));
+    request.unitsPerKmh = SpeedFromKmh(1, unit);
 
     // The work runs beside the GUI; the dialog shows its progress once it
     // takes more than a moment, and its cancel stops it.

@@ -11,6 +11,7 @@
 #include "TripPath.h"
 
 #include "app/view/playback/PlayerKeyCommands.h"
+#include "media/SpeedUnit.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +36,8 @@ struct MomentWidgets {
     ClipTexts text;
     std::function<void(const QString&)> showMessage;
     double thresholdG = 0.3;
+    // The unit of the burned-in speed; km/h when unset.
+    std::function<SpeedUnit()> speedUnit{};
     // The trip's path to map host 0 (docked) or 1 (enlarged); true when it took it.
     std::function<bool(std::size_t host, const TripPathTexts&)> sendTripPath;
     // The playing trip's figures under the docked map; empty for none.
@@ -65,6 +68,7 @@ class ViewMoments final : public QObject, public MomentCommands {
     void ShowMarks();
     void ShowTrip();
     TripSummary Summarise(std::span<const MomentRecording> trip);
+    SpeedUnit Unit() const;
     std::optional<std::int64_t> TripClock() const;
     double Position() const;
 
@@ -73,6 +77,7 @@ class ViewMoments final : public QObject, public MomentCommands {
     TripMoments moments_;
     std::string followedName_;
     TripPathDelivery tripPath_;
+    std::optional<SpeedUnit> lineUnit_;  // of the line last shown
     QTimer follow_;
 };
 
