@@ -172,6 +172,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
             if (mapPanel_) mapPanel_->ShowTripLine(line);
         }});
     keys_->SetMoments(moments_.get());
+    keys_->SetZoom(this);
     tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,
                                                          playback_.get(), showMessage_,
                                                          [this] { UpdateCentringReference(false); },
@@ -432,6 +433,16 @@ void CChildView::UpdateCentringReference(bool atStart) {
     const view::CentringReference r =
         atStart ? view::StartCentringReference(viewRect) : view::CentringReferenceFor(viewRect, visible);
     SetDialogCentringReference({r.h, r.v});
+}
+
+void CChildView::ZoomKey(PlayerKey key) {
+    if (!videoWindow_) return;
+    switch (key) {
+        case PlayerKey::kZoomIn: videoWindow_->ZoomKey(Qt::Key_Plus); return;
+        case PlayerKey::kZoomOut: videoWindow_->ZoomKey(Qt::Key_Minus); return;
+        case PlayerKey::kZoomReset: videoWindow_->ZoomKey(Qt::Key_0); return;
+        default: return;
+    }
 }
 
 void CChildView::ToggleFullScreen() {

@@ -64,7 +64,7 @@ struct ViewStartup {
 
 enum class StartupResult { Running, Cancelled, Failed };
 
-class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwitch {
+class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwitch, public PictureZoomKeys {
     Q_OBJECT
   public:
     CChildView(const ResourceModule* module, QWidget* frame);
@@ -121,6 +121,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
 
     // FullScreenSwitch
     void ToggleFullScreen() override;
+    void ZoomKey(PlayerKey key) override;
 
     void Relayout();
     // Recordings or folders named on the command line or handed over by a
