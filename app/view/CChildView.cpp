@@ -149,7 +149,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
     playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
-    playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
+    playlistPanel_->SetPlayingRow([this] { return playback_->now().currentIndex; });
     return StartupResult::Running;
 }
 

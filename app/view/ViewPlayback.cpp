@@ -18,10 +18,10 @@ ViewPlayback::ViewPlayback(CChildView& view, PlaybackWidgets widgets)
       dialogs_(&view, [&view](ids::StringId id) { return view.UiText(id); }) {
     catalogue_.languageId = view.language();
     playlist_ = std::make_unique<PlaylistController>(
-        catalogue_, view.playlistPanel()->rows(), dialogs_, *this,
+        catalogue_, view.playlistPanel()->rows(), dialogs_, *this, now_,
         [&view](std::function<void()> task) { QTimer::singleShot(0, &view, std::move(task)); });
     playback_ =
-        std::make_unique<PlaybackController>(PlaybackPorts{engine_, ports_, *this, recordings_, ports_, ports_});
+        std::make_unique<PlaybackController>(PlaybackPorts{engine_, ports_, *this, recordings_, ports_, ports_}, now_);
 }
 
 // The player closes before the engine goes; the view shuts the engine down after.
@@ -35,12 +35,6 @@ std::optional<std::string> ViewPlayback::RowName(int row) const {
     std::string name = playlist_->RowName(row);
     if (name.empty()) return std::nullopt;
     return name;
-}
-
-void ViewPlayback::StopCommand() {
-    playlist_->SetLastSelectedPath(playback_->CurrentPath());
-    playback_->Stop();
-    playlist_->SetCurrentIndex(-1);
 }
 
 void ViewPlayback::OnSlider(const void* sender, WParam wParam) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/view/playback/NowPlaying.h"
 #include "app/view/playback/PlaybackCatalogue.h"
 #include "app/view/playback/PlaybackController.h"
 #include "app/view/playback/PlaybackEngine.h"
@@ -31,6 +32,7 @@ class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, publi
     DataDirStruct& catalogue() { return catalogue_; }
     PlaylistController& playlist() { return *playlist_; }
     PlaybackController& playback() { return *playback_; }
+    const NowPlaying& now() const { return now_; }
     // WM_HSCROLL from one of the view's sliders (or the control panel's
     // twin, which reports as the view's); others are not playback's.
     void OnSlider(const void* sender, WParam wParam);
@@ -42,15 +44,12 @@ class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, publi
     std::optional<std::string> RowName(int row) const override;
     int SelectionMark() const override { return playlist_->SelectionMark(); }
     int SelectedCount() const override { return playlist_->SelectedCount(); }
-    int CurrentIndex() const override { return playlist_->CurrentIndex(); }
-    void SetCurrentIndex(int row) override { playlist_->SetCurrentIndex(row); }
     void MarkPlayingRow(int row) override { playlist_->MarkRow(row); }
     void RepaintRows() override { playlist_->RepaintList(); }
 
     // PlaylistPlayback (asked by the playlist controller)
-    void StopCommand() override;
+    void StopCommand() override { playback_->Stop(); }
     bool PlayRow(int row) override { return playback_->PlayRow(row); }
-    std::string CurrentPath() const override { return playback_->CurrentPath(); }
     bool FullScreen() const override;
 
     // UserMessages (the catalogue's boxes)
@@ -58,6 +57,7 @@ class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, publi
 
   private:
     CChildView& view_;
+    NowPlaying now_;
     ModuleStringSource strings_;
     DataDirStruct catalogue_;
     PlayerEngineControl engine_;

@@ -70,7 +70,7 @@ void ViewTools::PrintFrame() {
 
 void ViewTools::CardDialog() {
     if (!RemovableDriveExists() || !w_.skin) return;
-    if (w_.playing) w_.playing->StopCommand();
+    if (w_.playing) w_.playing->playback().Stop();
     if (w_.centreDialogs) w_.centreDialogs();
     RunCardDialog(w_.view, *w_.skin);
 }

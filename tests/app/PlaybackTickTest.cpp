@@ -158,8 +158,8 @@ TEST(PlaybackTick, EndOfTheLastRowShowsTheEndOnceThenStopsOnce) {
     // Ticks that still arrive (a queued timer event) start nothing.
     for (int i = 0; i < 4; ++i) rig.TickAtEnd();
     EXPECT_EQ(rig.engine.opened.size(), 1u);
-    EXPECT_EQ(rig.playlist.current, -1);
-    EXPECT_EQ(rig.controller.LastSelectedPath(), "R260812083020fn.mp4");
+    EXPECT_EQ(rig.now.currentIndex, -1);
+    EXPECT_EQ(rig.now.lastSelectedPath, "R260812083020fn.mp4");
 }
 
 TEST(PlaybackTick, EndOfAnEarlierRowStartsTheNext) {
@@ -167,7 +167,7 @@ TEST(PlaybackTick, EndOfAnEarlierRowStartsTheNext) {
     ASSERT_TRUE(rig.controller.PlayRow(0));
     rig.TickAtEnd();
     rig.TickAtEnd();
-    EXPECT_EQ(rig.playlist.current, 1);
+    EXPECT_EQ(rig.now.currentIndex, 1);
     EXPECT_EQ(rig.engine.opened.size(), 2u);
     // A fresh recording counts its end afresh.
     EXPECT_EQ(rig.controller.state().endTicks, 0);

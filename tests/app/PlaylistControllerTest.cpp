@@ -95,28 +95,28 @@ class FakeDialogs final : public PlaylistDialogs {
 // Playback as the view does it, reduced to what the playlist sees.
 class FakePlayback final : public PlaylistPlayback {
   public:
+    explicit FakePlayback(NowPlaying& now) : now_(now) {}
     void StopCommand() override {
         ++stops;
-        playlist->SetCurrentIndex(-1);
-        playlist->SetLastSelectedPath({});
-        if (!current.empty()) playlist->SetLastSelectedPath(current);
-        current.clear();
+        if (now_.currentPath.empty()) return;
+        now_.currentIndex = -1;
+        now_.lastSelectedPath = now_.currentPath;
+        now_.currentPath.clear();
     }
     bool PlayRow(int row) override {
         if (row < 0 || row >= playlist->RowCount()) return false;
         StopCommand();
-        playlist->SetLastSelectedPath({});
-        playlist->SetCurrentIndex(row);
+        now_.lastSelectedPath.clear();
+        now_.currentIndex = row;
         playlist->MarkRow(row);
-        current = playlist->RowName(row);
-        played.push_back(current.substr(8, 8));
+        now_.currentPath = playlist->RowName(row);
+        played.push_back(now_.currentPath.substr(8, 8));
         return true;
     }
-    std::string CurrentPath() const override { return current; }
     bool FullScreen() const override { return fullScreen; }
 
+    NowPlaying& now_;
     PlaylistController* playlist = nullptr;
-    std::string current;
     std::vector<std::string> played;
     int stops = 0;
     bool fullScreen = false;
@@ -144,7 +144,7 @@ class TaskQueue {
 class Playlist : public ::testing::Test {
   protected:
     explicit Playlist(bool deferred = false)
-        : controller_(catalogue_, list_, dialogs_, playback_, deferred ? queue_.Poster() : PostTask{}) {
+        : controller_(catalogue_, list_, dialogs_, playback_, now_, deferred ? queue_.Poster() : PostTask{}) {
         playback_.playlist = &controller_;
     }
     void OpenCard() { controller_.OpenFolderPath(card_.path()); }
@@ -154,7 +154,7 @@ class Playlist : public ::testing::Test {
         return it == names.end() ? -1 : int(it - names.begin());
     }
     std::string CurrentRowName() const {
-        const int row = controller_.CurrentIndex();
+        const int row = now_.currentIndex;
         return row < 0 ? std::string() : list_.Names().at(std::size_t(row));
     }
 
@@ -164,7 +164,8 @@ class Playlist : public ::testing::Test {
     DataDirStruct catalogue_{strings_, messages_};
     FakeList list_;
     FakeDialogs dialogs_;
-    FakePlayback playback_;
+    NowPlaying now_;  // the one record the rig asserts on
+    FakePlayback playback_{now_};
     TaskQueue queue_;
     PlaylistController controller_;
 };
@@ -204,7 +205,7 @@ TEST_F(Playlist, OpenFolderScansRootEventNormalAndPlaysRowZeroOnce) {
     EXPECT_THAT(list_.Names(), ElementsAre("083000fn", "083010fn", "083050fe", "083100fe", "083110fe", "083020fn",
                                            "083030fn", "083040fn"));
     EXPECT_THAT(playback_.played, ElementsAre("083000fn"));
-    EXPECT_EQ(controller_.CurrentIndex(), 0);
+    EXPECT_EQ(now_.currentIndex, 0);
     EXPECT_EQ(list_.mark, 0);
     EXPECT_EQ(controller_.listFilter(), kKindMaskAll);
     EXPECT_TRUE(std::filesystem::exists(card_.dir / "holiday.mp4"));
@@ -232,7 +233,7 @@ TEST_F(Playlist, CancellingTheFolderBrowserKeepsThePlaylist) {
     EXPECT_EQ(dialogs_.folderAsked, 1);
     EXPECT_EQ(list_.RowCount(), 8);
     EXPECT_EQ(playback_.stops, stops);
-    EXPECT_EQ(playback_.current, list_.rows[0].name);
+    EXPECT_EQ(now_.currentPath, list_.rows[0].name);
 
     dialogs_.folder = card_.dir / "Normal";
     controller_.OpenFolderCommand();
@@ -244,7 +245,7 @@ TEST_F(Playlist, AnEmptyFolderPathStopsAndEmpties) {
     controller_.OpenFolderPath({});
     EXPECT_EQ(list_.RowCount(), 0);
     EXPECT_TRUE(catalogue_.Entries().empty());
-    EXPECT_TRUE(playback_.current.empty());
+    EXPECT_TRUE(now_.currentPath.empty());
 }
 
 TEST_F(Playlist, OpenFilesShowsAllFirstAndPlaysTheFirstAdded) {
@@ -258,7 +259,7 @@ TEST_F(Playlist, OpenFilesShowsAllFirstAndPlaysTheFirstAdded) {
     EXPECT_EQ(controller_.listFilter(), kKindMaskAll);
     EXPECT_THAT(list_.Names(), ElementsAre("083050fe", "083100fe", "083110fe", "083030fn", "083020fn"));
     EXPECT_EQ(playback_.played.back(), "083030fn");
-    EXPECT_EQ(controller_.CurrentIndex(), 3);
+    EXPECT_EQ(now_.currentIndex, 3);
 
     const auto played = playback_.played;
     controller_.OpenFilesCommand();  // the same files again: nothing new, nothing starts
@@ -334,10 +335,11 @@ TEST(DeferredPlaylistLifetime, ATurnArrivingAfterTheControllerIsGoneDoesNothing)
     DataDirStruct catalogue(strings, messages);
     FakeList list;
     FakeDialogs dialogs;
-    FakePlayback playback;
+    NowPlaying now;
+    FakePlayback playback(now);
     TaskQueue queue;
     {
-        PlaylistController controller(catalogue, list, dialogs, playback, queue.Poster());
+        PlaylistController controller(catalogue, list, dialogs, playback, now, queue.Poster());
         playback.playlist = &controller;
         controller.DropItem(card.dir / "Event", true);
         controller.DropEnd();
@@ -363,14 +365,14 @@ TEST_F(Playlist, AFilterThatHidesThePlayingRowLeavesNoRowMarkedAsPlaying) {
     controller_.SetFilter(KindNormal);
     EXPECT_THAT(list_.Names(), ElementsAre("083000fn", "083010fn", "083020fn", "083030fn", "083040fn"));
     // Before, the index stayed 2 and "083020fn" was painted as playing.
-    EXPECT_EQ(controller_.CurrentIndex(), -1);
+    EXPECT_EQ(now_.currentIndex, -1);
     EXPECT_TRUE(list_.selected.empty());
-    EXPECT_EQ(playback_.current.substr(8, 8), "083050fe") << "playback goes on; Stop stays the view's";
+    EXPECT_EQ(now_.currentPath.substr(8, 8), "083050fe") << "playback goes on; Stop stays the view's";
 
     controller_.SetFilter(kKindMaskAll);
     EXPECT_EQ(CurrentRowName(), "083050fe");
-    EXPECT_EQ(list_.mark, controller_.CurrentIndex());
-    EXPECT_EQ(list_.shown, controller_.CurrentIndex());
+    EXPECT_EQ(list_.mark, now_.currentIndex);
+    EXPECT_EQ(list_.shown, now_.currentIndex);
 }
 
 TEST_F(Playlist, FilterMenuChecksTheCurrentFilterAndAppliesTheChoice) {
@@ -440,7 +442,7 @@ TEST_F(Playlist, TheSelectedRowStaysSelectedAcrossARefillWhenNothingPlays) {
     ASSERT_EQ(list_.Names().front(), "083110fe");
     EXPECT_EQ(list_.mark, Row("083020fn"));
     EXPECT_EQ(list_.selected, std::set<int>{Row("083020fn")});
-    EXPECT_EQ(controller_.CurrentIndex(), -1);
+    EXPECT_EQ(now_.currentIndex, -1);
 }
 
 TEST_F(Playlist, DeletingRowsStopsThePlayingOneAndKeepsTheFiles) {
@@ -450,14 +452,14 @@ TEST_F(Playlist, DeletingRowsStopsThePlayingOneAndKeepsTheFiles) {
     const int stops = playback_.stops;
     controller_.DeleteSelectedRows();
     EXPECT_EQ(playback_.stops, stops + 1);
-    EXPECT_TRUE(playback_.current.empty());
+    EXPECT_TRUE(now_.currentPath.empty());
     EXPECT_THAT(list_.Names(), ElementsAre("083000fn", "083110fe", "083020fn", "083030fn", "083040fn"));
     EXPECT_EQ(catalogue_.Entries().size(), 5u);
     for (const std::string& f : TestCard::kFiles) EXPECT_TRUE(std::filesystem::exists(card_.dir / f)) << f;
     // Taken top down, the last deleted row was at position 1: row 0 is selected.
     EXPECT_EQ(list_.mark, 0);
     EXPECT_EQ(list_.selected, std::set<int>{0});
-    EXPECT_EQ(controller_.CurrentIndex(), -1);
+    EXPECT_EQ(now_.currentIndex, -1);
 
     // The deleted files come back with a drop.
     controller_.DropBegin();
@@ -474,7 +476,7 @@ TEST_F(Playlist, DeletingRowsAboveThePlayingRowKeepsItsIndexRight) {
     controller_.DeleteSelectedRows();
     EXPECT_EQ(list_.RowCount(), 6);
     EXPECT_EQ(CurrentRowName(), "083030fn");
-    EXPECT_EQ(controller_.CurrentIndex(), 4);
+    EXPECT_EQ(now_.currentIndex, 4);
 }
 
 TEST_F(Playlist, AfterDeletingTheRowBeforeTheLastDeletedOneIsSelected) {

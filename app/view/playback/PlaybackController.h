@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/view/playback/NowPlaying.h"
 #include "app/view/playback/PlaybackMapDelivery.h"
 #include "app/view/playback/PlaybackPorts.h"
 #include "app/view/playback/PlaybackState.h"
@@ -29,7 +30,8 @@ class PlaybackController {
   public:
     static constexpr int kTickPeriodMs = 500;
 
-    explicit PlaybackController(PlaybackPorts ports);
+    // now is shared with the playlist and must outlive the controller.
+    PlaybackController(PlaybackPorts ports, NowPlaying& now);
     PlaybackController(const PlaybackController&) = delete;
     PlaybackController& operator=(const PlaybackController&) = delete;
 
@@ -72,9 +74,9 @@ class PlaybackController {
     const AdjustmentState& adjustments() const { return adjust_; }
     const PlaybackMapDelivery& mapDelivery() const { return maps_; }
     bool HasPlayer() const { return state_.player != kNoPlayer; }
-    // The playlist refills around these names.
-    const std::string& CurrentPath() const { return state_.currentPath; }
-    const std::string& LastSelectedPath() const { return state_.lastSelectedPath; }
+    const NowPlaying& now() const { return now_; }
+    // The catalogue name of the open recording; empty when none.
+    const std::string& CurrentPath() const { return now_.currentPath; }
 
   private:
     bool OpenRow(int row);
@@ -94,6 +96,7 @@ class PlaybackController {
     void PollRecovery();
 
     PlaybackPorts io_;
+    NowPlaying& now_;
     PlaybackState state_;
     SideDataCursor cursor_;
     AdjustmentState adjust_;
