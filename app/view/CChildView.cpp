@@ -134,10 +134,10 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->Create(this);
     playlistPanel_->Build(*skinSource_, TipText());
     playlistPanel_->onClosed = [this] {
-        if (QWidget* button = Control(kPlaylistButton)) button->show();
+        if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->show();
     };
     DockPanel(playlistPanel_, view::LayoutSizeDocking(skinRects_).playlist);
-    if (QWidget* button = Control(kPlaylistButton)) button->hide();
+    if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->hide();
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
@@ -165,8 +165,8 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
     w.speedText = text(Control(kSpeedText));
     w.panelSpeedText = text(panel(kPanelSpeedText));
     w.rateText = text(Control(kRateText));
-    w.playButton = Control(kPlayButton);
-    w.pauseButton = Control(kPauseButton);
+    w.playButton = Control(Button(cmd::kPlay));
+    w.pauseButton = Control(Button(cmd::kPause));
     w.panelPlayButton = panel(kPanelPlay);
     w.panelPauseButton = panel(kPanelPause);
     w.controlPanel = controlPanel_.data();
@@ -488,7 +488,7 @@ void CChildView::ToggleMapPanel() {
         mapPanel_->show();
         return;
     }
-    mapPanel_->Place(skinSource_->GetRect(0x10000110, Rect()));
+    mapPanel_->Place(skinSource_->GetRect(MapBGDlg::kPanelSkin, Rect()));
     mapPanel_->SlideIn();
 }
 
@@ -500,7 +500,7 @@ void CChildView::ShowPlaylist() {
         playlistPanel_->Place(skinSource_->GetRect(PlaylistDlg::kPanelSkin, Rect()));
         playlistPanel_->SlideIn();
     }
-    if (QWidget* button = Control(kPlaylistButton)) button->hide();
+    if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->hide();
 }
 
 void CChildView::ToggleLargeMap() {

@@ -126,8 +126,8 @@ TEST_F(MainViewStartup, StateAfterStart) {
     frame.show();
     CChildView* view = frame.view();
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("LKV-20 Player"));
-    EXPECT_FALSE(view->Control(view::kPauseButton)->isVisibleTo(view));
-    EXPECT_FALSE(view->Control(view::kPlaylistButton)->isVisibleTo(view));
+    EXPECT_FALSE(view->Control(view::Button(cmd::kPause))->isVisibleTo(view));
+    EXPECT_FALSE(view->Control(view::Button(cmd::kShowPlaylist))->isVisibleTo(view));
     EXPECT_FALSE(view->Control(view::kSecondUnitLabel)->isVisibleTo(view));
     EXPECT_TRUE(view->Control(view::kUnitLabel)->isVisibleTo(view));
     EXPECT_EQ(qobject_cast<CStaticEx*>(view->Control(view::kSpeedText))->text(), QStringLiteral("    ---"));
