@@ -19,7 +19,7 @@
 
 #include "app/view/playback/PlaybackEngine.h"
 #include "platform/messages/MainViewHandle.h"
-#include "platform/messages/MainViewMessageSink.h"
+#include "app/view/playback/MainViewMessageSink.h"
 #include "tests/app/PlaybackFakes.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestMedia.h"

@@ -14,7 +14,7 @@
 
 #include "tests/support/PumpUntil.h"
 #include "platform/messages/MainViewHandle.h"
-#include "platform/messages/MainViewMessageSink.h"
+#include "app/view/playback/MainViewMessageSink.h"
 #include "player/MessageSink.h"
 #include "player/Player.h"
 #include "render/WidgetRenderer.h"

@@ -14,7 +14,7 @@
 
 #include "tests/support/PumpUntil.h"
 #include "platform/messages/MainViewHandle.h"
-#include "platform/messages/MainViewMessageSink.h"
+#include "app/view/playback/MainViewMessageSink.h"
 #include "tests/support/MessageProbe.h"
 #include "player/MessageSink.h"
 
