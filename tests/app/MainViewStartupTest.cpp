@@ -200,12 +200,3 @@ TEST_F(MainViewStartup, CancelledPasswordEndsWithoutAMessage) {
 
 }  // namespace
 }  // namespace lkv
-
-int main(int argc, char** argv) {
-    // Listing the tests makes the application object too: it needs no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    lkv::PrepareWebEngineProcess();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
