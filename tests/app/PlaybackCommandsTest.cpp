@@ -182,6 +182,21 @@ TEST(PlaybackSliders, PositionsOfLongRecordingsKeepAllTheirBits) {
     EXPECT_EQ(rig.displays.position, 150'000);
 }
 
+TEST(PlaybackSliders, ThePositionSliderSeeksOnlyWhenLetGo) {
+    PlaybackRig rig;
+    ASSERT_TRUE(rig.controller.PlayRow(0));
+    const int settle = rig.controller.state().settleTicks;
+    // Dragging the thumb, or the keys and clicks that move it, do not seek.
+    for (std::uint32_t code : {msg::SB_THUMBTRACK, msg::SB_LINEDOWN, msg::SB_LINEUP, msg::SB_PAGEDOWN, msg::SB_PAGEUP})
+        rig.controller.OnSlider(PlaybackSlider::kPosition, code, 150);
+    EXPECT_TRUE(rig.engine.seeks.empty());
+    EXPECT_EQ(rig.controller.state().settleTicks, settle);
+    rig.controller.OnSlider(PlaybackSlider::kPosition, msg::SB_ENDSCROLL, 150);
+    ASSERT_EQ(rig.engine.seeks.size(), 1u);
+    EXPECT_DOUBLE_EQ(rig.engine.seeks[0], 0.5);
+    EXPECT_EQ(rig.controller.state().settleTicks, 3);
+}
+
 TEST(PlaybackSliders, WithoutAPlayerThePositionSliderGoesBackToTheStart) {
     PlaybackRig rig;
     rig.displays.position = 40;

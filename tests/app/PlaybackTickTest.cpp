@@ -162,6 +162,22 @@ TEST(PlaybackTick, EndOfTheLastRowShowsTheEndOnceThenStopsOnce) {
     EXPECT_EQ(rig.now.lastSelectedPath, "R260812083020fn.mp4");
 }
 
+TEST(PlaybackTick, EndOfTheLastRowStopsEvenWithNoRowSelected) {
+    // With no row selected, Next starts row 0 again: the last row's end must
+    // not ask it, or the card would play round for ever.
+    PlaybackRig rig;
+    ASSERT_TRUE(rig.controller.PlayRow(2));
+    rig.playlist.selected = 0;  // the user deselected the playing row
+    rig.playlist.mark = -1;
+    rig.TickAtEnd();
+    rig.TickAtEnd();
+    EXPECT_FALSE(rig.controller.HasPlayer());
+    EXPECT_EQ(rig.engine.opened.size(), 1u) << "the end of the last row started another recording";
+    EXPECT_EQ(rig.now.currentIndex, -1);
+    EXPECT_TRUE(rig.now.currentPath.empty());
+    EXPECT_EQ(rig.now.lastSelectedPath, "R260812083020fn.mp4");
+}
+
 TEST(PlaybackTick, EndOfAnEarlierRowStartsTheNext) {
     PlaybackRig rig;
     ASSERT_TRUE(rig.controller.PlayRow(0));
