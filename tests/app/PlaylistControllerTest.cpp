@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/messages/DebugChannel.h"
+#include "tests/app/PlaylistFakes.h"
 #include "tests/app/PlaylistTestCard.h"
 
 namespace lkv {
@@ -19,78 +20,6 @@ using namespace lkv::test;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-class FakeList final : public PlaylistListView {
-  public:
-    void AppendRow(const RecordingRow& row) override { rows.push_back(row); }
-    void RemoveAllRows() override {
-        rows.clear();
-        selected.clear();
-        mark = -1;
-    }
-    int RowCount() const override { return int(rows.size()); }
-    std::string RowName(int row) const override {
-        return row >= 0 && row < RowCount() ? rows[std::size_t(row)].name : std::string();
-    }
-    std::vector<int> SelectedRows() const override { return {selected.begin(), selected.end()}; }
-    int SelectionMark() const override { return mark; }
-    void SetRowSelected(int row, bool on) override {
-        if (on)
-            selected.insert(row);
-        else
-            selected.erase(row);
-    }
-    void SetSelectionMark(int row) override { mark = row; }
-    void EnsureRowVisible(int row) override { shown = row; }
-    void RemoveRow(int row) override {
-        rows.erase(rows.begin() + row);
-        std::set<int> moved;
-        for (int s : selected)
-            if (s != row) moved.insert(s > row ? s - 1 : s);
-        selected = moved;
-        if (mark == row) mark = -1;
-        if (mark > row) --mark;
-    }
-    std::pair<int, int> KindColumnSpan() const override { return {0, 100}; }
-    void Repaint() override { ++repaints; }
-
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const RecordingRow& r : rows) names.push_back(r.name.substr(8, 8));  // "083000fn"
-        return names;
-    }
-    void Select(std::initializer_list<int> rowsToSelect) {
-        selected = rowsToSelect;
-        mark = *rowsToSelect.begin();
-    }
-
-    std::vector<RecordingRow> rows;
-    std::set<int> selected;
-    int mark = -1;
-    int shown = -1;
-    int repaints = 0;
-};
-
-class FakeDialogs final : public PlaylistDialogs {
-  public:
-    std::optional<std::filesystem::path> ChooseFolder() override {
-        ++folderAsked;
-        return folder;
-    }
-    std::vector<std::filesystem::path> ChooseFiles() override { return files; }
-    std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem> items, ScreenPoint at) override {
-        menu.assign(items.begin(), items.end());
-        menuAt = at;
-        return menuChoice;
-    }
-
-    std::optional<std::filesystem::path> folder;
-    std::vector<std::filesystem::path> files;
-    std::optional<cmd::CommandId> menuChoice;
-    std::vector<MenuItem> menu;
-    ScreenPoint menuAt;
-    int folderAsked = 0;
-};
 
 // Playback as the view does it, reduced to what the playlist sees.
 class FakePlayback final : public PlaylistPlayback {
