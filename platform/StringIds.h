@@ -86,4 +86,19 @@ inline constexpr StringId kStrSecondLayoutMissing = 267;
 inline constexpr StringId kStrLanguageFailed = 268;
 inline constexpr StringId kStrEngineFailed = 269;
 
+// A clip of the trip.
+inline constexpr StringId kStrMenuSaveClip = 400;
+inline constexpr StringId kStrClipTitle = 401;
+inline constexpr StringId kStrClipStart = 402;
+inline constexpr StringId kStrClipEnd = 403;
+inline constexpr StringId kStrClipBurnIn = 404;
+inline constexpr StringId kStrClipKeyFrameNote = 405;
+inline constexpr StringId kStrClipSaving = 406;
+inline constexpr StringId kStrClipCancel = 407;
+inline constexpr StringId kStrClipSaved = 408;   // %1: the file
+inline constexpr StringId kStrClipFailed = 409;  // %1: what failed
+inline constexpr StringId kStrClipDiskFull = 410;
+inline constexpr StringId kStrClipNothing = 411;
+inline constexpr StringId kStrClipFileFilter = 412;
+
 }  // namespace lkv::ids

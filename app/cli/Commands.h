@@ -21,6 +21,9 @@ int InspectRes(Args args);
 int InspectFrame(Args args);
 int InspectAddress(Args args);
 int InspectReport(Args args);
+int InspectEvents(Args args);
+int InspectTrips(Args args);
+int InspectClip(Args args);
 
 struct Command {
     std::string_view name;
@@ -36,6 +39,9 @@ inline constexpr Command kCommands[] = {
     {"frame", "frame PATH SECONDS OUT.png", InspectFrame},
     {"address", "address LAT LON [--full] [--db PATH]", InspectAddress},
     {"report", "report RECORDING SECOND OUT.xls [--picture PNG]", InspectReport},
+    {"events", "events PATH [--threshold G]", InspectEvents},
+    {"trips", "trips FOLDER", InspectTrips},
+    {"clip", "clip RECORDING... --from S --to S --out OUT.mp4 [--burn-in]", InspectClip},
 };
 
 // Prints the usage of every command to standard error; returns kExitUsage.

@@ -128,4 +128,18 @@ JsonWriter& JsonWriter::Double(double value) {
     return *this;
 }
 
+JsonWriter& JsonWriter::Decimal(double value, int decimals) {
+    Separate();
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(value * scale) / scale;
+    char text[64];
+    const auto result = std::isfinite(rounded) ? std::to_chars(text, text + sizeof text, rounded)
+                                               : std::to_chars_result{text, std::errc::value_too_large};
+    if (result.ec == std::errc())
+        out_.write(text, result.ptr - text);
+    else
+        out_ << "null";
+    return *this;
+}
+
 }  // namespace lkv::inspect

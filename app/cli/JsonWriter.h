@@ -27,6 +27,9 @@ class JsonWriter {
     JsonWriter& Float(float value);
     // 17 significant digits, the same for doubles.
     JsonWriter& Double(double value);
+    // Rounded to the given decimals and written as briefly as it reads back:
+    // 3.6, not 3.6000000000000001.
+    JsonWriter& Decimal(double value, int decimals);
 
   private:
     void Separate();

@@ -37,6 +37,7 @@
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/DialogCentring.h"
+#include "panels/graph/C2DPushGraph.h"
 #include "skin/store/UiText.h"
 
 namespace lkv {
@@ -139,9 +140,17 @@ StartupResult CChildView::Create(ViewStartup startup) {
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
+    const PlaybackWidgets sliders = PlaybackWidgetsOf();
+    moments_ = std::make_unique<ViewMoments>(MomentWidgets{
+        this, playback_.get(), sliders.position.view, sliders.position.panel,
+        sliders.sensorPanel ? sliders.sensorPanel->graph() : nullptr,
+        [this](ids::StringId id) { return LoadUiText(id, language_); },
+        showMessage_, EventThresholdFromSettings(startup.settings)});
+    keys_->SetMoments(moments_.get());
     tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,
                                                          playback_.get(), showMessage_,
-                                                         [this] { UpdateCentringReference(false); }});
+                                                         [this] { UpdateCentringReference(false); },
+                                                         [this] { moments_->SaveClip(); }});
     playlistPanel_->onRemove = [this] { playback_->playlist().DeleteSelectedRows(); };
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };

@@ -20,6 +20,7 @@
 #include "app/view/layout/EdgeDrag.h"
 #include "app/view/layout/MainSkinRects.h"
 #include "app/view/layout/MaximiseLayout.h"
+#include "app/view/moments/ViewMoments.h"
 #include "app/view/playback/PlayerKeyCommands.h"
 #include "map/MapBGDlg.h"
 #include "panels/playlist/PlaylistDlg.h"
@@ -147,6 +148,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     std::unique_ptr<ViewPlayback> playback_;
     std::unique_ptr<PlayerKeyCommands> keys_;
     std::unique_ptr<ViewTools> tools_;
+    std::unique_ptr<ViewMoments> moments_;
 
     // Children and panels; Qt's parent ownership frees them.
     QPointer<MovieWndDlg> videoWindow_;

@@ -51,9 +51,11 @@ void ViewTools::CaptureMenu() {
     QMenu menu(w_.view);
     QAction* capture = menu.addAction(Text(ids::kStrMenuSaveFrame));
     QAction* print = menu.addAction(Text(ids::kStrMenuPrintFrame));
+    QAction* clip = w_.saveClip ? menu.addAction(Text(ids::kStrMenuSaveClip)) : nullptr;
     const QAction* chosen = menu.exec(QCursor::pos());
     if (chosen == capture) CaptureFrame();
     if (chosen == print) PrintFrame();
+    if (clip && chosen == clip) w_.saveClip();
 }
 
 void ViewTools::CaptureFrame() {

@@ -33,6 +33,7 @@ struct ViewToolWidgets {
     std::function<void(const QString&)> showMessage;
     // Centres the next dialog over the view and its visible panels.
     std::function<void()> centreDialogs;
+    std::function<void()> saveClip;  // the capture menu's third item
 };
 
 class ViewTools {

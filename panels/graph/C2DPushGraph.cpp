@@ -63,7 +63,20 @@ void C2DPushGraph::DrawSeries(QPainter& p) const {
     }
 }
 
+void C2DPushGraph::SetMarks(std::vector<double> shares, QColor colour) {
+    if (shares == marks_ && colour == markColour_) return;
+    marks_ = std::move(shares);
+    markColour_ = colour;
+    update();
+}
+
 void C2DPushGraph::DrawCursorAndReadouts(QPainter& p) const {
+    // Dashed, under the cursor's solid line, so that both read at once.
+    p.setPen(QPen(markColour_, 1, Qt::DashLine));
+    for (const double share : marks_) {
+        const int mx = plot_.left + int(plot_.width() * std::clamp(share, 0.0, 1.0));
+        p.drawLine(mx, plot_.top, mx, plot_.bottom);
+    }
     const int x = plot_.left + plot_.width() * cursor_ / 100;
     p.setPen(QPen(QColor(125, 125, 125), 1));
     p.drawLine(x, plot_.top, x, plot_.bottom);

@@ -39,6 +39,10 @@ class C2DPushGraph : public QWidget {
     void SetReadoutValues(float a, float b, float c) { readouts_ = {a, b, c}; }
     // Off when the owner draws the read-outs outside the graph's window.
     void SetReadoutsShown(bool shown) { readoutsShown_ = shown; }
+    // Marks across the plot at shares of its width (0 to 1), such as the
+    // recording's G-sensor events.
+    void SetMarks(std::vector<double> shares, QColor colour);
+    const std::vector<double>& marks() const { return marks_; }
 
     const std::vector<PushGraphLine>& lines() const { return lines_; }
     int cursorPosition() const { return cursor_; }
@@ -64,6 +68,8 @@ class C2DPushGraph : public QWidget {
     std::array<float, 3> readouts_{};
     std::array<Rect, 3> readoutRects_{};
     bool readoutsShown_ = true;
+    std::vector<double> marks_;
+    QColor markColour_;
     QColor backgroundColour_ = Qt::black;
     SkinPicture background_;
 };

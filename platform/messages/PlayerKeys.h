@@ -15,10 +15,16 @@ enum class PlayerKey : std::uintptr_t {
     kSeekForward = 2,  // Right: 5 s on
     kFullScreen = 3,   // F: into full screen or back, as a double click on the picture
     kStepFrame = 4,    // '.': one picture on, then paused
+    // The moments of a trip.
+    kPreviousEvent = 20,  // Ctrl+Left: 2 s before the previous G-sensor event
+    kNextEvent = 21,      // Ctrl+Right: 2 s before the next one
+    kMarkIn = 22,         // I: a clip's start
+    kMarkOut = 23,        // O: a clip's end
+    kSaveClip = 24,       // C: save a clip
 };
 
 // The player key of a key press; none for any other key and for a key held
-// with Ctrl, Alt, Shift or Meta.
+// with Ctrl, Alt, Shift or Meta (Ctrl only with the arrows, for the events).
 std::optional<PlayerKey> PlayerKeyOf(int key, Qt::KeyboardModifiers modifiers);
 // Whether a held key acts again at the keyboard's repeat rate.
 bool RepeatsWhenHeld(PlayerKey key);

@@ -17,4 +17,8 @@ inline constexpr QStringView kBrowserEmulationKey =
     u"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
 inline constexpr QStringView kBrowserEmulationValue = u"LKV-20 Player.exe";  // number
 
+// The G-sensor's events: how far a reading departs from rest to count as one.
+inline constexpr QStringView kEventsKey = u"Software\\LKV-20 Player\\LKV-20 Player\\Events";
+inline constexpr QStringView kEventThresholdValue = u"EventThresholdG";  // text, in g: "0.3"
+
 }  // namespace lkv::settings

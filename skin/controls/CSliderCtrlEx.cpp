@@ -75,6 +75,7 @@ void CSliderCtrlEx::Draw(QPainter& dc) {
     CPainter painter(dc);
     if (thumb.left != 0 && !pictures_[4].isNull())
         painter.TileHorizontal(pictures_[4], {0, 0, (thumb.left + thumb.right) / 2, height()});
+    DrawMarks(dc, g);
     const SkinPicture* picture = &pictures_[0];
     if (pressed())
         picture = &pictures_[2];
@@ -86,6 +87,27 @@ void CSliderCtrlEx::Draw(QPainter& dc) {
     const Rect source{thumbInsets.left, thumbInsets.top, thumbInsets.left + picture->width() - thumbInsets.right,
                       thumbInsets.top + picture->height() - thumbInsets.bottom};
     painter.DrawTransparent(*picture, kMagentaKey, source, thumb);
+}
+
+void CSliderCtrlEx::SetMarks(std::vector<SliderMark> marks) {
+    if (marks.size() == marks_.size() &&
+        std::equal(marks.begin(), marks.end(), marks_.begin(), [](const SliderMark& a, const SliderMark& b) {
+            return a.position == b.position && a.rgb == b.rgb;
+        }))
+        return;
+    marks_ = std::move(marks);
+    update();
+}
+
+// Each mark is a short bar across the track where the thumb's centre would
+// stand at its position; the thumb still draws over it.
+void CSliderCtrlEx::DrawMarks(QPainter& dc, const SliderGeometry& g) const {
+    for (const SliderMark& mark : marks_) {
+        const Rect at = g.ThumbRect(Clamp(mark.position));
+        const int x = (at.left + at.right) / 2;
+        const int top = std::max(0, height() / 2 - 5);
+        dc.fillRect(QRect(x - 1, top, 3, std::min(height(), 10)), QColor::fromRgb(mark.rgb));
+    }
 }
 
 void CSliderCtrlEx::Notify(unsigned code) {

@@ -3,6 +3,8 @@
 // reaches the thumb's centre. Reports movement as WM_HSCROLL.
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "skin/controls/CBaseWnd.h"
 #include "skin/common/SkinPicture.h"
@@ -32,6 +34,13 @@ struct SliderGeometry {
     int PositionFromX(int x) const;
 };
 
+// A tick drawn on the track at a slider position, such as an event or a
+// clip's start or end.
+struct SliderMark {
+    int position = 0;
+    std::uint32_t rgb = 0xFF4040;
+};
+
 class CSliderCtrlEx : public CBaseWnd {
     Q_OBJECT
 
@@ -53,6 +62,9 @@ class CSliderCtrlEx : public CBaseWnd {
 
     SliderGeometry Geometry() const;
 
+    void SetMarks(std::vector<SliderMark> marks);
+    const std::vector<SliderMark>& marks() const { return marks_; }
+
   protected:
     void Draw(QPainter& dc) override;
     void OnLeave() override;
@@ -63,12 +75,14 @@ class CSliderCtrlEx : public CBaseWnd {
   private:
     int Clamp(int p) const;
     void Notify(unsigned code);
+    void DrawMarks(QPainter& dc, const SliderGeometry& g) const;
 
     std::array<SkinPicture, 5> pictures_;
     int rangeMin_ = 0;
     int rangeMax_ = 100;
     int position_ = 0;
     bool thumbHover_ = false;
+    std::vector<SliderMark> marks_;
 };
 
 }  // namespace lkv

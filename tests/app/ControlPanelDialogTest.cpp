@@ -8,6 +8,7 @@
 
 #include "app/control/PlaybackControlDialog.h"
 #include "platform/messages/MainViewHandle.h"
+#include "platform/messages/PlayerKeys.h"
 #include "platform/messages/WindowMessage.h"
 #include "platform/resmodule/ModuleHandle.h"
 #include "platform/resmodule/ResourceModule.h"
@@ -120,12 +121,13 @@ TEST_F(ControlPanelDialogTest, PlayerKeysGoToTheMainView) {
     test::MessageProbe mainView;
     SetMainViewHandle(&mainView);
     for (int key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Period, Qt::Key_F}) QTest::keyClick(&panel, Qt::Key(key));
-    QTest::keyClick(&panel, Qt::Key_Right, Qt::ControlModifier);  // not a player key
+    QTest::keyClick(&panel, Qt::Key_Right, Qt::ControlModifier);  // the next event
+    QTest::keyClick(&panel, Qt::Key_Right, Qt::AltModifier);      // not a player key
     SetMainViewHandle(nullptr);
     std::vector<WParam> keys;
     for (const WindowMessage& m : mainView.Messages())
         if (m.number == msg::WM_VIEW_PLAYER_KEY) keys.push_back(m.wParam);
-    EXPECT_EQ(keys, (std::vector<WParam>{2, 1, 4, 3}));
+    EXPECT_EQ(keys, (std::vector<WParam>{2, 1, 4, 3, WParam(PlayerKey::kNextEvent)}));
     EXPECT_TRUE(CommandsSent().empty());
 }
 

@@ -45,7 +45,14 @@ TEST(PlayerKeys, WhichPressesArePlayerKeys) {
         {Qt::Key_F, Qt::NoModifier, PlayerKey::kFullScreen},
         {Qt::Key_Period, Qt::NoModifier, PlayerKey::kStepFrame},
         {Qt::Key_Period, Qt::KeypadModifier, PlayerKey::kStepFrame},
-        {Qt::Key_Right, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Right, Qt::ControlModifier, PlayerKey::kNextEvent},
+        {Qt::Key_Left, Qt::ControlModifier, PlayerKey::kPreviousEvent},
+        {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, std::nullopt},
+        {Qt::Key_F, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_I, Qt::NoModifier, PlayerKey::kMarkIn},
+        {Qt::Key_O, Qt::NoModifier, PlayerKey::kMarkOut},
+        {Qt::Key_C, Qt::NoModifier, PlayerKey::kSaveClip},
+        {Qt::Key_C, Qt::ControlModifier, std::nullopt},
         {Qt::Key_Left, Qt::AltModifier, std::nullopt},
         {Qt::Key_F, Qt::ShiftModifier, std::nullopt},
         {Qt::Key_F4, Qt::AltModifier, std::nullopt},
@@ -60,6 +67,7 @@ TEST(PlayerKeys, WhichPressesArePlayerKeys) {
     }
     // A held F would switch full screen back and forth.
     EXPECT_FALSE(RepeatsWhenHeld(PlayerKey::kFullScreen));
+    EXPECT_FALSE(RepeatsWhenHeld(PlayerKey::kSaveClip));  // one dialog, not one a repeat
     EXPECT_TRUE(RepeatsWhenHeld(PlayerKey::kSeekForward));
     EXPECT_TRUE(RepeatsWhenHeld(PlayerKey::kStepFrame));
 }

@@ -263,5 +263,93 @@ class HostileInput(unittest.TestCase):
         self.assertEqual(track, "\ufffd160525\ufffd120000fn.mp4")
 
 
+
+class InspectDrive(unittest.TestCase):
+    """Events and trips, checked against the side data that `file` reads."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="lkv-drive-")
+        cls.card = os.path.join(cls.tmp, "card")
+        subprocess.run([DEMO_CARD_TOOL, cls.card], check=True, capture_output=True, timeout=600)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp)
+
+    def json_of(self, *args):
+        result = run(*args)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout)
+
+    def test_an_event_lies_at_the_strongest_departure(self):
+        path = os.path.join(self.card, "Event", "R260812_083050fe.mp4")
+        samples = self.json_of("file", path)["metadata"]["gsensor"]
+        events = self.json_of("events", path)["events"]
+        self.assertEqual(len(events), 1, events)
+        strongest = max(range(len(samples)), key=lambda i: abs(samples[i][0]))
+        self.assertEqual(events[0]["axis"], "x")
+        self.assertAlmostEqual(events[0]["peakG"], samples[strongest][0], places=3)
+        self.assertAlmostEqual(events[0]["seconds"], strongest * 10.0 / len(samples), places=3)
+        quiet = self.json_of("events", os.path.join(self.card, "R260812_083000fn.mp4"))
+        self.assertEqual(quiet, {"events": []})
+        lower = self.json_of("events", os.path.join(self.card, "R260812_083000fn.mp4"), "--threshold", "0.05")
+        self.assertGreater(len(lower["events"]), 0)
+
+    def test_the_demo_card_is_one_trip_in_time_order(self):
+        trips = self.json_of("trips", self.card)["trips"]
+        self.assertEqual(len(trips), 1, trips)
+        trip = trips[0]
+        names = [os.path.basename(p) for p in trip["recordings"]]
+        self.assertEqual(names, sorted(names, key=lambda n: n[1:14]))
+        self.assertEqual(trip["start"], "2026-08-12T08:30:00")
+        self.assertAlmostEqual(trip["seconds"], 80, delta=0.5)
+        self.assertGreater(trip["distanceMetres"], 100)
+        self.assertGreaterEqual(trip["maxSpeedKmh"], trip["movingSpeedKmh"])
+        self.assertGreater(trip["movingSpeedKmh"], 0)
+
+    def probe(self, path, entries):
+        result = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", entries,
+                                 "-of", "default=nw=1", path], capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return dict(line.split("=", 1) for line in result.stdout.split())
+
+    def test_a_clip_across_two_recordings_opens_as_a_recording(self):
+        first = os.path.join(self.card, "R260812_083000fn.mp4")
+        second = os.path.join(self.card, "R260812_083010fn.mp4")
+        out = os.path.join(self.tmp, "R260812_083006fn.mp4")
+        saved = self.json_of("clip", second, first, "--from", "6", "--to", "14", "--out", out)
+        self.assertLessEqual(saved["startSeconds"], 6)
+        source = self.probe(first, "stream=codec_name,width,height")
+        clip = self.probe(out, "stream=codec_name,width,height,duration")
+        self.assertEqual({k: clip[k] for k in source}, source)
+        self.assertAlmostEqual(float(clip["duration"]), 14 - saved["startSeconds"], delta=0.1)
+        # Its map, speed and trace come with it.
+        meta = self.json_of("file", out)["metadata"]
+        whole = self.json_of("file", first)["metadata"]
+        start = int(saved["startSeconds"])
+        self.assertEqual(meta["gps"][0], whole["gps"][start])
+        self.assertEqual(len(meta["speed"]), 14 - start)
+        self.assertIn("r260812_083006fn.mp4", [r["name"] for r in self.json_of("card", self.tmp)["rows"]])
+        track = subprocess.run(["gpsbabel", "-i", "gpx", "-f", out[:-4] + ".gpx", "-o", "csv", "-F", "-"],
+                               capture_output=True, text=True, timeout=60)
+        self.assertEqual(track.returncode, 0, track.stderr)
+        self.assertGreater(len(track.stdout.split()), 5)
+
+    def test_errors(self):
+        self.assertEqual(run("events").returncode, 2)
+        self.assertEqual(run("events", os.path.join(self.card, "R260812_083000fn.mp4"), "--threshold", "-1").returncode, 2)
+        self.assertEqual(run("events", os.path.join(self.tmp, "missing.mp4")).returncode, 1)
+        self.assertEqual(run("trips", os.path.join(self.tmp, "missing")).returncode, 1)
+        recording = os.path.join(self.card, "R260812_083000fn.mp4")
+        self.assertEqual(run("clip", recording, "--from", "5", "--to", "2", "--out", "x.mp4").returncode, 2)
+        missing_folder = os.path.join(self.tmp, "missing", "clip.mp4")
+        self.assertEqual(run("clip", recording, "--from", "1", "--to", "2", "--out", missing_folder).returncode, 1)
+        without_length = os.path.join(self.tmp, "R260812_083000fn.mp4")
+        with open(without_length, "wb") as f:
+            f.write(camera_file([], [(0, 0, 1)]))
+        self.assertEqual(run("events", without_length).returncode, 1)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -129,6 +129,24 @@ TEST_F(GraphTest, SeriesAreDrawnInTheirColoursAndAShorterOneEndsFlat) {
     EXPECT_EQ(graph.lines()[1].magnitudes.size(), 5u);  // padding never stores values
 }
 
+TEST_F(GraphTest, EventMarksCrossThePlotAtTheirShareOfItsWidth) {
+    graph.SetCursorPosition(0);
+    graph.SetMarks({0.25, 0.9}, QColor(255, 59, 48));
+    graph.Redraw();
+    const QImage shot = Grab(&graph);
+    const auto marked = [&](int x) {
+        int n = 0;
+        for (int y = 10; y < 110; ++y) n += Near(shot.pixel(x, y), QColor(255, 59, 48));
+        return n;
+    };
+    EXPECT_GT(marked(75), 30);   // dashed: about half of the plot's height
+    EXPECT_GT(marked(270), 30);
+    EXPECT_EQ(marked(150), 0);
+    graph.SetMarks({}, QColor(255, 59, 48));
+    graph.Redraw();
+    EXPECT_EQ(Grab(&graph).pixel(75, 60), 0xFF000000u);
+}
+
 TEST_F(GraphTest, RemoveLineDropsEverySeriesOfThatId) {
     graph.AddLine(1, 0x0000FF);
     graph.AddLine(2, 0x00FF00);

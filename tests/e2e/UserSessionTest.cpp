@@ -261,9 +261,9 @@ bool UserSession::ChooseFromCaptureMenu(int entry) {
     if (!ClickAt(InFrame(kCaptureButton))) return false;
     const auto menu = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.height() < 100; });
     if (!menu) return false;
-    // Two entries of equal height.
+    // Three entries of equal height: save, print, save a clip.
     const QRect m = menu->geometry;
-    return ClickAt(QPoint(m.x() + m.width() / 2, m.y() + m.height() * (2 * entry + 1) / 4));
+    return ClickAt(QPoint(m.x() + m.width() / 2, m.y() + m.height() * (2 * entry + 1) / 6));
 }
 
 bool UserSession::AnswerFileDialog(const TopLevel& dialog, const std::string& path) {

@@ -424,15 +424,17 @@ TEST_F(MapHostTest, KeysThePageMustNotSee) {
     QWidget* input = host.view()->focusProxy();
     input->setFocus();
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space}) QTest::keyPress(input, key);
-    // The player keys go to the main view instead; held with Ctrl they are the page's.
+    // The player keys go to the main view instead, Ctrl+Right (the next event)
+    // among them; held with Shift they are the page's.
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_F, Qt::Key_Period}) QTest::keyClick(input, key);
     QTest::keyClick(input, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(input, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(input, Qt::Key_A);  // reaches the page, after anything sent before it
     ASSERT_TRUE(Pump([&] { return Js(host, "keysSeen.length").toInt() > 2; }));
-    EXPECT_EQ(Js(host, "keysSeen.join(',')").toString(), "Control,ArrowRight,a");
+    EXPECT_EQ(Js(host, "keysSeen.join(',')").toString(), "Control,Shift,ArrowRight,a");  // the modifier presses are the page's
     std::vector<WParam> playerKeys;
     for (const auto& r : Received(msg::WM_VIEW_PLAYER_KEY)) playerKeys.push_back(r.message.wParam);
-    EXPECT_EQ(playerKeys, (std::vector<WParam>{2, 1, 3, 4}));
+    EXPECT_EQ(playerKeys, (std::vector<WParam>{2, 1, 3, 4, 21}));
 
     QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QString(" "), true);
     QApplication::sendEvent(input, &repeated);

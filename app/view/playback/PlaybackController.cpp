@@ -323,6 +323,34 @@ void PlaybackController::SeekBySeconds(double seconds) {
     SeekToSlider(std::min(static_cast<int>(std::lround(target * maximum)), maximum - 1));
 }
 
+void PlaybackController::SeekToSeconds(double seconds) {
+    if (!HasPlayer()) return;
+    const double duration = io_.engine.DurationSeconds(state_.player);
+    const int maximum = cursor_.sliderMaximum;
+    if (!(duration > 0) || maximum < 1 || !std::isfinite(seconds)) return;
+    const double target = std::clamp(seconds / duration, 0.0, 1.0);
+    SeekToSlider(std::min(static_cast<int>(std::lround(target * maximum)), maximum - 1));
+}
+
+double PlaybackController::PositionSeconds() {
+    if (!HasPlayer()) return 0;
+    const double duration = io_.engine.DurationSeconds(state_.player);
+    if (!(duration > 0)) return 0;
+    // Just after a seek the engine may still report where it was.
+    double fraction = static_cast<double>(cursor_.sliderPosition) / std::max(cursor_.sliderMaximum, 1);
+    if (state_.settleTicks <= 2) {
+        const double engine = io_.engine.PositionFraction(state_.player);
+        if (std::isfinite(engine) && engine >= 0) fraction = std::min(engine, 1.0);
+    }
+    return fraction * duration;
+}
+
+double PlaybackController::DurationSeconds() {
+    if (!HasPlayer()) return 0;
+    const double duration = io_.engine.DurationSeconds(state_.player);
+    return duration > 0 ? duration : 0;
+}
+
 void PlaybackController::ResetVolume() { OnSlider(PlaybackSlider::kVolume, msg::SB_ENDSCROLL, kVolumeStart); }
 void PlaybackController::ResetRate() { SetRate(kRateStart, true); }
 void PlaybackController::ResetBrightness() { SetBrightness(kBrightnessStart); }

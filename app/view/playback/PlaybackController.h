@@ -53,6 +53,12 @@ class PlaybackController {
     // The arrow keys: a jump by seconds from where the picture is, kept
     // inside the recording (its first to its last picture).
     void SeekBySeconds(double seconds);
+    // A jump to a moment of the open recording (seconds from its start), kept
+    // inside it as the arrows' jumps are.
+    void SeekToSeconds(double seconds);
+    // Where the picture is, in seconds; 0 without a player.
+    double PositionSeconds();
+    double DurationSeconds();
     // 10010: a click in the graph, value 0 … 10000 across it.
     void OnGraphSeek(int value);
     // Commands 20026, 20027, 20028.

@@ -8,6 +8,21 @@ void PlayerKeyCommands::Press(PlayerKey key) {
         case PlayerKey::kSeekForward: playback_.SeekBySeconds(kSeekSeconds); return;
         case PlayerKey::kFullScreen: screen_.ToggleFullScreen(); return;
         case PlayerKey::kStepFrame: playback_.Step(); return;
+        case PlayerKey::kPreviousEvent:
+            if (moments_) moments_->PreviousEvent();
+            return;
+        case PlayerKey::kNextEvent:
+            if (moments_) moments_->NextEvent();
+            return;
+        case PlayerKey::kMarkIn:
+            if (moments_) moments_->MarkIn();
+            return;
+        case PlayerKey::kMarkOut:
+            if (moments_) moments_->MarkOut();
+            return;
+        case PlayerKey::kSaveClip:
+            if (moments_) moments_->SaveClip();
+            return;
     }
 }
 
@@ -16,7 +31,12 @@ void PlayerKeyCommands::OnKeyMessage(std::uintptr_t wParam) {
         case PlayerKey::kSeekBack:
         case PlayerKey::kSeekForward:
         case PlayerKey::kFullScreen:
-        case PlayerKey::kStepFrame: Press(static_cast<PlayerKey>(wParam)); return;
+        case PlayerKey::kStepFrame:
+        case PlayerKey::kPreviousEvent:
+        case PlayerKey::kNextEvent:
+        case PlayerKey::kMarkIn:
+        case PlayerKey::kMarkOut:
+        case PlayerKey::kSaveClip: Press(static_cast<PlayerKey>(wParam)); return;
     }
 }
 

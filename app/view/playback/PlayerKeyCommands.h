@@ -18,6 +18,17 @@ class FullScreenSwitch {
     virtual void ToggleFullScreen() = 0;
 };
 
+// The keys of a trip's moments: its events, the I and O marks, a clip.
+class MomentCommands {
+  public:
+    virtual ~MomentCommands() = default;
+    virtual void PreviousEvent() = 0;
+    virtual void NextEvent() = 0;
+    virtual void MarkIn() = 0;
+    virtual void MarkOut() = 0;
+    virtual void SaveClip() = 0;
+};
+
 class PlayerKeyCommands {
   public:
     static constexpr double kSeekSeconds = 5;
@@ -27,10 +38,13 @@ class PlayerKeyCommands {
     void Press(PlayerKey key);
     // 10020's wParam; a value that names no key does nothing.
     void OnKeyMessage(std::uintptr_t wParam);
+    // Until set, the moment keys do nothing.
+    void SetMoments(MomentCommands* moments) { moments_ = moments; }
 
   private:
     PlaybackController& playback_;
     FullScreenSwitch& screen_;
+    MomentCommands* moments_ = nullptr;
 };
 
 }  // namespace lkv

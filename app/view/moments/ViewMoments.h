@@ -1,0 +1,70 @@
+#pragma once
+// The trip's moments on the screen: event and I/O marks on both position
+// sliders, the event jumps across the trip's recordings, and saving a clip
+// with its dialog, its progress and its boxes. Follows the playing recording
+// on a short timer.
+
+#include "ClipDialog.h"
+#include "TripFinder.h"
+#include "TripMoments.h"
+
+#include "app/view/playback/PlayerKeyCommands.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace lkv {
+
+class C2DPushGraph;
+class CSliderCtrlEx;
+class ViewPlayback;
+
+struct MomentWidgets {
+    QWidget* view = nullptr;  // the parent of the dialogs
+    ViewPlayback* playing = nullptr;
+    QPointer<CSliderCtrlEx> positionSlider, panelPositionSlider;
+    QPointer<C2DPushGraph> graph;
+    ClipTexts text;
+    std::function<void(const QString&)> showMessage;
+    double thresholdG = 0.3;
+};
+
+class ViewMoments final : public QObject, public MomentCommands {
+  public:
+    explicit ViewMoments(MomentWidgets widgets);
+
+    // MomentCommands
+    void PreviousEvent() override;
+    void NextEvent() override;
+    void MarkIn() override;
+    void MarkOut() override;
+    void SaveClip() override;
+
+    const TripMoments& moments() const { return moments_; }
+    // Brings the trip and the marks up to the playing recording now.
+    void Follow();
+
+  private:
+    void JumpTo(const std::optional<MomentTarget>& target);
+    void ShowMarks();
+    std::optional<std::int64_t> TripClock() const;
+    double Position() const;
+
+    MomentWidgets w_;
+    TripFinder finder_;
+    TripMoments moments_;
+    std::string followedName_;
+    QTimer follow_;
+};
+
+// The GSensorEvents threshold from the settings, the default when unset or unusable.
+class SettingsStore;
+double EventThresholdFromSettings(const SettingsStore* settings);
+
+}  // namespace lkv
