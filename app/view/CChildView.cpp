@@ -138,7 +138,8 @@ StartupResult CChildView::Create(ViewStartup startup) {
     if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->hide();
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
-    playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
+    playback_ = std::make_unique<ViewPlayback>(PlaybackHost{this, &playlistPanel_->rows(), language_, showMessage_},
+                                               PlaybackWidgetsOf());
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
     const PlaybackWidgets sliders = PlaybackWidgetsOf();
     moments_ = std::make_unique<ViewMoments>(MomentWidgets{

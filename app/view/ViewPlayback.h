@@ -22,11 +22,18 @@
 
 namespace lkv {
 
-class CChildView;
+// What playback borrows from the main view beside the widgets it drives;
+// all of it outlives ViewPlayback.
+struct PlaybackHost {
+    QWidget* view = nullptr;  // parent of the playlist's dialogs; the scan's turns are posted to it
+    PlaylistListView* rows = nullptr;  // the playlist panel's list
+    LanguageId language = kLangEnglish;
+    std::function<void(const QString&)> showMessage;  // an OK box
+};
 
 class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, public UserMessages {
   public:
-    ViewPlayback(CChildView& view, PlaybackWidgets widgets);
+    ViewPlayback(PlaybackHost host, PlaybackWidgets widgets);
     ~ViewPlayback() override;
 
     DataDirStruct& catalogue() { return catalogue_; }
@@ -56,7 +63,7 @@ class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, publi
     void ShowMessage(const std::string& text) override;
 
   private:
-    CChildView& view_;
+    PlaybackHost host_;
     NowPlaying now_;
     ModuleStringSource strings_;
     DataDirStruct catalogue_;
