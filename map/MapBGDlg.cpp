@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "map/MapDlg.h"
-#include "map/PanelEdgeResize.h"
 #include "platform/messages/MainViewHandle.h"
 #include "platform/rubberband/RubberBandWindow.h"
+#include "skin/controls/EdgeDrag.h"
 #include "skin/controls/FrameHitTest.h"
 #include "skin/controls/SkinStyle.h"
 
@@ -99,6 +99,8 @@ void MapFrameBase::LayoutChildren(bool mainFrameMaximised) {
         if (auto* face = qobject_cast<CBaseWnd*>(edge)) {
             const std::uint32_t bits = face->styleBits();
             face->SetStyleBits(mainFrameMaximised ? bits & ~std::uint32_t{SKS_FRAME} : bits | SKS_FRAME);
+            // No sizing cursor left over on an edge that no longer sizes.
+            if (mainFrameMaximised) face->unsetCursor();
         }
     }
 }
@@ -144,6 +146,7 @@ MapBGDlg::MapBGDlg(QWidget* parent) : MapFrameBase(kDocked, parent) {
     dockMode = kDockBelow;
     alignment = dock::kAlignRight;
     horizontalOffset = 0;
+    cursorPos = [] { return QCursor::pos(); };
 }
 
 MapBGDlg::~MapBGDlg() = default;
@@ -157,25 +160,35 @@ LResult MapBGDlg::OnMessage(const WindowMessage& message) {
             return 0;
         case msg::WM_MOUSEMOVE: {
             if (!resizing_ || message.wParam != msg::MK_LBUTTON) return 0;
-            const QPoint cursor = QCursor::pos();
-            const Rect next = ResizedPanel(Rect::fromQRect(frameGeometry()), frameDragHit, cursor.x(), cursor.y(),
-                                           layoutSize_.width(), layoutSize_.height());
+            const QPoint cursor = cursorPos();
+            // Never smaller than the layout size: the moving edge is pushed
+            // back, the opposite edge stays where it is.
+            const Rect next =
+                EnforceMinimum(DragEdges(Rect::fromQRect(frameGeometry()), frameDragHit, cursor.x(), cursor.y()),
+                               frameDragHit, layoutSize_.width(), layoutSize_.height());
             band_ = next;
             if (!bandWindow_) bandWindow_ = std::make_unique<RubberBandWindow>();
             bandWindow_->ShowOutline(next.toQRect());
             return 0;
         }
-        case msg::WM_LBUTTONUP:
-            resizing_ = false;
-            if (bandWindow_) bandWindow_->ShowOutline(QRect());
-            if (band_) {
-                setGeometry(band_->toQRect());
-                band_.reset();
-                LayoutChildren(false);
-            }
-            return 0;
+        case msg::WM_LBUTTONUP: return 0;  // settled in event(), before the docking base
         default: return MapFrameBase::OnMessage(message);
     }
+}
+
+bool MapBGDlg::event(QEvent* e) {
+    // The docking offset is measured from the resized panel, not the old one.
+    if (MessageEvent::Is(e) && static_cast<MessageEvent*>(e)->message().number == msg::WM_LBUTTONUP) FinishResize();
+    return MapFrameBase::event(e);
+}
+
+void MapBGDlg::FinishResize() {
+    resizing_ = false;
+    if (bandWindow_) bandWindow_->ShowOutline(QRect());
+    if (!band_) return;
+    setGeometry(band_->toQRect());
+    band_.reset();
+    LayoutChildren(mainFrameMaximised());
 }
 
 MapBGDlg2::MapBGDlg2(QWidget* parent) : MapFrameBase(kLarge, parent) {}

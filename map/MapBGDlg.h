@@ -44,6 +44,9 @@ class MapFrameBase : public CSlideSon {
     // The edges and the host follow the frame's size; while the main frame
     // is maximised the top and bottom edges neither move nor size the panel.
     void LayoutChildren(bool mainFrameMaximised);
+    // The main view tells the frame each time it maximises or restores.
+    void SetMainFrameMaximised(bool maximised) { LayoutChildren(maximised); }
+    bool mainFrameMaximised() const { return maximised_; }
 
   protected:
     LResult OnMessage(const WindowMessage& message) override;
@@ -72,11 +75,18 @@ class MapBGDlg : public MapFrameBase {
     ~MapBGDlg() override;
 
     bool resizing() const { return resizing_; }
+    // Where the cursor is while an edge is dragged; tests replace it.
+    std::function<QPoint()> cursorPos;
 
   protected:
+    bool event(QEvent* e) override;
     LResult OnMessage(const WindowMessage& message) override;
 
   private:
+    // Applies the outline on release, before the docking base measures
+    // where the panel is.
+    void FinishResize();
+
     bool resizing_ = false;
     std::optional<Rect> band_;
     std::unique_ptr<RubberBandWindow> bandWindow_;

@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantList>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <limits>
 
 #include "map/InternetConnection.h"
@@ -88,13 +90,23 @@ MapDlg::MapDlg(std::shared_ptr<MapBrowserProfile> profile, const MapTileSettings
         DocumentComplete(page_->url());
         RefreshInitMirror();
     });
+    crashReload_ = new QTimer(this);
+    crashReload_->setSingleShot(true);
+    connect(crashReload_, &QTimer::timeout, this, [this] {
+        if (loading_) return;
+        sinceCrashReload_.start();
+        DebugLine("map: loading the page again after its process ended");
+        LoadPage();
+    });
     connect(page_.get(), &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
                 DebugLine("map: the page's process ended");
                 loading_ = false;
                 delivered_ = false;
                 init_ = InitState::False;
+                putBackPending_ = shown_.path;
                 SetPageReady(false);
+                ReloadAfterCrash();
             });
     LoadPage();
 }
@@ -105,6 +117,32 @@ void MapDlg::LoadPage() {
     sinceLoadStart_.start();
     loading_ = true;
     page_->load(QUrl(QString::fromLatin1(kMapPageUrl)));
+}
+
+// Nothing else would load it again: the player's delivery stops asking once
+// its path went to the page. A page that keeps dying is loaded once per
+// kReloadSpacingMs.
+void MapDlg::ReloadAfterCrash() {
+    const qint64 wait = sinceCrashReload_.isValid() ? kReloadSpacingMs - sinceCrashReload_.elapsed() : 0;
+    crashReload_->start(int(std::max<qint64>(0, wait)));
+}
+
+void MapDlg::ForgetDelivery() {
+    delivered_ = false;
+    shown_ = {};
+    putBackPending_ = false;
+}
+
+bool MapDlg::PutBackShown() {
+    if (!putBackPending_) return true;
+    if (!pageReady_ || init_ != InitState::True || !InternetConnected()) return false;
+    putBackPending_ = false;
+    DebugLine("map: putting back the path and the position");
+    ExecuteScript(AddDrivePathStatement(shown_.pathText, shown_.markerText));
+    delivered_ = true;
+    if (!shown_.position.empty()) ExecuteScript(shown_.position);
+    ExecuteScript(shown_.cover ? kShowNoticeTrue : kShowNoticeFalse);
+    return true;
 }
 
 void MapDlg::resizeEvent(QResizeEvent*) {
@@ -129,10 +167,12 @@ void MapDlg::BeforeNavigate(const QString& address) {
         return;
     }
     if (address.startsWith(u"res://", Qt::CaseInsensitive)) {
-        // The page loads again: what it showed is gone.
+        // The page loads again: what it showed is gone, and comes back once
+        // its map is drawn.
         SetPageReady(false);
         delivered_ = false;
         init_ = InitState::Unknown;
+        if (shown_.path) putBackPending_ = true;
     }
 }
 
@@ -174,6 +214,7 @@ void MapDlg::SetClickTarget(QObject* view, const QObject* positionSlider) {
 }
 
 int MapDlg::ExecuteScript(const std::string& text) {
+    if (text == kShowNoticeTrue || text == kShowNoticeFalse) shown_.cover = text == kShowNoticeTrue;
     if (!pageReady_) return 1;
     QString statement = QString::fromStdString(text);
     if (statement.startsWith(kScriptPrefix, Qt::CaseInsensitive)) statement.remove(0, kScriptPrefix.size());
@@ -187,6 +228,7 @@ void MapDlg::RefreshInitMirror() {
                          [self = QPointer<MapDlg>(this)](const QVariant& value) {
                              if (!self) return;
                              self->init_ = value.toString() == u"true" ? InitState::True : InitState::False;
+                             self->PutBackShown();
                          });
 }
 
@@ -204,8 +246,11 @@ int MapDlg::CheckPageReady() {
 }
 
 bool MapDlg::ShowPosition(const GpsTrackPoint& fix) {
+    // Back online, or its map drawn since it loaded again: first what it lost.
+    if (putBackPending_ && !PutBackShown() && pageReady_ && !loading_) RefreshInitMirror();
     if (InternetConnected() && IsUsableFix(fix)) {
-        ExecuteScript(MoveToStatement(fix));
+        const std::string statement = MoveToStatement(fix);
+        if (ExecuteScript(statement) == 0) shown_.position = statement;
         return true;
     }
     ExecuteScript(kShowNoticeTrue);
@@ -223,6 +268,12 @@ int MapDlg::SendDrivePath(const std::string& pathText, const std::string& marker
     DebugLine("AddDrivePath connected True");
     if (!connected) return 0;
     delivered_ = true;
+    // A new path takes the page's position marker away.
+    shown_.path = true;
+    shown_.pathText = pathText;
+    shown_.markerText = markerText;
+    shown_.position.clear();
+    putBackPending_ = false;
     return 1;
 }
 

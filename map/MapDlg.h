@@ -5,8 +5,12 @@
 // shows the placeholder picture until the page has loaded.
 //
 // Reloads are rate-limited (one per 10 s, none while a load runs) and each
-// host remembers whether the current path reached its page: a reload or a
-// crashed page clears that, so the next tick delivers it again.
+// host remembers whether the current path reached its page. When the page
+// loads again (its process died, or it was reloaded) the host puts back what
+// the page showed: the path with its marker, the position and the cover, as
+// the player last asked. The player's delivery only sends a path once per
+// recording, so this is the host's job. A page whose process died is loaded
+// again at once, then at most once per 10 s.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -20,6 +24,7 @@
 #include "map/MapSettings.h"
 #include "media/RecordingMetadata.h"
 
+class QTimer;
 class QWebEngineView;
 
 namespace lkv {
@@ -60,8 +65,8 @@ class MapDlg : public QWidget {
     bool loading() const { return loading_; }
     // The current path reached this host's page since its last load.
     bool delivered() const { return delivered_; }
-    // A new recording: nothing delivered yet.
-    void ForgetDelivery() { delivered_ = false; }
+    // A new recording: nothing delivered yet, nothing to put back.
+    void ForgetDelivery();
 
     // After the host was hidden: the map takes its current size and centres
     // on the position last shown.
@@ -87,7 +92,11 @@ class MapDlg : public QWidget {
     enum class InitState { Unknown, True, False };
 
     void LoadPage();
+    void ReloadAfterCrash();
     void RefreshInitMirror();
+    // Puts back what the page showed once its map is drawn again (and the
+    // tiles can be fetched); true when nothing is left to put back.
+    bool PutBackShown();
     void SetPageReady(bool ready);
     void MarkerClicked();
     bool FilterKey(QKeyEvent* e);
@@ -107,6 +116,18 @@ class MapDlg : public QWidget {
     bool delivered_ = false;
     InitState init_ = InitState::Unknown;
     QElapsedTimer sinceLoadStart_;
+
+    // What the player last had the page show for the current recording.
+    struct Shown {
+        bool path = false;  // a path went to the page
+        std::string pathText, markerText;
+        std::string position;  // the last MoveTo statement since that path
+        bool cover = true;     // the last ShowNotice asked
+    };
+    Shown shown_;
+    bool putBackPending_ = false;
+    QElapsedTimer sinceCrashReload_;  // invalid until a dead page was loaded again
+    QTimer* crashReload_ = nullptr;
 };
 
 }  // namespace lkv

@@ -53,7 +53,8 @@ QByteArray MapConfigJson(const MapTileSettings& settings) {
     const QJsonObject config{{"tileUrl", settings.tileUrl},
                              {"attribution", settings.attribution},
                              {"attributionUrl", settings.attributionUrl},
-                             {"maxZoom", settings.maxZoom}};
+                             {"maxZoom", settings.maxZoom},
+                             {"offlineNotice", settings.offlineNotice}};
     return QJsonDocument(config).toJson(QJsonDocument::Compact);
 }
 

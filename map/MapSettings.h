@@ -20,6 +20,9 @@ struct MapTileSettings {
     QString attribution = QStringLiteral("\u00a9 OpenStreetMap contributors");
     QString attributionUrl = QStringLiteral("https://www.openstreetmap.org/copyright");
     int maxZoom = 19;
+    // What the page says over the map when none of its tiles could be
+    // fetched; the player gives it in the interface language.
+    QString offlineNotice = QStringLiteral("The map is offline: no map tiles could be loaded.");
 };
 
 // An http(s) URL naming {z}, {x} and {y}.

@@ -172,8 +172,9 @@ void DataDirStruct::AppendRow(RecordingRowSink& list, const std::string& name, c
     else if (entry.kindFlags & KindEvent)
         row.kindText = strings_.LoadText(ids::kStrKindEvent, languageId);
     char time[48];
-    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d", entry.year, entry.month, entry.day, entry.hour,
-                  entry.minute);
+    // To the second: a card holds several recordings of the same minute.
+    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d", entry.year, entry.month, entry.day, entry.hour,
+                  entry.minute, entry.second);
     row.startTime = time;
     row.name = name;
     row.fileName = FileNameOf(entry.path);

@@ -11,6 +11,17 @@ inline constexpr StringId kStrKindNormal = 165;
 inline constexpr StringId kStrKindEvent = 166;
 inline constexpr StringId kStrFileLocked = 215;         // the file is in use by another process
 inline constexpr StringId kStrReportNoRecording = 227;  // accident report asked for with no recording open
+// Accident report: saved (%1: the file), or why not.
+inline constexpr StringId kStrReportSaved = 305;
+inline constexpr StringId kStrReportNoOpener = 306;
+inline constexpr StringId kStrReportOpenFolder = 307;  // a button
+inline constexpr StringId kStrReportNotSaved = 308;    // followed by what failed
+inline constexpr StringId kStrReportFormMissing = 309;
+inline constexpr StringId kStrReportFormUnusable = 310;
+inline constexpr StringId kStrReportNotFilled = 311;
+inline constexpr StringId kStrReportTargetInUse = 312;
+inline constexpr StringId kStrReportStoreFailed = 313;
+inline constexpr StringId kStrReportReplace = 314;  // %1: the file
 
 // Folder browsers.
 inline constexpr StringId kStrBrowseRecordings = 160;
@@ -23,6 +34,10 @@ inline constexpr StringId kStrKindAll = 175;
 inline constexpr StringId kStrMenuOpenFolder = 176;
 inline constexpr StringId kStrMenuOpenFiles = 177;
 inline constexpr StringId kStrMenuExportGpx = 277;
+// The open-files dialog's filters, before their patterns.
+inline constexpr StringId kStrFilterVideo = 348;
+inline constexpr StringId kStrFilterMp4 = 349;
+inline constexpr StringId kStrFilterMov = 350;
 inline constexpr StringId kStrMenuSaveFrame = 179;
 inline constexpr StringId kStrMenuPrintFrame = 180;
 // Tool tips.
@@ -62,6 +77,7 @@ inline constexpr StringId kStrGpxSaveFailed = 279;  // followed by " (reason)"
 inline constexpr StringId kStrFileAccess = 213;
 inline constexpr StringId kStrNoRecordingOpen = 227;
 inline constexpr StringId kStrNoVideoDevice = 232;
+inline constexpr StringId kStrMapOffline = 351;  // over the map when no tile could be fetched
 // Viewing password.
 inline constexpr StringId kStrPasswordCurrent = 216;
 inline constexpr StringId kStrPasswordNew = 217;
@@ -75,12 +91,26 @@ inline constexpr StringId kStrVersionLabel = 245;
 // Camera settings: the labelled level's text is this + its value (0-4).
 inline constexpr StringId kStrLevelBase = 246;
 inline constexpr StringId kStrLevelCount = 5;
-inline constexpr StringId kStrSettingsSaveFailed = 274;  // followed by " (path)"
+inline constexpr StringId kStrSettingsSaveFailed = 274;  // followed by the cause and " (path)"
+inline constexpr StringId kStrSettingsSaved = 304;       // %1: the card's folder
+// Why a file could not be written.
+inline constexpr StringId kStrCauseNoSpace = 300;
+inline constexpr StringId kStrCauseReadOnly = 301;
+inline constexpr StringId kStrCauseGone = 302;
+inline constexpr StringId kStrCauseOther = 303;  // followed by the system's words
 // Card formatting.
 inline constexpr StringId kStrFormatTitle = 257;
 inline constexpr StringId kStrFormatConfirm = 258;
 inline constexpr StringId kStrFormatFailed = 260;
 inline constexpr StringId kStrFormatDone = 273;
+inline constexpr StringId kStrNoCardFound = 340;
+inline constexpr StringId kStrFormatCardLine = 341;   // "%1": the device; these lines precede 258
+inline constexpr StringId kStrFormatLabelLine = 342;  // "%1": the label
+inline constexpr StringId kStrFormatSizeLine = 343;   // "%1": the size
+inline constexpr StringId kStrFormatDriveLine = 344;  // "%1": maker and model
+inline constexpr StringId kStrNoLabel = 345;
+inline constexpr StringId kStrSizeGigabytes = 346;  // "%1": the number
+inline constexpr StringId kStrSizeMegabytes = 347;
 // Start-up failures.
 inline constexpr StringId kStrSecondLayoutMissing = 267;
 inline constexpr StringId kStrLanguageFailed = 268;

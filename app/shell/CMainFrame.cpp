@@ -2,11 +2,13 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWindowStateChangeEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QRegion>
 
+#include "app/view/ViewControls.h"
 #include "app/view/layout/WindowShape.h"
 #include "resources/app/AppResources.h"
 #include "panels/docking/CSlideSon.h"
@@ -14,6 +16,8 @@
 #include "platform/messages/MainViewHandle.h"
 #include "platform/messages/PlayerKeys.h"
 #include "player/Player.h"
+#include "skin/controls/CStaticEx.h"
+#include "skin/controls/FrameHitTest.h"
 
 namespace lkv {
 
@@ -30,7 +34,23 @@ StartupResult CMainFrame::Create(ViewStartup startup) {
     const StartupResult result = view_->Create(std::move(startup));
     if (result != StartupResult::Running) return result;
     SetMainViewHandle(view_);
+    if (QWidget* titleBand = view_->Control(view::kTitleBar)) titleBand->installEventFilter(this);
     return result;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick && view_ && watched == view_->Control(view::kTitleBar)) {
+        const auto* mouse = static_cast<QMouseEvent*>(e);
+        const auto* band = static_cast<CStaticEx*>(watched);
+        const QPoint p = mouse->position().toPoint();
+        // The band's body, not its sizing edges; never while full screen.
+        const bool body = FrameHitTest(p.x(), p.y(), band->width(), band->height(), band->frameMask()) == kHitClient;
+        if (mouse->button() == Qt::LeftButton && body && !isFullScreen()) {
+            view_->ToggleMaximized();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void CMainFrame::TearDown() {

@@ -26,6 +26,8 @@ class CMainFrame : public QWidget {
     CChildView* view() const { return view_; }
 
   protected:
+    // A double click on the title band maximises and restores.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void changeEvent(QEvent* e) override;

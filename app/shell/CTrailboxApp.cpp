@@ -68,6 +68,13 @@ int CTrailboxApp::Run(int argc, char** argv) {
     instance.SetOpenPathsHandler([&frameForRaise](const QStringList& paths) {
         if (frameForRaise && frameForRaise->view()) frameForRaise->view()->OpenRecordingFiles(paths);
     });
+    // A start while the password is asked for: that dialog comes forward.
+    instance.SetWaitingHandler([] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->raise();
+            dialog->activateWindow();
+        }
+    });
     if (instance.Start(app.arguments().mid(1)) == SingleInstance::Outcome::HandedOver) return 0;
 
     const SettingsStore store;
@@ -99,6 +106,8 @@ int CTrailboxApp::Run(int argc, char** argv) {
                 frame.show();
                 frameForRaise = &frame;
                 frame.view()->OpenRecordingFiles(app.arguments().mid(1));
+                // What later starts handed over during the password dialog.
+                instance.ReadyToOpen();
                 code = app.exec();
                 frameForRaise = nullptr;
                 break;

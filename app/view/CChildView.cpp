@@ -18,6 +18,7 @@
 #include "app/view/layout/MainLayout.h"
 #include "app/view/QtDialogLanguage.h"
 #include "app/view/layout/StartPlacement.h"
+#include "app/view/ViewFullScreen.h"
 #include "app/view/ViewPlayback.h"
 #include "app/view/ViewTools.h"
 #include "app/view/report/ReportWidgets.h"
@@ -136,6 +137,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     };
     DockPanel(playlistPanel_, view::LayoutSizeDocking(skinRects_).playlist);
     if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->hide();
+    CreateFullScreen();
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(PlaybackHost{this, &playlistPanel_->rows(), language_, showMessage_},
@@ -189,7 +191,8 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
 
 void CChildView::CreateMapHosts(const SettingsStore* settings) {
     mapProfile_ = std::make_shared<MapBrowserProfile>();
-    const MapTileSettings tiles = ReadMapTileSettings(settings);
+    MapTileSettings tiles = ReadMapTileSettings(settings);
+    tiles.offlineNotice = Text(ids::kStrMapOffline);
     for (MapFrameBase* frame :
          {static_cast<MapFrameBase*>(mapPanel_.data()), static_cast<MapFrameBase*>(bigMapPanel_.data())}) {
         MapDlg* host = frame->CreateHost(mapProfile_, tiles);
@@ -277,7 +280,10 @@ void CChildView::DockPanel(CSlideSon* panel, const view::PanelDock& dock) {
 void CChildView::ApplyDocking(const view::DockedPanels& docking) {
     DockPanel(sensorPanel_, docking.sensor);
     DockPanel(mapPanel_, docking.map);
-    if (playlistPanel_) DockPanel(playlistPanel_, docking.playlist);
+    if (!playlistPanel_) return;
+    DockPanel(playlistPanel_, docking.playlist);
+    // Docking shows the playlist again; its button shows only while it is closed.
+    if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->hide();
 }
 
 void CChildView::Relayout() {
@@ -383,66 +389,29 @@ LResult CChildView::EdgeReleaseMessage(const WindowMessage&) {
     return 0;
 }
 
-void CChildView::SetFullScreen(int on, int slot) {
-    const QRect frame = window()->frameGeometry();
-    if (screens_)
-        fullScreenMonitor_ = screens_->MonitorFor(frame).rect;
-    else if (const QScreen* s = QGuiApplication::screenAt(frame.center()))
-        fullScreenMonitor_ = s->geometry();
-    if (slot != 0) return;
-    videoWindow_->SetFullScreenFlag(on);
-    VideoState* const open = player();
-    if (!open) {
-        controlPanel_->hide();
-        SetFullScreenMode(nullptr, on);
-        LeaveFullScreenWindow();
-        return;
-    }
-    SetFullScreenMode(open, on);
-    if (on) {
-        savedFrameRect_ = window()->geometry();
-        controlPanel_->PlaceForFullScreen(fullScreenMonitor_);
-        const auto panels = dockedPanels();
-        for (std::size_t i = 0; i < panels.size(); ++i) {
-            panelsVisibleBeforeFullScreen_[i] = panels[i] && panels[i]->isVisible();
-            if (panels[i]) panels[i]->hide();
-        }
-        videoBackdrop_->hide();
-        window()->setMinimumSize(0, 0);
-        window()->setGeometry(fullScreenMonitor_);
-        window()->showFullScreen();
-        window()->raise();
-        videoWindow_->setGeometry(0, 0, fullScreenMonitor_.width(), fullScreenMonitor_.height());
-        videoWindow_->raise();
-    } else {
-        LeaveFullScreenWindow();
-    }
-    videoWindow_->update();
+void CChildView::CreateFullScreen() {
+    FullScreenWidgets widgets{window(), videoWindow_, videoBackdrop_, controlPanel_, dockedPanels()};
+    FullScreenHooks hooks;
+    hooks.hasPlayer = [this] { return player() != nullptr; };
+    hooks.setEngineMode = [this](bool withPlayer, int on) { SetFullScreenMode(withPlayer ? player() : nullptr, on); };
+    hooks.placeControlPanel = [this](const QRect& monitor) { controlPanel_->PlaceForFullScreen(monitor); };
+    hooks.relayout = [this] { Relayout(); };
+    fullScreen_ = std::make_unique<ViewFullScreen>(widgets, std::move(hooks), screens_,
+                                                   QSize(minimum_.width, minimum_.height));
 }
 
-void CChildView::LeaveFullScreenWindow() {
-    controlPanel_->hide();
-    if (window()->isFullScreen()) window()->showNormal();
-    if (savedFrameRect_.isValid()) window()->setGeometry(savedFrameRect_);
-    window()->setMinimumSize(minimum_.width, minimum_.height);
-    Relayout();
-    videoBackdrop_->show();
-    const auto panels = dockedPanels();
-    for (std::size_t i = 0; i < panels.size(); ++i) {
-        if (!panels[i] || !panelsVisibleBeforeFullScreen_[i]) continue;
-        panels[i]->show();
-        if (auto* docked = qobject_cast<CSlideSon*>(panels[i])) docked->Follow();
-        StackAbove(panels[i], window());
-        panelsVisibleBeforeFullScreen_[i] = false;
-    }
+void CChildView::SetFullScreen(int on, int slot) {
+    if (fullScreen_) fullScreen_->Set(on, slot);
 }
+
+void CChildView::LeaveFullScreen() {
+    if (fullScreen_) fullScreen_->Leave();
+}
+
+int CChildView::FullScreenMonitorHeight() const { return fullScreen_ ? fullScreen_->monitor().height() : 0; }
 
 void CChildView::RevealControlPanel(QWidget*) {
-    if (!controlPanel_) return;
-    controlPanel_->show();
-    // Above the full-screen frame, never behind the picture.
-    StackAbove(controlPanel_, window());
-    controlPanel_->raise();
+    if (fullScreen_) fullScreen_->RevealControlPanel();
 }
 
 void CChildView::OpenRecordingFiles(const QStringList& paths) {
@@ -471,6 +440,7 @@ void CChildView::ToggleMaximized() {
     const QRect work = screens_ ? screens_->MonitorFor(window()->geometry()).workArea
                                 : QGuiApplication::primaryScreen()->availableGeometry();
     const view::MaximiseLayout::Step step = maximise_.Toggle(skinRects_, current, Rect::fromQRect(work), minimum_);
+    if (mapPanel_) mapPanel_->SetMainFrameMaximised(maximised());
     window()->setGeometry(step.frame.toQRect());
     ApplyDocking(step.panels);
 }

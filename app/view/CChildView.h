@@ -34,6 +34,7 @@ namespace lkv {
 
 class CSlideSon;
 class EngineStart;
+class ViewFullScreen;
 class ViewPlayback;
 class ViewTools;
 struct PlaybackWidgets;
@@ -91,7 +92,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     bool HasPlayer() const override { return player() != nullptr; }
     bool PlayerVisible() const override;
     void SetFullScreen(int on, int slot) override;
-    int FullScreenMonitorHeight() const override { return fullScreenMonitor_.height(); }
+    int FullScreenMonitorHeight() const override;
     void RevealControlPanel(QWidget* videoWindow) override;
 
     // The view's own commands and messages; ViewDispatch.h routes the rest
@@ -104,7 +105,8 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     void ToggleMapPanel();
     void ToggleLargeMap();
     void AccidentReport();
-    void LeaveFullScreen() { SetFullScreen(0, 0); }
+    // Out of full screen; a window that is not full screen stays as it is.
+    void LeaveFullScreen();
     void TakeFocus() { setFocus(); }
     LResult EdgeDragMessage(const WindowMessage& m);
     LResult EdgeReleaseMessage(const WindowMessage& m);
@@ -118,7 +120,6 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     void OpenRecordingFiles(const QStringList& paths);
     const view::MainSkinRects& skinRects() const { return skinRects_; }
     view::Size minimumSize() const { return minimum_; }
-    const QRect& fullScreenMonitor() const { return fullScreenMonitor_; }
 
   protected:
     bool event(QEvent* e) override;
@@ -134,7 +135,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     void CreateControls();
     void ApplyDocking(const view::DockedPanels& docking);
     void DockPanel(CSlideSon* panel, const view::PanelDock& dock);
-    void LeaveFullScreenWindow();
+    void CreateFullScreen();
     void ShowMessageBox(const QString& text);
     QString Text(ids::StringId id) const;
     std::function<QString(ids::StringId)> TipText() const;
@@ -160,9 +161,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     QPointer<PlaybackControlDialog> controlPanel_;
     BuiltControls controls_;
 
-    QRect savedFrameRect_;
-    QRect fullScreenMonitor_;
-    std::array<bool, 3> panelsVisibleBeforeFullScreen_{};
+    std::unique_ptr<ViewFullScreen> fullScreen_;
     const ScreenInfo* screens_ = nullptr;
     std::function<void(const QString&)> showMessage_;
     view::MainSkinRects skinRects_{};

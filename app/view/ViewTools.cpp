@@ -16,6 +16,7 @@
 #include "panels/playlist/PlaylistDlg.h"
 #include "tools/capture/FrameCapture.h"
 #include "tools/capture/FramePrint.h"
+#include "tools/card/CardCommand.h"
 #include "tools/card/CardDialog.h"
 #include "skin/store/UiText.h"
 
@@ -71,10 +72,15 @@ void ViewTools::PrintFrame() {
 }
 
 void ViewTools::CardDialog() {
-    if (!RemovableDriveExists() || !w_.skin) return;
-    if (w_.playing) w_.playing->playback().Stop();
-    if (w_.centreDialogs) w_.centreDialogs();
-    RunCardDialog(w_.view, *w_.skin);
+    if (!w_.skin) return;
+    RunCardCommand({[this](ids::StringId text) {
+                        if (w_.showMessage) w_.showMessage(Text(text));
+                    },
+                    [this] {
+                        if (w_.playing) w_.playing->playback().Stop();
+                        if (w_.centreDialogs) w_.centreDialogs();
+                    },
+                    [this] { RunCardDialog(w_.view, *w_.skin); }});
 }
 
 void ViewTools::Information() {

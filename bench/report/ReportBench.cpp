@@ -145,7 +145,15 @@ bool RunCommand(PlayerWindows& windows, lkv::ReportWorker& worker, const lkv::Re
             std::move(done));
     };
     steps.showMessage = [](const std::string& text) { std::fprintf(stderr, "bench_report: %s\n", text.c_str()); };
-    steps.openSaved = [&](const std::filesystem::path&) { saved = true; };
+    steps.openSaved = [&](const std::filesystem::path&) {
+        saved = true;
+        return true;
+    };
+    steps.confirmSaved = [](const std::filesystem::path&, bool) {};
+    steps.showProblem = [](const lkv::ReportProblem& problem, const std::filesystem::path& target) {
+        std::fprintf(stderr, "bench_report: not saved (text %u, error %d): %s\n", unsigned(problem.text),
+                     problem.error, target.c_str());
+    };
     if (lkv::RunReportCommand(steps) != lkv::ReportCommandStart::Writing) return false;
     loop.exec();
     return saved;

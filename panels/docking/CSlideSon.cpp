@@ -77,7 +77,7 @@ void CSlideSon::Follow() {
     GetRects();
     if (!target_) return;
     if (attached_ && dockMode == kDockBelow) {
-        const auto p = dock::FollowPosition(targetRect_, ownRect_.width(), alignment, anchorOffset_);
+        const auto p = dock::FollowPosition(targetRect_, ownRect_.width(), alignment, anchorOffset_, horizontalOffset);
         move(p.x, p.y);
         update();
         return;
@@ -88,7 +88,7 @@ void CSlideSon::Follow() {
             attached_ = true;
             GetRects();
             ownRect_ = Rect{*x, targetRect_.bottom, *x + ownRect_.width(), targetRect_.bottom + ownRect_.height()};
-            anchorOffset_ = dock::AnchorOffset(targetRect_, ownRect_, alignment);
+            anchorOffset_ = dock::AnchorOffset(targetRect_, ownRect_, alignment, horizontalOffset);
         }
     }
 }
@@ -118,7 +118,7 @@ void CSlideSon::ButtonUp() {
     if (dockMode == kDockBelow) {
         GetRects();
         attached_ = dock::IsAttached(targetRect_, ownRect_);
-        anchorOffset_ = dock::AnchorOffset(targetRect_, ownRect_, alignment);
+        anchorOffset_ = dock::AnchorOffset(targetRect_, ownRect_, alignment, horizontalOffset);
     }
 }
 

@@ -28,8 +28,8 @@ Point SlideInPosition(const Rect& T, int width, int alignment, int horizontalOff
     return {AlignedX(T, width, alignment) + horizontalOffset, T.bottom};
 }
 
-Point FollowPosition(const Rect& T, int width, int alignment, int anchorOffset) {
-    const int aligned = AlignedX(T, width, alignment);
+Point FollowPosition(const Rect& T, int width, int alignment, int anchorOffset, int horizontalOffset) {
+    const int aligned = AlignedX(T, width, alignment) + horizontalOffset;
     return {alignment == kAlignRight ? aligned + anchorOffset : aligned - anchorOffset, T.bottom};
 }
 
@@ -43,12 +43,9 @@ std::optional<int> ReattachX(const Rect& T, const Rect& panel, int layoutWidth) 
     return panel.left;
 }
 
-int AnchorOffset(const Rect& T, const Rect& panel, int alignment) {
-    switch (alignment) {
-        case kAlignCentre: return T.left + (T.right - T.left - panel.width()) / 2 - panel.left;
-        case kAlignRight: return panel.right - T.right;
-        default: return T.left - panel.left;
-    }
+int AnchorOffset(const Rect& T, const Rect& panel, int alignment, int horizontalOffset) {
+    const int place = AlignedX(T, panel.width(), alignment) + horizontalOffset;
+    return alignment == kAlignRight ? panel.left - place : place - panel.left;
 }
 
 Point SnapWhileDragging(const Rect& T, const Rect& proposed, int layoutWidth) {

@@ -25,13 +25,16 @@ int AlignedX(const Rect& T, int width, int alignment);
 Point PlacePosition(const Rect& T, int width, int height, int alignment, int horizontalOffset);
 // Where an immediate SlideIn puts it: flush below the target.
 Point SlideInPosition(const Rect& T, int width, int alignment, int horizontalOffset);
-// Where an attached panel goes when the target moves or resizes.
-Point FollowPosition(const Rect& T, int width, int alignment, int anchorOffset);
+// Where an attached panel goes when the target moves or resizes. The
+// horizontal offset is part of the docked place, as Place and SlideIn use it:
+// a panel docked beside another keeps that place when the target moves.
+Point FollowPosition(const Rect& T, int width, int alignment, int anchorOffset, int horizontalOffset = 0);
 
 bool IsAttached(const Rect& T, const Rect& panel);
 // x at which a detached panel re-attaches, or nothing when it is too far.
 std::optional<int> ReattachX(const Rect& T, const Rect& panel, int layoutWidth);
-int AnchorOffset(const Rect& T, const Rect& panel, int alignment);
+// The panel's distance from its docked place (aligned x plus the offset).
+int AnchorOffset(const Rect& T, const Rect& panel, int alignment, int horizontalOffset = 0);
 
 // The position a drag proposes, snapped to the target's edges and columns.
 Point SnapWhileDragging(const Rect& T, const Rect& proposed, int layoutWidth);

@@ -80,7 +80,13 @@ void C2DPushGraph::DrawCursorAndReadouts(QPainter& p) const {
     const int x = plot_.left + plot_.width() * cursor_ / 100;
     p.setPen(QPen(QColor(125, 125, 125), 1));
     p.drawLine(x, plot_.top, x, plot_.bottom);
-    if (readoutsShown_) DrawReadouts(p, readoutRects_, readouts_);
+    if (readoutsShown_) {
+        const QPoint at = readoutRects_[0].toQRect().topLeft();
+        const QColor under = !background_.isNull() && background_.opaque().rect().contains(at)
+                                 ? QColor(background_.opaque().pixel(at))
+                                 : backgroundColour_;
+        DrawReadouts(p, readoutRects_, readouts_, under);
+    }
 }
 
 void C2DPushGraph::PaintGraph(QPainter& p) const {

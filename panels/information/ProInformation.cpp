@@ -3,6 +3,7 @@
 #include "platform/messages/WindowMessage.h"
 #include "resources/app/AppResources.h"
 #include "skin/controls/CStaticEx.h"
+#include "skin/controls/DialogKeys.h"
 #include "skin/controls/DialogOrigin.h"
 #include "skin/store/UiText.h"
 
@@ -64,6 +65,8 @@ ProInformation::ProInformation(const SkinSource* skin, LanguageId language, QWid
     setFixedSize(size);
     CreateControls();
     move(CentredDialogOrigin(size));
+    // The close button would swallow both keys; either closes the dialog.
+    new DialogKeys(this, [this] { accept(); }, [this] { reject(); });
 }
 
 void ProInformation::CreateControls() {

@@ -1,20 +1,14 @@
 #include "panels/playlist/PanelResize.h"
 
-#include "skin/controls/FrameHitTest.h"
+#include <algorithm>
+
+#include "skin/controls/EdgeDrag.h"
 
 namespace lkv::playlist {
-namespace {
 
-bool MovesBottom(int hit) { return hit == kHitBottom || hit == kHitBottomLeft || hit == kHitBottomRight; }
-
-}  // namespace
-
-Rect DragPanelEdges(const Rect& panel, int hit, int cursorX, int cursorY) {
-    Rect r = panel;
-    if (hit == kHitLeft || hit == kHitTopLeft || hit == kHitBottomLeft) r.left = cursorX;
-    if (hit == kHitRight || hit == kHitTopRight || hit == kHitBottomRight) r.right = cursorX;
-    if (hit == kHitTop || hit == kHitTopLeft || hit == kHitTopRight) r.top = cursorY;
-    if (MovesBottom(hit)) r.bottom = cursorY;
+Rect DragPanelEdges(const Rect& panel, int hit, int cursorX, int cursorY, std::optional<int> topStop) {
+    Rect r = DragEdges(panel, hit, cursorX, cursorY);
+    if (topStop && MovesTopEdge(hit)) r.top = std::max(r.top, *topStop);
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
     return r;
@@ -23,13 +17,13 @@ Rect DragPanelEdges(const Rect& panel, int hit, int cursorX, int cursorY) {
 Rect SettlePanel(const Rect& outline, int hit, int skinWidth, int minimumHeight) {
     Rect r = outline;
     r.right = r.left + skinWidth;
-    if (r.height() < minimumHeight) {
-        if (MovesBottom(hit))
-            r.bottom = r.top + minimumHeight;
-        else
-            r.top = r.bottom - minimumHeight;
-    }
-    return r;
+    return EnforceMinimum(r, hit, 0, minimumHeight);
+}
+
+std::optional<int> TopStopUnder(const Rect& frame, const Rect& panel) {
+    const bool sideBySide = panel.right <= frame.left || panel.left >= frame.right;
+    if (sideBySide || panel.top < frame.bottom) return std::nullopt;
+    return frame.bottom;
 }
 
 }  // namespace lkv::playlist

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QStringList>
+
+#include <iterator>
 
 #include <memory>
 
@@ -22,6 +25,21 @@ std::optional<cmd::CommandId> TrackPopupMenu(QWidget* owner, std::span<const Men
     const QAction* chosen = menu.exec(QPoint(at.x, at.y));
     if (!chosen) return std::nullopt;
     return chosen->data().value<cmd::CommandId>();
+}
+
+QString OpenFilesFilter(const TextLoader& text) {
+    const struct {
+        ids::StringId name;
+        const char* english;
+    } filters[] = {
+        {ids::kStrFilterVideo, "Video files"}, {ids::kStrFilterMp4, "MP4 files"}, {ids::kStrFilterMov, "MOV files"}};
+    QStringList parts;
+    for (std::size_t i = 0; i < std::size(filters); ++i) {
+        QString name = text ? text(filters[i].name) : QString();
+        if (name.isEmpty()) name = QString::fromLatin1(filters[i].english);
+        parts << QStringLiteral("%1 (%2)").arg(name, QString::fromLatin1(kOpenFilesPatterns[i]));
+    }
+    return parts.join(QStringLiteral(";;"));
 }
 
 QString FolderBrowserStart() {
@@ -45,7 +63,7 @@ std::optional<std::filesystem::path> QtPlaylistDialogs::ChooseFolder() {
 std::vector<std::filesystem::path> QtPlaylistDialogs::ChooseFiles() {
     if (owner_) owner_->setFocus();
     const QStringList files =
-        QFileDialog::getOpenFileNames(owner_, QString(), FolderBrowserStart(), QString::fromLatin1(kOpenFilesFilter));
+        QFileDialog::getOpenFileNames(owner_, QString(), FolderBrowserStart(), OpenFilesFilter(text_));
     std::vector<std::filesystem::path> paths;
     for (const QString& f : files) paths.emplace_back(f.toStdString());
     return paths;

@@ -19,6 +19,11 @@ using TextLoader = std::function<QString(ids::StringId)>;
 std::optional<cmd::CommandId> TrackPopupMenu(QWidget* owner, std::span<const MenuItem> items, ScreenPoint at,
                                              const TextLoader& text);
 
+// The open-files dialog's filters in Qt's syntax, named in the interface
+// language ("Video files (*.mp4 …);;MP4 files (…);;MOV files (…)"); English
+// names without a loader.
+QString OpenFilesFilter(const TextLoader& text);
+
 // Where the folder browser starts: the user's removable media, else home.
 QString FolderBrowserStart();
 

@@ -13,6 +13,7 @@
 #include "platform/messages/MainViewHandle.h"
 #include "platform/messages/PlayerKeys.h"
 #include "platform/rubberband/RubberBandWindow.h"
+#include "skin/controls/CSkinHeaderCtrl.h"
 #include "skin/controls/CSkinListCtrl.h"
 #include "skin/controls/FrameHitTest.h"
 #include "skin/controls/SkinStyle.h"
@@ -62,6 +63,7 @@ void PlaylistDlg::Build(const SkinSource& skin, std::function<QString(ids::Strin
     listRect_ = skin.GetRect(kListSkin, Rect());
     resize(own.width(), own.height());
     built_ = CreateSkinControls({skin, this, kPanelSkin, this, this, text_}, kRows);
+    if (QWidget* close = Control(kClose)) closeFromRight_ = skinWidth_ - close->x();
 
     list_->setGeometry(listRect_.toQRect());
     list_->SetSkin(parentWidget(), {});
@@ -73,6 +75,7 @@ void PlaylistDlg::Build(const SkinSource& skin, std::function<QString(ids::Strin
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);  // a cell height of 15
     list_->setFont(font);
+    list_->SetFixedRowHeight(kRowHeight);
     QStringList titles{QString()};
     for (ids::StringId id : {ids::kStrColumnKind, ids::kStrColumnRecorded, ids::kStrColumnName})
         titles << (text_ ? text_(id) : QString());
@@ -80,6 +83,9 @@ void PlaylistDlg::Build(const SkinSource& skin, std::function<QString(ids::Strin
     for (int c = 0; c < 4; ++c) list_->setColumnWidth(c, kColumnWidths[c]);
     list_->setColumnHidden(0, true);
     list_->header()->setDefaultAlignment(Qt::AlignCenter);
+    // The user may widen a column to read a long name; the hidden one stays hidden.
+    list_->skinHeader()->SetColumnsResizable(true);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     list_->raise();
     if (QWidget* bottom = Control(kBottomBar)) bottom->raise();
     setMinimumHeight(skinHeight_);
@@ -100,8 +106,11 @@ void PlaylistDlg::Layout() {
     title->setGeometry(0, 0, w, h - bottomBarHeight_);
     const int barHeight = bottom->height();
     bottom->setGeometry(0, h - barHeight, w, barHeight);
-    // The list takes every pixel the panel has beyond its skin height.
-    list_->setGeometry(listRect_.left, listRect_.top, listRect_.width(), listRect_.height() + (h - skinHeight_));
+    // The list takes every pixel the panel has beyond its skin size; our own
+    // resize keeps the skin width, a window manager's may not.
+    list_->setGeometry(listRect_.left, listRect_.top, listRect_.width() + std::max(0, w - skinWidth_),
+                       listRect_.height() + (h - skinHeight_));
+    if (QWidget* close = Control(kClose)) close->move(std::max(0, w - closeFromRight_), close->y());
     list_->LayoutScrollBars();
     list_->viewport()->update();
 }
@@ -154,7 +163,10 @@ void PlaylistDlg::ShowAddMenu() {
 
 void PlaylistDlg::DragEdge() {
     const QPoint cursor = cursorPos();
-    band_ = playlist::DragPanelEdges(Rect::fromQRect(frameGeometry()), frameDragHit, cursor.x(), cursor.y());
+    GetRects();
+    // Hanging under the main window, the panel never covers its control row.
+    const auto topStop = target() ? playlist::TopStopUnder(targetRect(), ownRect()) : std::nullopt;
+    band_ = playlist::DragPanelEdges(ownRect(), frameDragHit, cursor.x(), cursor.y(), topStop);
     if (!bandWindow_) bandWindow_ = std::make_unique<RubberBandWindow>();
     bandWindow_->ShowOutline(band_.toQRect());
 }

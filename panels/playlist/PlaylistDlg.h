@@ -29,6 +29,8 @@ class PlaylistDlg : public CSlideSon {
     static constexpr int kTitleBar = 23552, kBottomBar = 23553, kAdd = 23554, kRemove = 23555, kClose = 23556;
     static constexpr int kFirstCommand = 23551, kLastCommand = 23570;
     static constexpr int kColumnWidths[4] = {0, 100, 140, 170};
+    // The font's 15-pixel cell and a pixel above and below it, in every language.
+    static constexpr int kRowHeight = 17;
 
     explicit PlaylistDlg(QWidget* parent = nullptr);
     ~PlaylistDlg() override;
@@ -81,6 +83,7 @@ class PlaylistDlg : public CSlideSon {
     std::unique_ptr<PlaylistRows> rows_;
     std::function<QString(ids::StringId)> text_;
     int skinWidth_ = 0, skinHeight_ = 0, bottomBarHeight_ = 0;
+    int closeFromRight_ = 0;  // the close button keeps its distance from the right end
     Rect listRect_;
     Rect band_;
     std::unique_ptr<RubberBandWindow> bandWindow_;

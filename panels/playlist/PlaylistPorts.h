@@ -53,9 +53,9 @@ class PlaylistDialogs {
     virtual std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem> items, ScreenPoint at) = 0;
 };
 
-// The open-files dialog's filter in Qt's syntax. Matching is case-sensitive
-// and a FAT card may list upper-case extensions, so both cases are named.
-inline constexpr const char* kOpenFilesFilter =
-    "Video File (*.mp4 *.MP4 *.mov *.MOV);;MP4 File (*.mp4 *.MP4);;MOV File (*.mov *.MOV)";
+// The patterns of the open-files dialog's three filters (video, MP4, MOV).
+// Matching is case-sensitive and a FAT card may list upper-case extensions,
+// so both cases are named.
+inline constexpr const char* kOpenFilesPatterns[3] = {"*.mp4 *.MP4 *.mov *.MOV", "*.mp4 *.MP4", "*.mov *.MOV"};
 
 }  // namespace lkv

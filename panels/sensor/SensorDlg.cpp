@@ -25,7 +25,9 @@ constexpr std::array kRows{
 // are in the panel's coordinates. Clicks and drags go through to the face.
 class ReadoutStrip : public QWidget {
   public:
-    ReadoutStrip(const C2DPushGraph& graph, QWidget* parent) : QWidget(parent), graph_(graph) {
+    // face: the colour of the panel under the texts, which they must stand out from.
+    ReadoutStrip(const C2DPushGraph& graph, const QColor& face, QWidget* parent)
+        : QWidget(parent), graph_(graph), face_(face) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -33,11 +35,12 @@ class ReadoutStrip : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.translate(-pos());
-        DrawReadouts(p, graph_.readoutRects(), graph_.readoutValues());
+        DrawReadouts(p, graph_.readoutRects(), graph_.readoutValues(), face_);
     }
 
   private:
     const C2DPushGraph& graph_;
+    const QColor& face_;
 };
 
 Rect Union(const std::array<Rect, 3>& rects) {
@@ -53,7 +56,7 @@ SensorDlg::SensorDlg(QWidget* parent) : CSlideSon(parent) {
     graph_->SetValueOffset(0);
     graph_->SetReadoutsShown(false);
     AddSeries();
-    readouts_ = new ReadoutStrip(*graph_, this);
+    readouts_ = new ReadoutStrip(*graph_, readoutFace_, this);
     setAcceptDrops(true);
 }
 
@@ -69,6 +72,10 @@ void SensorDlg::LayoutFromSkin(const SkinSource& skin, std::function<QString(ids
     for (std::size_t i = 0; i < readoutRects.size(); ++i) readoutRects[i] = skin.GetRect(kReadoutSkins[i], own);
     graph_->SetReadoutRects(readoutRects[0], readoutRects[1], readoutRects[2]);
     readouts_->setGeometry(Union(readoutRects).toQRect());
+    const std::vector<SkinPicture> face = skin.GetImages(kPanelSkin);
+    const QPoint under = readoutRects[0].toQRect().topLeft();
+    if (!face.empty() && !face.front().isNull() && face.front().opaque().rect().contains(under))
+        readoutFace_ = face.front().opaque().pixel(under);
 
     built_ = CreateSkinControls({skin, this, kPanelSkin, this, this, std::move(tipText)}, kRows);
     if (QWidget* close = Control(kClose)) close->setToolTip(ToolTipWithMaxWidth(close->toolTip(), kCloseTipWidth));

@@ -3,6 +3,8 @@
 // push graph, a cursor at the playing position and the current sample's
 // values as numbers. A click in the trace seeks, Space toggles play.
 
+#include <QColor>
+
 #include <array>
 #include <functional>
 #include <span>
@@ -61,6 +63,7 @@ class SensorDlg : public CSlideSon {
 
     C2DPushGraph* graph_ = nullptr;
     // The read-outs sit below the graph's window, on the panel's face.
+    QColor readoutFace_ = Qt::black;
     QWidget* readouts_ = nullptr;
     BuiltControls built_;
 };

@@ -2,7 +2,9 @@
 // What a starting copy and the running copy say over the socket. The request is
 // lines of UTF-8: a greeting, one line per path to open (percent-encoded, so a
 // path may hold any character), and an end line. The answer is one line:
-// "raised" when the running copy brought a shown window forward, else "none".
+// "raised" when the running copy brought a shown window forward, "waiting"
+// when it has no window yet (its password dialog is up) and keeps the paths
+// until it has one, else "none".
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -13,6 +15,7 @@
 namespace lkv::instance_protocol {
 
 inline constexpr QByteArrayView kRaised = "raised";
+inline constexpr QByteArrayView kWaiting = "waiting";
 inline constexpr QByteArrayView kNone = "none";
 // A request longer than this is not ours; the connection is dropped.
 inline constexpr qsizetype kMaxRequestBytes = 1 << 20;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace lkv {
 
@@ -56,7 +57,8 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& pathsToOpen) {
         }
         if (!error_.isEmpty()) return Outcome::Unguarded;
         switch (AskRunningCopy(pathsToOpen, deadline)) {
-            case Answer::Raised: return Outcome::HandedOver;
+            case Answer::Raised:
+            case Answer::Waiting: return Outcome::HandedOver;
             case Answer::NoAnswer: return Outcome::HandedOver;  // a hung copy still owns the user's session
             case Answer::None: break;
             case Answer::NoServer:
@@ -132,7 +134,9 @@ SingleInstance::Answer SingleInstance::AskRunningCopy(const QStringList& pathsTo
         if (answer.size() > 64) return Answer::NoAnswer;
     }
     const QByteArrayView line = QByteArrayView(answer).first(answer.indexOf('\n'));
-    return line == protocol::kRaised ? Answer::Raised : Answer::None;
+    if (line == protocol::kRaised) return Answer::Raised;
+    if (line == protocol::kWaiting) return Answer::Waiting;
+    return Answer::None;
 }
 
 void SingleInstance::RetryLock() {
@@ -140,6 +144,20 @@ void SingleInstance::RetryLock() {
     retryTimer_->stop();
     Serve();
     emit LockAcquired();
+}
+
+void SingleInstance::Keep(const QStringList& paths) {
+    if (paths.isEmpty() || keptCount_ + paths.size() > kMaxKeptPaths) return;
+    kept_.push_back(paths);
+    keptCount_ += paths.size();
+}
+
+void SingleInstance::ReadyToOpen() {
+    ready_ = true;
+    const QList<QStringList> kept = std::exchange(kept_, {});
+    keptCount_ = 0;
+    if (!openPathsHandler_) return;
+    for (const QStringList& paths : kept) openPathsHandler_(paths);
 }
 
 void SingleInstance::HandleConnection(QLocalSocket* socket) {
@@ -160,6 +178,15 @@ void SingleInstance::HandleConnection(QLocalSocket* socket) {
         if (request.state == protocol::RequestState::Incomplete) return;
         if (request.state == protocol::RequestState::Invalid) return drop();
         socket->disconnect(this);
+        if (!ready_) {
+            // Still unlocking: the paths wait for the window, the later start ends.
+            Keep(request.paths);
+            socket->write(protocol::kWaiting.toByteArray() + '\n');
+            socket->flush();
+            socket->disconnectFromServer();
+            if (waitingHandler_) waitingHandler_();
+            return;
+        }
         const bool raised = raiseHandler_ && raiseHandler_();
         socket->write((raised ? protocol::kRaised : protocol::kNone).toByteArray() + '\n');
         socket->flush();

@@ -3,11 +3,10 @@
 //
 // The first copy takes a lock and listens on a local socket. A later start asks
 // it, over the socket, to bring its window forward and open the later start's
-// paths. The running copy answers "raised" once its main window is shown, and
-// the later copy exits; while the running copy has no window yet (it waits in
-// its password dialog) it answers "none" and the later copy starts as well. A
-// copy that started without the lock retries it every second, so that one of
-// the copies serves once the first is gone.
+// paths, and then exits. Until the running copy is ready (its password
+// dialog is still up) it keeps those paths and opens them once it is. A copy
+// that started without the lock (the holder never answered) retries it every
+// second, so that one of the copies serves once the first is gone.
 
 #include "platform/instance/InstancePaths.h"
 
@@ -31,14 +30,19 @@ class SingleInstance : public QObject {
   public:
     enum class Outcome {
         First,       // holds the lock and answers later starts
-        Lockless,    // another copy holds the lock but has no window yet: start; the lock is retried every second
-        HandedOver,  // a running copy came forward, or holds the lock and did not answer in time: exit with code 0
+        Lockless,    // another copy holds the lock but does not serve: start; the lock is retried every second
+        HandedOver,  // a running copy came forward or keeps the paths for later, or holds the lock and did not
+                     // answer in time: exit with code 0
         Unguarded,   // the lock folder cannot be used (see Error()): start without the guard
     };
     // True when a shown main window was restored, raised and activated; false while there is none.
     using RaiseHandler = std::function<bool()>;
-    // Paths a later start handed over; called only after a successful raise.
+    // Paths a later start handed over; called only once ready, after a successful raise.
     using OpenPathsHandler = std::function<void(const QStringList& paths)>;
+    // A later start came while this copy is not ready: bring forward what it shows instead.
+    using WaitingHandler = std::function<void()>;
+    // Paths kept while not ready, at most; more are dropped.
+    static constexpr qsizetype kMaxKeptPaths = 4096;
 
     static constexpr std::chrono::milliseconds kAnswerWait{2000};
     static constexpr std::chrono::milliseconds kLockRetry{1000};
@@ -55,6 +59,10 @@ class SingleInstance : public QObject {
 
     void SetRaiseHandler(RaiseHandler handler) { raiseHandler_ = std::move(handler); }
     void SetOpenPathsHandler(OpenPathsHandler handler) { openPathsHandler_ = std::move(handler); }
+    void SetWaitingHandler(WaitingHandler handler) { waitingHandler_ = std::move(handler); }
+    // The main window is shown: later starts are raised from now on, and the
+    // paths kept meanwhile go to the open-paths handler, oldest first.
+    void ReadyToOpen();
 
     bool HoldsLock() const { return lockFd_ >= 0; }
     // Why the guard is not working (unusable folder, socket that cannot listen); empty when it is.
@@ -66,13 +74,14 @@ class SingleInstance : public QObject {
     void LockAcquired();
 
   private:
-    enum class Answer { Raised, None, NoServer, NoAnswer };
+    enum class Answer { Raised, Waiting, None, NoServer, NoAnswer };
 
     bool TryLock();
     void Serve();
     Answer AskRunningCopy(const QStringList& pathsToOpen, std::chrono::steady_clock::time_point deadline);
     void RetryLock();
     void HandleConnection(QLocalSocket* socket);
+    void Keep(const QStringList& paths);
 
     InstancePaths paths_;
     int lockFd_ = -1;
@@ -80,6 +89,10 @@ class SingleInstance : public QObject {
     QTimer* retryTimer_ = nullptr;
     RaiseHandler raiseHandler_;
     OpenPathsHandler openPathsHandler_;
+    WaitingHandler waitingHandler_;
+    bool ready_ = false;
+    QList<QStringList> kept_;
+    qsizetype keptCount_ = 0;
     QString error_;
 };
 

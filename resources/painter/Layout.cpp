@@ -73,12 +73,14 @@ std::vector<Item> MainView() {
         {"button", 0x10000014, 860, 4, 28, 24, Button("button_option"), {}},
         {"button", 0x10000015, 830, 4, 28, 24, Button("button_info"), {}},
         {"button", 0x10000016, 800, 4, 28, 24, Button("button_format"), {}},
+        // The wordmark keeps to the band above the picture window, which
+        // reaches 15 pixels above the picture (y 17 at the top of the area).
         {"button",
          0x10000017,
          10,
-         4,
+         1,
          150,
-         24,
+         16,
          {{"normal", "static_homepage_bg.bmp"},
           {"hover", "static_homepage_bg.bmp"},
           {"press", "static_homepage_bg.bmp"}},

@@ -231,14 +231,14 @@ QImage Wordmark(int w, int h) {
     QImage c = Canvas(w, h);
     QPainter p(&c);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawGlyph(p, Glyph::Camera, QRectF(2, 2, h - 4, h - 4), kAccent);
-    QFont bold = UiFont(Lang::English, h * 0.6, true);
+    DrawGlyph(p, Glyph::Camera, QRectF(1, 1, h - 2, h - 2), kAccent);
+    QFont bold = UiFont(Lang::English, h * 0.72, true);
     p.setFont(bold);
     p.setPen(Qt::white);
     const double x = h + 2;
     p.drawText(QRectF(x, 0, w - x, h), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("LKV-20"));
     const double used = QFontMetricsF(bold).horizontalAdvance(QStringLiteral("LKV-20 "));
-    p.setFont(UiFont(Lang::English, h * 0.6, false));
+    p.setFont(UiFont(Lang::English, h * 0.72, false));
     p.setPen(kTextDim.lighter(120));
     p.drawText(QRectF(x + used, 0, w - x - used, h), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Player"));
     p.end();
@@ -281,7 +281,7 @@ void AddMainWindow(std::vector<Picture>& out) {
     AddTrio(out, {444, [](State s, Lang) { return FlatButton(28, 24, Glyph::Gear, s, false, kBar); }});
     AddTrio(out, {447, [](State s, Lang) { return FlatButton(28, 24, Glyph::Info, s, false, kBar); }});
     AddTrio(out, {450, [](State s, Lang) { return FlatButton(28, 24, Glyph::Card, s, false, kBar); }});
-    Add(out, 453, [](Lang) { return Wordmark(150, 24); });
+    Add(out, 453, [](Lang) { return Wordmark(150, 16); });
 
     Add(out, 311, [](Lang) { return Edge(6, 8, true); });
     Add(out, 313, [](Lang) { return Edge(6, 8, false); });
@@ -418,7 +418,12 @@ void AddMainWindow(std::vector<Picture>& out) {
 
 void AddPanels(std::vector<Picture>& out) {
     // Map frames: a titled top edge, thin sides and bottom.
-    Add(out, 355, [](Lang) { return TitleStrip(120, 26, QStringLiteral("MAP"), Lang::English, Glyph::MapPin); });
+    Add(
+        out, 355,
+        [](Lang l) {
+            return TitleStrip(120, 26, Tr(l, {"MAP", "地図", "지도", "КАРТА"}), l, Glyph::MapPin);
+        },
+        true);
     Add(out, 356, [](Lang) { return TitleStrip(8, 26, {}, Lang::English, Glyph::MapPin, false); });
     Add(out, 357, [](Lang) {
         QImage c = TitleStrip(40, 26, {}, Lang::English, Glyph::MapPin, false);
@@ -434,26 +439,29 @@ void AddPanels(std::vector<Picture>& out) {
     Add(out, 365, [](Lang) { return HorizontalEdge(8, 6, false); });
 
     // G-sensor panel.
-    Add(out, 437, [](Lang) {
-        QImage c = Solid(290, 170, kPanel);
-        QPainter p(&c);
-        p.setRenderHint(QPainter::Antialiasing);
-        QImage title = TitleStrip(290, 24, QStringLiteral("G-SENSOR"), Lang::English, Glyph::Wave);
-        p.drawImage(0, 0, title);
-        p.setPen(kEdge);
-        p.drawRect(0, 0, 289, 169);
-        const QColor axes[] = {QColor(0, 220, 0), QColor(235, 50, 50), QColor(60, 120, 255)};
-        const char* names[] = {"X", "Y", "Z"};
-        for (int i = 0; i < 3; ++i) {
-            const double x = 8 + i * 92;
-            p.setPen(Qt::NoPen);
-            p.setBrush(axes[i]);
-            p.drawEllipse(QPointF(x + 5, 153), 4, 4);
-            DrawText(p, QRectF(x + 11, 144, 14, 18), QString::fromLatin1(names[i]), UiFont(Lang::English, 12, true),
-                     kText);
-        }
-        return c;
-    });
+    Add(
+        out, 437,
+        [](Lang l) {
+            QImage c = Solid(290, 170, kPanel);
+            QPainter p(&c);
+            p.setRenderHint(QPainter::Antialiasing);
+            QImage title = TitleStrip(290, 24, Tr(l, {"G-SENSOR", "Gセンサー", "G센서", "G-ДАТЧИК"}), l, Glyph::Wave);
+            p.drawImage(0, 0, title);
+            p.setPen(kEdge);
+            p.drawRect(0, 0, 289, 169);
+            const QColor axes[] = {QColor(0, 220, 0), QColor(235, 50, 50), QColor(60, 120, 255)};
+            const char* names[] = {"X", "Y", "Z"};
+            for (int i = 0; i < 3; ++i) {
+                const double x = 8 + i * 92;
+                p.setPen(Qt::NoPen);
+                p.setBrush(axes[i]);
+                p.drawEllipse(QPointF(x + 5, 153), 4, 4);
+                DrawText(p, QRectF(x + 11, 144, 14, 18), QString::fromLatin1(names[i]), UiFont(Lang::English, 12, true),
+                         kText);
+            }
+            return c;
+        },
+        true);
     Add(out, 438, [](Lang) {
         QImage c = Solid(274, 112, kGroove);
         QPainter p(&c);
@@ -469,14 +477,19 @@ void AddPanels(std::vector<Picture>& out) {
     AddTrio(out, {439, [](State s, Lang) { return FlatButton(20, 18, Glyph::Close, s, true, kBar); }});
 
     // Playlist: the top bar grows downwards with the panel, so it is tall.
-    Add(out, 380, [](Lang) {
-        QImage c = Solid(420, 400, kPanel);
-        QPainter p(&c);
-        p.drawImage(0, 0, TitleStrip(420, 22, QStringLiteral("PLAYLIST"), Lang::English, Glyph::Playlist));
-        p.fillRect(0, 0, 1, 400, kEdge);
-        p.fillRect(419, 0, 1, 400, kEdge);
-        return c;
-    });
+    Add(
+        out, 380,
+        [](Lang l) {
+            QImage c = Solid(420, 400, kPanel);
+            QPainter p(&c);
+            p.drawImage(0, 0,
+                        TitleStrip(420, 22, Tr(l, {"PLAYLIST", "プレイリスト", "재생 목록", "СПИСОК ЗАПИСЕЙ"}), l,
+                                   Glyph::Playlist));
+            p.fillRect(0, 0, 1, 400, kEdge);
+            p.fillRect(419, 0, 1, 400, kEdge);
+            return c;
+        },
+        true);
     Add(out, 381, [](Lang) {
         QImage c = Solid(420, 24, kBar);
         QPainter p(&c);
@@ -782,14 +795,21 @@ void AddDialogs(std::vector<Picture>& out) {
     Add(out, 467, [](Lang) { return HorizontalEdge(8, 2, false); });
 
     // Card list and formatting.
-    Add(out, 476, [](Lang) {
-        QImage c = DialogFace(400, 200);
-        QPainter p(&c);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.drawImage(0, 0, TitleStrip(400, 36, {}, Lang::English, Glyph::Card));
-        p.fillRect(QRectF(20, 136, 360, 1), kHairline);
-        return c;
-    });
+    Add(
+        out, 476,
+        [](Lang l) {
+            QImage c = DialogFace(400, 200);
+            QPainter p(&c);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.drawImage(0, 0,
+                        TitleStrip(400, 36,
+                                   Tr(l, {"Format Memory Card", "メモリーカードのフォーマット", "메모리 카드 포맷",
+                                          "Форматирование карты памяти"}),
+                                   l, Glyph::Card));
+            p.fillRect(QRectF(20, 136, 360, 1), kHairline);
+            return c;
+        },
+        true);
     Add(
         out, 510,
         [](Lang l) {

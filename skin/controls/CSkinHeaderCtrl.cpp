@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include "platform/messages/MainViewHandle.h"
 #include "skin/controls/CPainter.h"
@@ -26,6 +27,18 @@ void CSkinHeaderCtrl::SetImages(const SkinPicture& start, const SkinPicture& spa
     end_ = end;
     if (!start_.isNull()) setFixedHeight(start_.height());
     viewport()->update();
+}
+
+void CSkinHeaderCtrl::SetColumnsResizable(bool resizable) {
+    setSectionResizeMode(resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+    setMinimumSectionSize(resizable ? kMinimumColumnWidth : -1);
+}
+
+bool CSkinHeaderCtrl::OnDivider(QPoint p) const {
+    // Within the style's grip margin of a boundary whose left column resizes.
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    const int left = logicalIndexAt(p.x() - grip), right = logicalIndexAt(p.x() + grip);
+    return left != right && left >= 0 && sectionResizeMode(left) == QHeaderView::Interactive;
 }
 
 void CSkinHeaderCtrl::paintEvent(QPaintEvent*) {
@@ -64,7 +77,7 @@ void CSkinHeaderCtrl::mousePressEvent(QMouseEvent* e) {
         PostToMainView({msg::WM_VIEW_FILTER_MENU, 0, MakeLParam(g.x(), g.y())});
     } else if (e->button() == Qt::LeftButton) {
         const QPoint p = e->position().toPoint();
-        PostToMainView({msg::WM_VIEW_SORT_LIST, 0, MakeLParam(p.x(), p.y())});
+        if (!OnDivider(p)) PostToMainView({msg::WM_VIEW_SORT_LIST, 0, MakeLParam(p.x(), p.y())});
     }
     QHeaderView::mousePressEvent(e);
 }

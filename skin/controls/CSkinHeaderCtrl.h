@@ -9,6 +9,7 @@
 namespace lkv {
 
 inline const QColor kHeaderText(195, 195, 195);
+inline constexpr int kMinimumColumnWidth = 30;
 
 class CSkinHeaderCtrl : public QHeaderView {
     Q_OBJECT
@@ -17,6 +18,10 @@ class CSkinHeaderCtrl : public QHeaderView {
     explicit CSkinHeaderCtrl(QWidget* parent = nullptr);
 
     void SetImages(const SkinPicture& start, const SkinPicture& span, const SkinPicture& end);
+    // Lets the user drag the column dividers; a press on a divider then
+    // resizes and does not sort.
+    void SetColumnsResizable(bool resizable);
+    bool OnDivider(QPoint viewportPoint) const;
 
   protected:
     void paintEvent(QPaintEvent* e) override;

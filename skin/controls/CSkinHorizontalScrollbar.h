@@ -1,53 +1,36 @@
 #pragma once
-// Skinned horizontal scroll bar below the list: arrows, span and thumb.
+// Skinned horizontal scroll bar below the list: arrows, span and thumb. A
+// thumb drag scrolls the list at once.
 
-#include <QPointer>
-#include <QWidget>
-
-#include "platform/messages/WindowTimers.h"
-#include "skin/controls/CSkinVerticleScrollbar.h"
-#include "skin/controls/ScrollbarGeometry.h"
 #include "skin/common/SkinPicture.h"
+#include "skin/controls/SkinScrollbar.h"
 
 namespace lkv {
 
-class CSkinListCtrl;
-
-class CSkinHorizontalScrollbar : public QWidget {
+class CSkinHorizontalScrollbar : public SkinScrollbar {
     Q_OBJECT
 
   public:
     explicit CSkinHorizontalScrollbar(QWidget* parent = nullptr);
 
-    void SetList(CSkinListCtrl* list) { list_ = list; }
     void SetImages(const SkinPicture& left, const SkinPicture& right, const SkinPicture& thumb,
                    const SkinPicture& span);
-    void UpdateThumb();
-    int thumbLeft() const { return thumbLeft_; }
+    int thumbLeft() const { return thumbPos(); }
     int leftArrowHeight() const { return left_.height(); }
-    BarGeometry Geometry() const;
-    const WindowTimers& timers() const { return timers_; }
+    BarGeometry Geometry() const override;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    int ListPos() const override;
+    int ListLimit() const override;
+    void ListScroll(unsigned code) override;
+    void ScrollForDrag(int position) override;
+    QRect StartArrow() const override { return {0, 0, left_.width(), left_.height()}; }
+    QRect EndArrow() const override { return {width() - right_.width(), 0, right_.width(), right_.height()}; }
+    QSize ThumbSize() const override { return {thumb_.width(), thumb_.height()}; }
 
   private:
-    void OnTimer(int id);
-    void ClampThumb();
-    void Line(unsigned code);
-    bool OnLeftArrow(const QPoint& p) const;
-    bool OnRightArrow(const QPoint& p) const;
-    bool OnThumb(const QPoint& p) const;
-
-    QPointer<CSkinListCtrl> list_;
     SkinPicture left_, right_, thumb_, span_;
-    int thumbLeft_ = 0;
-    double ratio_ = 0.0;
-    bool leftPressed_ = false, rightPressed_ = false, thumbPressed_ = false, dragging_ = false;
-    WindowTimers timers_;
 };
 
 }  // namespace lkv

@@ -20,6 +20,20 @@
 namespace lkv {
 namespace {
 
+// A small triangle pointing right, in the cell's left margin.
+void DrawPlayingSign(QPainter& painter, const QRect& cell, const QColor& colour) {
+    const int size = std::min(kPlayingSignSize, cell.height() - 4);
+    if (size <= 0) return;
+    const int left = cell.left() + 4, top = cell.top() + (cell.height() - size) / 2;
+    const QPoint corners[] = {{left, top}, {left, top + size}, {left + size * 3 / 4, top + size / 2}};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(corners, 3);
+    painter.restore();
+}
+
 // Playing row in its own colours; the style draws selection from the palette.
 class RowColours : public QStyledItemDelegate {
   public:
@@ -28,14 +42,35 @@ class RowColours : public QStyledItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
         opt.state &= ~QStyle::State_HasFocus;
-        if (!(opt.state & QStyle::State_Selected) && index.row() == list_->PlayingRow()) {
+        const bool playing = index.row() == list_->PlayingRow();
+        const bool selected = opt.state & QStyle::State_Selected;
+        if (playing && !selected) {
             painter->fillRect(opt.rect, kPlayingBackground);
             opt.palette.setColor(QPalette::Text, kPlayingText);
         }
         QStyledItemDelegate::paint(painter, opt, index);
+        // The colour alone is lost under the selection and to a user who
+        // cannot tell the two blues apart: the playing row also gets a sign.
+        if (playing && index.column() == FirstShownColumn())
+            DrawPlayingSign(*painter, opt.rect, selected ? kSelectedText : kPlayingText);
+    }
+
+    // A fixed row height holds in every language: the font the system
+    // finds for Japanese (or for Arial under a Japanese locale) is taller
+    // and would push the last whole row out of the list.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (list_->fixedRowHeight() > 0) size.setHeight(list_->fixedRowHeight());
+        return size;
     }
 
   private:
+    int FirstShownColumn() const {
+        for (int c = 0; c < list_->columnCount(); ++c)
+            if (!list_->isColumnHidden(c)) return c;
+        return -1;
+    }
+
     CSkinListCtrl* list_;
 };
 
@@ -200,6 +235,11 @@ void CSkinListCtrl::ScrollVertical(unsigned code) {
 }
 void CSkinListCtrl::ScrollHorizontal(unsigned code) { Scroll(horizontalScrollBar(), code); }
 
+void CSkinListCtrl::SetFixedRowHeight(int pixels) {
+    fixedRowHeight_ = pixels;
+    doItemsLayout();
+}
+
 int CSkinListCtrl::RowHeight() const {
     if (topLevelItemCount() == 0) return 0;
     return rowHeight(model()->index(0, 0));
@@ -235,12 +275,8 @@ void CSkinListCtrl::keyPressEvent(QKeyEvent* e) {
 }
 
 void CSkinListCtrl::wheelEvent(QWheelEvent* e) {
-    // Each notch also moves the focused row, as the arrow keys do.
-    const int dy = e->angleDelta().y();
-    if (dy != 0) {
-        QKeyEvent key(QEvent::KeyPress, dy < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
-        QApplication::sendEvent(this, &key);
-    }
+    // The wheel only scrolls, by whole rows: moving the selection with it
+    // would make a following Delete remove a row the user never picked.
     QTreeWidget::wheelEvent(e);
 }
 

@@ -23,6 +23,7 @@ inline const QColor kSelectedText(229, 229, 229);
 inline const QColor kSelectedBackground(115, 123, 165);
 inline const QColor kPlayingText(0, 0, 0);
 inline const QColor kPlayingBackground(153, 217, 234);
+inline constexpr int kPlayingSignSize = 9;  // the playing row's sign, left in its first shown cell
 
 class CSkinListCtrl : public QTreeWidget {
     Q_OBJECT
@@ -44,6 +45,9 @@ class CSkinListCtrl : public QTreeWidget {
     CSkinHorizontalScrollbar* horizontalBar() const;
     QObject* ownerView() const { return ownerView_.data(); }
     int PlayingRow() const { return playingRow_ ? playingRow_() : -1; }
+    // Every row this many pixels high, whatever font draws its text; 0: as the style measures.
+    void SetFixedRowHeight(int pixels);
+    int fixedRowHeight() const { return fixedRowHeight_; }
 
     // Scroll position and limit the bars read (rows vertically, pixels across).
     // The vertical limit is the end of the range, where the last row is at
@@ -86,6 +90,7 @@ class CSkinListCtrl : public QTreeWidget {
     std::function<int()> playingRow_;
     std::array<SkinPicture, kImageCount> images_;
     int alignedValue_ = 0;  // the vertical pixel offset last kept
+    int fixedRowHeight_ = 0;
 };
 
 }  // namespace lkv

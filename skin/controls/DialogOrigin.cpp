@@ -31,9 +31,12 @@ QPoint CentredDialogOrigin(QSize dialog, std::optional<DialogCentringReference> 
 }
 
 QPoint CentredDialogOrigin(QSize dialog) {
+    return CentredDialogOrigin(dialog, CurrentDialogCentringReference(), PrimaryWorkArea());
+}
+
+QRect PrimaryWorkArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return CentredDialogOrigin(dialog, CurrentDialogCentringReference(),
-                               screen ? screen->availableGeometry() : QRect());
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 }  // namespace lkv

@@ -21,5 +21,7 @@ QPoint OriginOnWorkArea(const QRect& workArea, QSize dialog);
 // The reference when there is one, else the primary screen's work area.
 QPoint CentredDialogOrigin(QSize dialog, std::optional<DialogCentringReference> reference, const QRect& workArea);
 QPoint CentredDialogOrigin(QSize dialog);
+// The primary screen's work area; empty without a screen.
+QRect PrimaryWorkArea();
 
 }  // namespace lkv

@@ -9,8 +9,15 @@
 namespace lkv::view {
 namespace {
 
-const VideoSurfaceMargins kMargins = MarginsOf(test::ShippedSkin());  // 6, 6, 96, 32
+const VideoSurfaceMargins kMargins = MarginsOf(test::ShippedSkin());
 constexpr Size kMinimum{1000, 698};
+
+TEST(MarginsOf, TheShippedSkinsBordersControlBarAndVideoTop) {
+    EXPECT_EQ(kMargins.leftBorder, 6);
+    EXPECT_EQ(kMargins.rightEdgeStrip, 6);
+    EXPECT_EQ(kMargins.controlBar, 96);
+    EXPECT_EQ(kMargins.videoTop, 32);
+}
 
 TEST(RoundForVideoSurfaces, WidthToAMultipleOfFourHeightEven) {
     struct Case {
@@ -24,38 +31,6 @@ TEST(RoundForVideoSurfaces, WidthToAMultipleOfFourHeightEven) {
     for (const Case& c : cases) {
         const Rect out = RoundForVideoSurfaces(RectAt({50, 40}, c.in), kMargins);
         EXPECT_EQ(out, RectAt({50, 40}, c.out)) << c.in.width << " x " << c.in.height;
-    }
-}
-
-TEST(DragEdges, EachZoneMovesItsEdgesAndStopsAtTheMinimum) {
-    const Rect frame{100, 100, 1100, 798};
-    struct Case {
-        int zone;
-        Point cursor;
-        Rect band;
-    };
-    const Case cases[] = {
-        {kHitRight, {1300, 5}, {100, 100, 1300, 798}},
-        {kHitLeft, {40, 5}, {40, 100, 1100, 798}},
-        {kHitBottom, {5, 900}, {100, 100, 1100, 900}},
-        {kHitTop, {5, 20}, {100, 20, 1100, 798}},
-        {kHitBottomRight, {1250, 850}, {100, 100, 1250, 850}},
-        {kHitTopLeft, {0, 0}, {0, 0, 1100, 798}},
-        {kHitTopRight, {1200, 50}, {100, 50, 1200, 798}},
-        {kHitBottomLeft, {60, 820}, {60, 100, 1100, 820}},
-        // Below the minimum: the dragged edge goes back, the other stays.
-        {kHitRight, {900, 5}, {100, 100, 1100, 798}},
-        {kHitLeft, {600, 5}, {100, 100, 1100, 798}},
-        {kHitLeft, {1500, 5}, {100, 100, 1100, 798}},  // dragged past the right edge
-        {kHitTop, {5, 500}, {100, 100, 1100, 798}},
-        {kHitBottom, {5, 300}, {100, 100, 1100, 798}},
-        {kHitTopLeft, {900, 600}, {100, 100, 1100, 798}},
-        {kHitBottomRight, {150, 150}, {100, 100, 1100, 798}},
-        {kHitBottomLeft, {300, 1000}, {100, 100, 1100, 1000}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(EnforceMinimum(DragEdges(frame, c.zone, c.cursor), c.zone, kMinimum), c.band)
-            << "zone " << c.zone << " at " << c.cursor.x << ", " << c.cursor.y;
     }
 }
 

@@ -108,6 +108,19 @@ TEST_F(RelayoutTest, WiderWindowMovesEachControlByItsRule) {
     EXPECT_EQ(l.picture, RectAt({106, 32}, {760, 570}));
 }
 
+TEST_F(RelayoutTest, OddGrowthCentresTheGroupRoundedTowardsZero) {
+    struct Case {
+        int width, previousLeft, playLeft;
+    };
+    // Half of 1 and of 201 pixels is 0 and 100: the group never moves the odd pixel.
+    const Case cases[] = {{1001, 264, 308}, {1201, 364, 408}, {1202, 365, 409}};
+    for (const Case& c : cases) {
+        const MainLayout l = At({c.width, 698}, minimum);
+        EXPECT_EQ(l[Control::Previous].left, c.previousLeft) << c.width;
+        EXPECT_EQ(l[Control::Play].left, c.playLeft) << c.width;
+    }
+}
+
 TEST_F(RelayoutTest, TallerWindowGrowsTheVideoAreaAndLowerBorder) {
     const MainLayout l = At({1000, 898}, minimum);
     EXPECT_EQ(l.controlBar, RectAt({0, 802}, {1000, 96}));

@@ -17,6 +17,8 @@
 
 #include "app/shell/CMainFrame.h"
 #include "app/view/ViewControls.h"
+#include "panels/playlist/PlaylistDlg.h"
+#include "platform/messages/WindowMessage.h"
 #include "platform/resmodule/ModuleHandle.h"
 #include "platform/resmodule/ResourceModule.h"
 #include "platform/screen/ScreenInfo.h"
@@ -196,6 +198,51 @@ TEST_F(MainViewStartup, CancelledPasswordEndsWithoutAMessage) {
     startup.askPassword = [](ResStorage&) { return false; };
     EXPECT_EQ(frame.Create(std::move(startup)), StartupResult::Cancelled);
     EXPECT_TRUE(messages.empty());
+}
+
+// Maximise and restore reach every docked panel: the map's top and bottom
+// edges stop sizing it, and a closed playlist comes back without its button.
+TEST_F(MainViewStartup, MaximiseAndRestoreDockThePanelsAndTheirControls) {
+    const FakeScreenInfo screens({{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}});
+    CMainFrame frame(&Module());
+    ASSERT_EQ(frame.Create(Startup(screens)), StartupResult::Running);
+    frame.show();
+    CChildView* view = frame.view();
+    QWidget* playlistButton = view->Control(view::Button(cmd::kShowPlaylist));
+    SendMessage(view->playlistPanel(), {msg::WM_COMMAND, static_cast<WParam>(PlaylistDlg::kClose), 0});
+    ASSERT_FALSE(view->playlistPanel()->isVisible());
+    ASSERT_TRUE(playlistButton->isVisibleTo(view));
+
+    view->ToggleMaximized();
+    EXPECT_EQ(frame.geometry(), QRect(0, 0, 1920, 1040 - 178));
+    EXPECT_TRUE(view->mapPanel()->mainFrameMaximised());
+    EXPECT_TRUE(view->playlistPanel()->isVisible());
+    EXPECT_FALSE(playlistButton->isVisibleTo(view)) << "the playlist is back: its button goes";
+
+    SendMessage(view->playlistPanel(), {msg::WM_COMMAND, static_cast<WParam>(PlaylistDlg::kClose), 0});
+    view->ToggleMaximized();
+    EXPECT_EQ(frame.geometry(), QRect(460, 86, 1000, 698));
+    EXPECT_FALSE(view->mapPanel()->mainFrameMaximised());
+    EXPECT_TRUE(view->playlistPanel()->isVisible());
+    EXPECT_FALSE(playlistButton->isVisibleTo(view));
+}
+
+TEST_F(MainViewStartup, ADoubleClickOnTheTitleBandMaximisesAndRestores) {
+    const FakeScreenInfo screens({{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}});
+    CMainFrame frame(&Module());
+    ASSERT_EQ(frame.Create(Startup(screens)), StartupResult::Running);
+    frame.show();
+    CChildView* view = frame.view();
+    QWidget* band = view->Control(view::kTitleBar);
+    QTest::mouseDClick(band, Qt::LeftButton, {}, QPoint(400, 16));
+    EXPECT_TRUE(view->maximised());
+    EXPECT_EQ(frame.geometry(), QRect(0, 0, 1920, 1040 - 178));
+    QTest::mouseDClick(band, Qt::LeftButton, {}, QPoint(400, 16));
+    EXPECT_FALSE(view->maximised());
+    EXPECT_EQ(frame.geometry(), QRect(460, 86, 1000, 698));
+    // Its top edge sizes the window: a double click there does not maximise.
+    QTest::mouseDClick(band, Qt::LeftButton, {}, QPoint(400, 0));
+    EXPECT_FALSE(view->maximised());
 }
 
 }  // namespace

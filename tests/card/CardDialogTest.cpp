@@ -6,6 +6,7 @@
 
 #include "tests/support/ModuleSkin.h"
 #include "tools/card/CUSBListDlg.h"
+#include "tools/card/CardVolumeText.h"
 
 #include "platform/resmodule/ModuleHandle.h"
 #include "platform/resmodule/ResourceModule.h"
@@ -59,6 +60,21 @@ class BorrowedBackend final : public FormatBackend {
 struct Box {
     ids::StringId text;
     bool asked;
+    QString before;
+};
+
+// What the list and the warning say of the test's cards in one language.
+struct CardWords {
+    LanguageId language;
+    const char* sdCardEntry;  // the unlabelled SD card, as the list shows it in full
+    const char* usbSize;      // the size of the USB card's first partition
+    const char* cardLine;     // the warning's first line for that partition
+};
+const CardWords kWords[] = {
+    {kLangEnglish, "(no label) · 31.9 GB · SD32G · /dev/mmcblk0", "10.2 GB", "Card: /dev/sdb1"},
+    {kLangJapanese, "(ラベルなし) · 31.9 GB · SD32G · /dev/mmcblk0", "10.2 GB", "カード: /dev/sdb1"},
+    {kLangKorean, "(레이블 없음) · 31.9GB · SD32G · /dev/mmcblk0", "10.2GB", "카드: /dev/sdb1"},
+    {kLangRussian, "(без метки) · 31,9 ГБ · SD32G · /dev/mmcblk0", "10,2 ГБ", "Карта: /dev/sdb1"},
 };
 
 class CardDialogTest : public test::WithApp, public ::testing::TestWithParam<LanguageId> {
@@ -68,6 +84,9 @@ class CardDialogTest : public test::WithApp, public ::testing::TestWithParam<Lan
         sys.AddDisk({"mmcblk0", 179, 0, 62'333'952, false, 9, {}, "SD"});
         sys.AddDisk({"sdb", 8, 16, 31'116'288, true, 7, {{"sdb1", 17, 20'000'000}, {"sdb2", 18, 11'000'000}}});
         sys.Mount(8, 17, "/media/driver/LKV20\\040CARD");
+        sys.SetModel("sdb", "Generic", "STORAGE DEVICE");
+        sys.SetCardName("mmcblk0", "SD32G");
+        sys.Label("sdb1", "LKV20\\x20CARD");
     }
     void TearDown() override {
         if (fake) fake->Release();
@@ -82,8 +101,8 @@ class CardDialogTest : public test::WithApp, public ::testing::TestWithParam<Lan
     std::unique_ptr<CUSBListDlg> Open(int confirmAnswer = QMessageBox::Ok) {
         auto dialog =
             std::make_unique<CUSBListDlg>(skin.source(), ColoursOf(skin), skin.language(), *state, sys.roots());
-        dialog->SetMessageBox([this, confirmAnswer](QWidget*, ids::StringId text, bool ask) {
-            boxes.push_back({text, ask});
+        dialog->SetMessageBox([this, confirmAnswer](QWidget*, ids::StringId text, bool ask, const QString& before) {
+            boxes.push_back({text, ask, before});
             return ask ? confirmAnswer : int(QMessageBox::Ok);
         });
         QObject::connect(dialog->Progress(), &QProgressBar::valueChanged, [this](int v) { positions.push_back(v); });
@@ -103,6 +122,11 @@ class CardDialogTest : public test::WithApp, public ::testing::TestWithParam<Lan
         const QImage shot = test::Grab(w);
         const std::string file = (folder / ("card-" + name + "-" + LanguageTag() + ".png")).string();
         EXPECT_TRUE(shot.save(QString::fromStdString(file))) << file;
+    }
+    const CardWords& Words() const {
+        for (const CardWords& w : kWords)
+            if (w.language == GetParam()) return w;
+        return kWords[0];
     }
     std::string LanguageTag() const {
         switch (GetParam()) {
@@ -138,9 +162,21 @@ TEST_P(CardDialogTest, FormatsTheChosenCardWithHonestProgressAndReportsSuccess) 
     std::unique_ptr<CUSBListDlg> dialog = Open();
     CSkinComboBox* list = dialog->DriveList();
     ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->itemText(0), QStringLiteral("/dev/mmcblk0"));
-    EXPECT_EQ(list->itemText(1), QStringLiteral("/media/driver/LKV20 CARD"));
-    EXPECT_EQ(list->itemText(2), QStringLiteral("/dev/sdb2"));
+    // Each entry names the card's label, size, model and device; what does
+    // not fit the box is elided, the whole text is its tool tip.
+    const CardWords& words = Words();
+    const auto entry = [&](int row) { return list->itemData(row, Qt::ToolTipRole).toString(); };
+    EXPECT_EQ(entry(0), QString::fromUtf8(words.sdCardEntry));
+    EXPECT_EQ(entry(1), QStringLiteral("LKV20 CARD · %1 · Generic STORAGE DEVICE · /dev/sdb1\n/media/driver/LKV20 CARD")
+                            .arg(QString::fromUtf8(words.usbSize)));
+    EXPECT_TRUE(entry(2).startsWith(LoadUiText(ids::kStrNoLabel, skin.language()) + QStringLiteral(" · ")));
+    EXPECT_TRUE(entry(2).endsWith(QStringLiteral(" · Generic STORAGE DEVICE · /dev/sdb2")));
+    const char* devices[] = {"/dev/mmcblk0", "/dev/sdb1", "/dev/sdb2"};
+    for (int row = 0; row < list->count(); ++row) {
+        const QString shown = list->itemText(row);
+        EXPECT_TRUE(shown.endsWith(QLatin1String(devices[row]))) << shown.toStdString();
+        EXPECT_LT(QFontMetrics(list->font()).horizontalAdvance(shown), list->width() - 28) << shown.toStdString();
+    }
     EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_EQ(dialog->size(), QSize(400, 200));
     EXPECT_EQ(list->geometry(), QRect(40, 88, 320, 28));
@@ -168,9 +204,47 @@ TEST_P(CardDialogTest, FormatsTheChosenCardWithHonestProgressAndReportsSuccess) 
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatConfirm, ids::kStrFormatDone}));
     EXPECT_TRUE(boxes[0].asked);
+    // The warning names the chosen card before anything is erased.
+    const QStringList lines = boxes[0].before.split('\n');
+    ASSERT_EQ(lines.size(), 4) << boxes[0].before.toStdString();
+    EXPECT_EQ(lines[0], QString::fromUtf8(words.cardLine));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("LKV20 CARD"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QString::fromUtf8(words.usbSize))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("Generic STORAGE DEVICE"))) << lines[3].toStdString();
+    if (skin.language() == kLangEnglish) {
+        EXPECT_EQ(boxes[0].before,
+                  QStringLiteral("Card: /dev/sdb1\nLabel: LKV20 CARD\nSize: 10.2 GB\nDrive: Generic STORAGE DEVICE"));
+    }
     EXPECT_EQ(fake->Calls(), (Calls{"Unmount", "Format vfat", "Verify", "Mount"}));
     EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 200}));
     EXPECT_FALSE(state->Running());
+}
+
+// Sizes as cards are sold: decimal units, one decimal below 100 GB, and
+// never "1000 MB" or "100.0 GB" at a limit.
+TEST_P(CardDialogTest, SizesReadAsCardsAreSold) {
+    struct Size {
+        std::uint64_t bytes;
+        const char *english, *russian;
+    };
+    const Size sizes[] = {
+        {0, "0 MB", "0 МБ"},
+        {512'000'000, "512 MB", "512 МБ"},
+        {999'400'000, "999 MB", "999 МБ"},
+        {999'600'000, "1.0 GB", "1,0 ГБ"},
+        {31'914'983'424, "31.9 GB", "31,9 ГБ"},
+        {99'970'000'000, "100 GB", "100 ГБ"},
+        {128'000'000'000, "128 GB", "128 ГБ"},
+    };
+    for (const Size& size : sizes) {
+        const QString text = VolumeSizeText(size.bytes, skin.language());
+        const char* expected =
+            GetParam() == kLangEnglish ? size.english : GetParam() == kLangRussian ? size.russian : nullptr;
+        if (expected) {
+            EXPECT_EQ(text, QString::fromUtf8(expected)) << size.bytes;
+        }
+        EXPECT_FALSE(text.isEmpty());
+    }
 }
 
 TEST_P(CardDialogTest, AFailureShowsBox260ThroughTheFailureTimer) {
@@ -203,6 +277,33 @@ TEST_P(CardDialogTest, DecliningTheConfirmationClosesWithoutFormatting) {
     EXPECT_FALSE(state->Running());
     EXPECT_TRUE(fake->Calls().empty());
     EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatConfirm}));
+}
+
+// The skinned controls swallow both keys; the dialog still takes them.
+TEST_P(CardDialogTest, EnterAsksToFormatAndEscapeCloses) {
+    UseBackend({});
+    for (const int focus : {kCardFormatCommand, kCardCloseCommand, 0}) {
+        SCOPED_TRACE(focus);
+        boxes.clear();
+        auto dialog = Open(QMessageBox::Cancel);
+        QWidget* target = dialog.get();
+        for (CButtonEx* b : dialog->findChildren<CButtonEx*>())
+            if (focus && b->controlId() == focus) target = b;
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(BoxTexts(), (std::vector<ids::StringId>{ids::kStrFormatConfirm})) << "Enter asks first";
+        EXPECT_FALSE(dialog->isVisible()) << "declined: closed";
+
+        boxes.clear();
+        auto again = Open();
+        QWidget* other = again.get();
+        for (CButtonEx* b : again->findChildren<CButtonEx*>())
+            if (focus && b->controlId() == focus) other = b;
+        QTest::keyClick(other, Qt::Key_Escape);
+        EXPECT_FALSE(again->isVisible());
+        EXPECT_EQ(again->result(), QDialog::Rejected);
+        EXPECT_TRUE(boxes.empty());
+    }
+    EXPECT_TRUE(fake->Calls().empty()) << "no key formats without the warning's OK";
 }
 
 TEST_P(CardDialogTest, ClosingWhileTheFormatterRunsLeavesItToFinishAndShowsNothingLate) {
@@ -264,6 +365,7 @@ TEST_P(CardDialogTest, TheStandardBoxesCarryTheCaptionAndTheTexts) {
         caption = box->windowTitle();
         text = box->text();
         buttons = box->standardButtons();
+        if (!text.startsWith(LoadUiText(ids::kStrFormatConfirm, skin.language()))) Screenshot(box, "warning");
         box->done(QMessageBox::Cancel);
     });
     closer.start(20);
@@ -272,6 +374,16 @@ TEST_P(CardDialogTest, TheStandardBoxesCarryTheCaptionAndTheTexts) {
     EXPECT_FALSE(caption.isEmpty());
     EXPECT_EQ(text, LoadUiText(ids::kStrFormatConfirm, skin.language()));
     EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+
+    // What the dialog puts first (the chosen card) comes before the string.
+    CardVolume card;
+    card.name = "sdb1";
+    card.sectors = 20'000'000;
+    card.label = "LKV20 CARD";
+    card.model = "Generic STORAGE DEVICE";
+    const QString lines = FormatWarningLines(card, skin.language());
+    EXPECT_EQ(ShowCardMessageBox(&dialog, ids::kStrFormatConfirm, true, skin.language(), lines), QMessageBox::Cancel);
+    EXPECT_EQ(text, lines + QStringLiteral("\n\n") + LoadUiText(ids::kStrFormatConfirm, skin.language()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // partitioned and whole disks, and disks that changed after they were listed.
 
 #include "tests/card/FakeSystem.h"
+#include "tools/card/CardCommand.h"
 #include "tools/card/FormatSafety.h"
 #include "tools/card/MountTable.h"
 
@@ -91,6 +92,57 @@ TEST_F(DriveTree, ListsTheVolumesOfRemovableDisksByDiskThenPartition) {
     EXPECT_EQ(first.sectors, 20'000'000u);
 }
 
+TEST_F(DriveTree, EachVolumeCarriesItsLabelModelAndSize) {
+    sys.SetModel("sdb", "Generic", "STORAGE   DEVICE");
+    sys.SetCardName("mmcblk0", "SD32G");
+    sys.Label("sdb1", "CARD\\x20ONE");
+    sys.Label("vda1", "root");
+    sys.Label("sdb2", "caf\\xc3\\xa9");
+    std::vector<std::string> labels, models;
+    std::vector<std::uint64_t> bytes;
+    for (const CardVolume& v : ListRemovableVolumes(sys.roots())) {
+        labels.push_back(v.label);
+        models.push_back(v.model);
+        bytes.push_back(v.Bytes());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"", "CARD ONE", "caf\xc3\xa9"}));
+    EXPECT_EQ(models, (std::vector<std::string>{"SD32G", "Generic STORAGE DEVICE", "Generic STORAGE DEVICE"}));
+    EXPECT_EQ(bytes, (std::vector<std::uint64_t>{31'914'983'424, 10'240'000'000, 5'632'000'000}));
+}
+
+TEST_F(DriveTree, AModelThatRepeatsItsVendorNamesItOnce) {
+    sys.SetModel("sdb", "SanDisk", "SanDisk Ultra");
+    EXPECT_EQ(Volume("sdb1").model, "SanDisk Ultra");
+    sys.SetModel("sdb", "", "Ultra");
+    EXPECT_EQ(Volume("sdb1").model, "Ultra");
+}
+
+// Without a removable drive the card command only says so; with one it gets
+// the view ready and then runs the dialog.
+TEST(CardCommand, TellsThatNoCardWasFoundOrRunsTheDialog) {
+    if (!FakeSystem::CanMakeNodes()) GTEST_SKIP() << "device nodes need root";
+    struct Case {
+        const char* what;
+        bool withCard;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no card", false, {"tell 340"}},
+        {"a card", true, {"prepare", "dialog"}},
+    };
+    for (const Case& c : cases) {
+        FakeSystem machine;
+        machine.AddDisk({"vda", kVirtio, 0, 41'943'040, false, 1, {{"vda1", 1, 41'940'000}}});
+        machine.AddDisk({"sdc", kScsi, 32, 0, true, 3});  // an empty reader is no card
+        if (c.withCard) machine.AddDisk({"sdb", kScsi, 16, 31'116'288, true, 7, {{"sdb1", 17, 20'000'000}}});
+        std::vector<std::string> steps;
+        RunCardCommand({[&](ids::StringId text) { steps.push_back("tell " + std::to_string(text)); },
+                        [&] { steps.push_back("prepare"); }, [&] { steps.push_back("dialog"); }},
+                       machine.roots());
+        EXPECT_EQ(steps, c.expected) << c.what;
+    }
+}
+
 TEST_F(DriveTree, AcceptsTheListedCardsAsTheyAre) {
     for (const char* name : {"sdb1", "sdb2", "mmcblk0"}) EXPECT_EQ(Refusal(Volume(name)), std::nullopt) << name;
 }
@@ -148,6 +200,51 @@ TEST_F(DriveTree, RefusesTheDiskThatHoldsTheRunningProgram) {
     const CardVolume chosen = Volume("sdd");
     ASSERT_EQ(chosen.device, program);
     EXPECT_NE(Refusal(chosen), std::nullopt);
+}
+
+// A card whose first partition holds the file system of a file the system
+// uses (the running program, a swap file): that partition and its sister are
+// refused. The file's own device number becomes the first partition's.
+TEST_F(DriveTree, RefusesACardWhosePartitionHoldsTheProgramOrASwapFile) {
+    struct Use {
+        const char* what;
+        bool swapFile;  // else the running program
+        const char* chosen;
+    };
+    const Use uses[] = {
+        {"program on the chosen partition", false, "sdd1"},
+        {"program on the other partition", false, "sdd2"},
+        {"swap file on the chosen partition", true, "sdd1"},
+        {"swap file on the other partition", true, "sdd2"},
+    };
+    // A regular file on a file system other than the fake program's.
+    const std::filesystem::path swapFile = "/proc/version";
+    for (const Use& use : uses) {
+        FakeSystem fresh;
+        struct stat info {};
+        ASSERT_EQ(::stat(use.swapFile ? swapFile.c_str() : fresh.roots().executable.c_str(), &info), 0);
+        const dev_t held = info.st_dev;
+        if (use.swapFile) {
+            ASSERT_NE(held, fresh.ProgramDevice()) << "the swap file must not share the program's";
+        }
+        fresh.AddDisk({"sdd",
+                       major(held),
+                       minor(held) + 1,
+                       4'000'000,
+                       true,
+                       5,
+                       {{"sdd1", minor(held), 2'000'000}, {"sdd2", minor(held) + 2, 1'000'000}}});
+        const std::vector<CardVolume> list = ListRemovableVolumes(fresh.roots());
+        const auto chosen =
+            std::find_if(list.begin(), list.end(), [&](const CardVolume& v) { return v.name == use.chosen; });
+        ASSERT_NE(chosen, list.end()) << use.what;
+        ASSERT_EQ(chosen->device, use.chosen == std::string("sdd1") ? held : makedev(major(held), minor(held) + 2));
+        if (use.swapFile) {
+            ASSERT_EQ(FormatRefusal(*chosen, fresh.roots(), {}), std::nullopt) << use.what << " before the swap";
+            fresh.Swap(swapFile.string(), "file");
+        }
+        EXPECT_NE(FormatRefusal(*chosen, fresh.roots(), {}), std::nullopt) << use.what;
+    }
 }
 
 TEST_F(DriveTree, RefusesACardThatChangedAfterItWasListed) {

@@ -81,8 +81,25 @@ class FakeSystem {
             << ++mountId_ << " 1 " << major << ":" << minor << " " << root << " " << mountPoint
             << " rw,nosuid,nodev,relatime shared:1 - vfat /dev/x rw,uid=1000,gid=1000,fmask=0022\n";
     }
-    void Swap(const std::string& device) {
-        std::ofstream(roots_.swaps, std::ios::app) << device << "\tpartition\t1048572\t0\t-2\n";
+    // A swap area: a partition's node, or with type "file" any file.
+    void Swap(const std::string& device, const std::string& type = "partition") {
+        std::ofstream(roots_.swaps, std::ios::app) << device << "\t" << type << "\t1048572\t0\t-2\n";
+    }
+    // What a USB or SCSI drive reports of itself, padded as drives pad it.
+    void SetModel(const std::string& disk, const std::string& vendor, const std::string& model) {
+        std::filesystem::create_directories(roots_.sysBlock / disk / "device");
+        Write(roots_.sysBlock / disk / "device/vendor", vendor + "  \n");
+        Write(roots_.sysBlock / disk / "device/model", model + "   \n");
+    }
+    // The name an SD or MMC card reports.
+    void SetCardName(const std::string& disk, const std::string& name) {
+        std::filesystem::create_directories(roots_.sysBlock / disk / "device");
+        Write(roots_.sysBlock / disk / "device/name", name + "\n");
+    }
+    // udev's link for a file system label, the label escaped as udev does.
+    void Label(const std::string& node, const std::string& escapedLabel) {
+        std::filesystem::create_directories(roots_.devDir / "disk/by-label");
+        std::filesystem::create_symlink("../../" + node, roots_.devDir / "disk/by-label" / escapedLabel);
     }
     void Hold(const std::string& diskOrPartitionDir, const std::string& holder) {
         std::filesystem::create_directories(roots_.sysBlock / diskOrPartitionDir / "holders" / holder);

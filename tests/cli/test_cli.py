@@ -86,7 +86,7 @@ class InspectCard(unittest.TestCase):
         grouped = self.card_json("--grouped")
         kinds = [r["kind"] for r in grouped["rows"]]
         self.assertEqual(kinds, sorted(kinds, key=lambda k: k != "Event"))
-        self.assertEqual(grouped["rows"][0]["time"], "2026-08-12 08:30")
+        self.assertEqual(grouped["rows"][0]["time"], "2026-08-12 08:30:50")
 
     def test_entries_come_from_all_three_folders(self):
         entries = self.card_json()["entries"]

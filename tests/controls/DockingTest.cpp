@@ -60,6 +60,14 @@ TEST(DockingMathTest, FollowAnchorAndReattach) {
     EXPECT_EQ(FollowPosition(kFrame, 300, kAlignLeft, -30), (Point{130, 650}));
     EXPECT_EQ(AnchorOffset(kFrame, PanelAt(340, 650, 300, 100), kAlignCentre), 10);
 
+    // An offset is part of the docked place for every alignment.
+    EXPECT_EQ(FollowPosition(kFrame, 300, kAlignLeft, 0, 240), (Point{340, 650}));
+    EXPECT_EQ(AnchorOffset(kFrame, PanelAt(370, 650, 300, 100), kAlignLeft, 240), -30);
+    EXPECT_EQ(FollowPosition(kFrame, 300, kAlignCentre, 10, 50), (Point{390, 650}));
+    EXPECT_EQ(AnchorOffset(kFrame, PanelAt(390, 650, 300, 100), kAlignCentre, 50), 10);
+    EXPECT_EQ(FollowPosition(kFrame, 300, kAlignRight, -40, -20), (Point{540, 650}));
+    EXPECT_EQ(AnchorOffset(kFrame, PanelAt(540, 650, 300, 100), kAlignRight, -20), -40);
+
     EXPECT_TRUE(IsAttached(kFrame, PanelAt(0, 660)));
     EXPECT_FALSE(IsAttached(kFrame, PanelAt(0, 661)));
     EXPECT_EQ(ReattachX(kFrame, PanelAt(95, 655), kLayout), 100);
@@ -119,6 +127,28 @@ TEST_F(SlideSonTest, PlacedFlushBelowTheFrameAndFollowsIt) {
     Settle();
     panel.Follow();
     EXPECT_EQ(panel.frameGeometry().topLeft(), QPoint(200, 680));
+}
+
+// The maximised layout docks the playlist 240 pixels right of the frame's
+// left edge, beside the sensor panel: every move keeps it there, and a drag
+// measures its distance from that place.
+TEST_F(SlideSonTest, AnOffsetPanelKeepsItsOffsetWhenTheFrameMovesAndAfterADrag) {
+    panel.horizontalOffset = 240;
+    panel.Place({0, 0, 400, 150});
+    panel.SlideIn();
+    Settle();
+    ASSERT_EQ(panel.frameGeometry().topLeft(), QPoint(340, 650));
+    frame.move(200, 80);
+    Settle();
+    panel.Follow();
+    EXPECT_EQ(panel.frameGeometry().topLeft(), QPoint(440, 680)) << "back on the frame's left edge";
+    Drag(60, 3);
+    EXPECT_EQ(panel.frameGeometry().topLeft(), QPoint(500, 680));
+    EXPECT_EQ(panel.anchorOffset(), -60);
+    frame.move(100, 50);
+    Settle();
+    panel.Follow();
+    EXPECT_EQ(panel.frameGeometry().topLeft(), QPoint(400, 650));
 }
 
 TEST_F(SlideSonTest, DraggedSevenPixelsBelowSnapsAndKeepsFollowing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "panels/graph/C2DPushGraph.h"
+#include "panels/graph/ReadoutText.h"
 #include "platform/messages/MainViewHandle.h"
 #include "tests/controls/GuiTestSupport.h"
 
@@ -110,7 +111,11 @@ TEST_F(GraphTest, EmptyGraphPaintsBackgroundCursorAndReadouts) {
     };
     EXPECT_GT(count(QColor(0, 255, 0), 0, 60), 10);
     EXPECT_GT(count(QColor(255, 0, 0), 100, 160), 10);
-    EXPECT_GT(count(QColor(0, 0, 255), 200, 260), 10);
+    // Pure blue is too dark to read on black: Z shows in its readable blue.
+    const QColor readableBlue = ReadoutColour(QColor(0, 0, 255), Qt::black);
+    EXPECT_NE(readableBlue, QColor(0, 0, 255));
+    EXPECT_GT(count(readableBlue, 200, 260), 10);
+    EXPECT_EQ(count(QColor(0, 0, 255), 200, 260), 0);
     EXPECT_EQ(count(QColor(0, 255, 0), 100, 300), 0);
 }
 

@@ -156,17 +156,28 @@ TEST_F(ListTest, HeaderIsDrawnFromItsPictures) {
     EXPECT_EQ(shot.pixel(260, 10), 0xFF606060u);  // span beyond the last column
 }
 
-TEST_F(ListTest, WheelMovesTheFocusedRow) {
+// The wheel scrolls whole rows and leaves the focused row and the selection
+// alone: a Delete after it removes what the user picked.
+TEST_F(ListTest, WheelScrollsWithoutMovingTheFocusedRowOrTheSelection) {
     list->setCurrentItem(list->topLevelItem(5));
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    const int row = list->RowHeight();
+    ASSERT_GT(row, 0);
     QWheelEvent towardsUser(QPointF(50, 50), list->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->viewport(), &towardsUser);
-    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 6);
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 5);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().front(), list->topLevelItem(5));
+    const int scrolled = list->VerticalPos();
+    EXPECT_GT(scrolled, 0) << "a notch scrolls";
+    EXPECT_EQ(list->visualRect(list->indexAt(QPoint(5, 0))).top(), 0) << "by whole rows";
     QWheelEvent away(QPointF(50, 50), list->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->viewport(), &away);
-    QApplication::sendEvent(list->viewport(), &away);
-    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 4);
+    EXPECT_EQ(list->VerticalPos(), 0);
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 5);
+    EXPECT_EQ(list->selectedItems().front(), list->topLevelItem(5));
 }
 
 TEST_F(ListTest, VerticalThumbFollowsTheScrollPosition) {

@@ -720,6 +720,14 @@ void UserSession::AnAccidentReportReadBack() {
         << "the report is never written; stderr:\n"
         << run_->Errors();
     ASSERT_NE(run_->Errors().find("report: saved " + target.string()), std::string::npos) << run_->Errors();
+    // A box says where it went; Enter closes it.
+    const auto saved = WaitForNewWindow(before);
+    ASSERT_TRUE(saved) << "no word that the report was saved";
+    ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(saved->geometry)) > 0.9; }, kWindowWait));
+    Keep("10-report-saved", Grab(saved->geometry));
+    ASSERT_TRUE(desktop_.Focus(saved->window));
+    desktop_.Xdotool({"key", "Return"});
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains(saved->window); }, kWindowWait));
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(reports_))
         written.push_back(entry.path().filename().string());
@@ -764,6 +772,15 @@ void UserSession::CameraSettingsSavedToACard() {
     const QImage changed = Grab(dialog->geometry);
     Keep("11-camera-settings", changed, "camera-settings");
     ASSERT_TRUE(ClickAt(at + kSaveSettings));
+    // A box says which card has them; Enter closes it and the dialog.
+    std::set<xcb_window_t> withDialog = before;
+    withDialog.insert(dialog->window);
+    const auto saved = WaitForNewWindow(withDialog);
+    ASSERT_TRUE(saved) << "no word that the settings were saved";
+    ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(saved->geometry)) > 0.9; }, kWindowWait));
+    Keep("11-camera-settings-saved", Grab(saved->geometry));
+    ASSERT_TRUE(desktop_.Focus(saved->window));
+    desktop_.Xdotool({"key", "Return"});
     EXPECT_TRUE(WaitUntil([&] { return !ShownWindows().contains(dialog->window); }, kWindowWait))
         << "Save leaves the dialog open";
     const std::string config = ReadAll(fakeCard_ / "config.cfg");

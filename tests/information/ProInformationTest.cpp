@@ -1,5 +1,5 @@
 // The information dialog over the module's skin: its one line, where its
-// pieces go, and that it moves but does not close on Enter or Escape.
+// pieces go, that it moves, and that Enter or Escape closes it.
 
 #include "panels/information/ProInformation.h"
 
@@ -67,7 +67,7 @@ TEST_F(ProInformationTest, PiecesSitOnTheirParentsAndTheTitleStaysOnTop) {
     }
 }
 
-TEST_F(ProInformationTest, CentresOnTheReferenceAndClosesOnlyByItsButton) {
+TEST_F(ProInformationTest, CentresOnTheReferenceAndClosesByItsButton) {
     const test::ModuleSkin& skin = Skin(kLangEnglish);
     SetDialogCentringReference({1000 + 1000, 300 + 1000});
     ProInformation dialog(&skin.source(), kLangEnglish);
@@ -76,8 +76,8 @@ TEST_F(ProInformationTest, CentresOnTheReferenceAndClosesOnlyByItsButton) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 
     QWidget* close = dialog.Control(info::kClose);
-    close->setFocus();
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    // Other keys on the button do nothing.
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_A}) {
         QTest::keyClick(close, key);
         EXPECT_TRUE(dialog.isVisible()) << key;
     }
@@ -93,6 +93,33 @@ TEST_F(ProInformationTest, CentresOnTheReferenceAndClosesOnlyByItsButton) {
     test::Release(close, QPoint(12, 12));
     EXPECT_TRUE(test::PumpUntil([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The skinned button swallows Enter and Escape for itself; the dialog still
+// closes on either, wherever the keyboard is.
+TEST_F(ProInformationTest, EnterOrEscapeClosesItWhereverTheKeyboardIs) {
+    const test::ModuleSkin& skin = Skin(kLangEnglish);
+    struct Case {
+        int focus;  // control id, 0 for the dialog itself
+        Qt::Key key;
+        int result;
+    };
+    const Case cases[] = {
+        {info::kClose, Qt::Key_Return, QDialog::Accepted}, {info::kClose, Qt::Key_Escape, QDialog::Rejected},
+        {info::kClose, Qt::Key_Enter, QDialog::Accepted},  {info::kBody, Qt::Key_Escape, QDialog::Rejected},
+        {0, Qt::Key_Return, QDialog::Accepted},            {0, Qt::Key_Escape, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.focus << " " << c.key);
+        ProInformation dialog(&skin.source(), kLangEnglish);
+        dialog.setResult(-1);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QWidget* target = c.focus ? dialog.Control(c.focus) : &dialog;
+        QTest::keyClick(target, c.key);
+        EXPECT_TRUE(test::PumpUntil([&] { return !dialog.isVisible(); }));
+        EXPECT_EQ(dialog.result(), c.result);
+    }
 }
 
 TEST_F(ProInformationTest, WithoutASkinItIsAPlainDialog) {

@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QMimeData>
+#include <QTcpServer>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -142,8 +144,9 @@ class MapHostTest : public ::testing::Test {
         EXPECT_TRUE(blocker.blocked.isEmpty()) << blocker.blocked.join(' ').toStdString();
     }
 
-    MapDlg& AddHost(QSize size = QSize(400, 300)) {
-        hosts.push_back(std::make_unique<MapDlg>(profile, ReadMapTileSettings(nullptr)));
+    MapDlg& AddHost(QSize size = QSize(400, 300)) { return AddHost(ReadMapTileSettings(nullptr), size); }
+    MapDlg& AddHost(const MapTileSettings& tiles, QSize size = QSize(400, 300)) {
+        hosts.push_back(std::make_unique<MapDlg>(profile, tiles));
         MapDlg& host = *hosts.back();
         host.resize(size);
         host.show();
@@ -158,6 +161,14 @@ class MapHostTest : public ::testing::Test {
         for (const auto& r : probe.received)
             if (r.message.number == number) out.push_back(r);
         return out;
+    }
+    static bool CentredOn(MapDlg& host, double lat, double lng) {
+        const QVariantList centre = Js(host, "var c = ymap.getCenter(); [c.lat, c.lng]").toList();
+        return centre.size() == 2 && std::abs(centre[0].toDouble() - lat) < 1e-6 &&
+               std::abs(centre[1].toDouble() - lng) < 1e-6;
+    }
+    static std::string CentreText(MapDlg& host) {
+        return Js(host, "var c = ymap.getCenter(); c.lat + ', ' + c.lng").toString().toStdString();
     }
     bool NoticeShown(MapDlg& host) {
         return Js(host, "getComputedStyle(document.getElementById('notice')).display").toString() != "none";
@@ -218,10 +229,8 @@ TEST_F(MapHostTest, PathMarkerAndPositionFromACameraFile) {
     EXPECT_TRUE(host.ShowPosition(fixes[3]));
     host.ExecuteScript(kShowNoticeFalse);
     ASSERT_TRUE(Pump([&] { return !NoticeShown(host); }));
-    const QVariantList centre = Js(host, "var c = ymap.getCenter(); [c.lat, c.lng]").toList();
-    ASSERT_EQ(centre.size(), 2);
-    EXPECT_NEAR(centre[0].toDouble(), 51.48, 1e-6);
-    EXPECT_NEAR(centre[1].toDouble(), -0.116, 1e-6);
+    // The map may still be settling (a resize pans it): wait for the centre.
+    EXPECT_TRUE(Pump([&] { return CentredOn(host, 51.48, -0.116); })) << CentreText(host);
     EXPECT_TRUE(host.ShowPosition(fixes[4]));
     ASSERT_TRUE(Pump([&] { return std::abs(Js(host, "ymap.getCenter().lng").toDouble() + 0.115) < 1e-6; }));
     EXPECT_EQ(Js(host, "var n = 0; ymap.eachLayer(function (l) { if (l === _currentPosMarker) n++; }); n").toInt(), 1);
@@ -238,6 +247,99 @@ TEST_F(MapHostTest, PathMarkerAndPositionFromACameraFile) {
     EXPECT_EQ(host.SendDrivePath(texts.path, "[]"), 1);
     ASSERT_TRUE(Pump([&] { return Js(host, "_markersArray.length").toInt() == 0; }));
     EXPECT_TRUE(Js(host, "_currentPosMarker === null").toBool());
+}
+
+// The page's process dies in the middle of a recording: the host loads the
+// page again by itself and puts back the path, its marker, the position and
+// the lifted cover, without the player sending anything again. When the
+// player has moved on to another recording meanwhile, nothing comes back.
+TEST_F(MapHostTest, AfterItsProcessDiesThePageComesBackWithWhatItShowed) {
+    const std::vector<GpsTrackPoint> fixes = CameraFixes();
+    const DrivePathTexts texts = BuildDrivePath(fixes);
+    for (const bool nextRecording : {false, true}) {
+        SCOPED_TRACE(nextRecording ? "another recording meanwhile" : "the same recording");
+        hosts.clear();
+        MapDlg& host = AddHost();
+        ASSERT_TRUE(Ready(host));
+        ASSERT_EQ(host.SendDrivePath(texts.path, texts.markers), 1);
+        ASSERT_TRUE(host.ShowPosition(fixes[3]));
+        host.ExecuteScript(kShowNoticeFalse);
+        ASSERT_TRUE(Pump([&] { return !NoticeShown(host) && CentredOn(host, 51.48, -0.116); }));
+
+        bool ended = false;
+        QObject::connect(host.view()->page(), &QWebEnginePage::renderProcessTerminated, [&ended] { ended = true; });
+        const qint64 pid = host.view()->page()->renderProcessPid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+        ASSERT_TRUE(Pump([&] { return ended; }));
+        EXPECT_FALSE(host.delivered());
+        if (nextRecording) host.ForgetDelivery();
+
+        ASSERT_TRUE(Pump([&] { return host.pageReady() && Js(host, "_init").toBool(); })) << "the page stays dead";
+        if (nextRecording) {
+            EXPECT_TRUE(PumpHolding(
+                [&] { return Js(host, "_drivePath === null && _currentPosMarker === null").toBool(); }, 1s));
+            EXPECT_FALSE(host.delivered());
+            EXPECT_TRUE(NoticeShown(host));
+            continue;
+        }
+        EXPECT_TRUE(Pump([&] { return host.delivered(); }));
+        EXPECT_TRUE(Pump([&] {
+            return Js(host, "_drivePath ? _drivePath.getLatLngs().length : -1").toInt() == UsableCount(fixes);
+        }));
+        EXPECT_EQ(Js(host, "_markersArray.length").toInt(), 1);
+        EXPECT_TRUE(Js(host, "_currentPosMarker !== null").toBool());
+        EXPECT_TRUE(Pump([&] { return CentredOn(host, 51.48, -0.116); })) << CentreText(host);
+        EXPECT_TRUE(Pump([&] { return !NoticeShown(host); }));
+    }
+}
+
+// Where no tile can be fetched (here a loopback port nobody listens on) the
+// map says so in the player's words instead of staying grey; where tiles
+// arrive it says nothing.
+TEST_F(MapHostTest, SaysItIsOfflineWhenNoTileCouldBeFetched) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString deadUrl = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(closed.serverPort());
+    closed.close();
+    const std::vector<GpsTrackPoint> fixes = CameraFixes();
+    const QString words = QStringLiteral("Нет карты: test words");
+    for (const bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable ? "tiles arrive" : "no tile arrives");
+        MapTileSettings tiles = ReadMapTileSettings(nullptr);
+        tiles.offlineNotice = words;
+        if (!reachable) tiles.tileUrl = deadUrl;
+        hosts.clear();
+        MapDlg& host = AddHost(tiles);
+        ASSERT_TRUE(Ready(host));
+        ASSERT_EQ(host.SendDrivePath(BuildDrivePath(fixes).path, "[]"), 1);
+        ASSERT_TRUE(host.ShowPosition(fixes[2]));
+        host.ExecuteScript(kShowNoticeFalse);
+        const auto offlineShown = [&] {
+            return Js(host, "getComputedStyle(document.getElementById('offline')).display").toString() != "none";
+        };
+        // The round of tiles is over, loaded or failed.
+        ASSERT_TRUE(Pump(
+            [&] { return Js(host, "_tileRound.loaded + _tileRound.failed > 0 && !_tiles.isLoading()").toBool(); }));
+        if (reachable) {
+            EXPECT_TRUE(PumpHolding([&] { return !offlineShown(); }, 500ms));
+            EXPECT_FALSE(server.requests().empty());
+            continue;
+        }
+        EXPECT_TRUE(Pump(offlineShown));
+        EXPECT_EQ(Js(host, "document.getElementById('offline').textContent").toString(), words);
+        EXPECT_EQ(Js(host, "_tileRound.loaded").toInt(), 0);
+        // Saved beside the build for a person to look at: the words lie at the
+        // top, clear of the position on the centre.
+        QImage shot;
+        Pump([&] {
+            shot = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QColor box = shot.pixelColor(shot.width() / 2 - 30, 16);
+            const QColor map = shot.pixelColor(10, shot.height() / 2);
+            return std::abs(box.red() - 18) < 20 && box.blue() < 60 && map.red() > 180;
+        });
+        shot.save(qEnvironmentVariable("LKV_MAP_SCREENSHOT_DIR", QDir::tempPath()) + "/map-offline.png");
+    }
 }
 
 TEST_F(MapHostTest, MarkerClickSeeksOncePerClick) {

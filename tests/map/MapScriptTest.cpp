@@ -6,7 +6,7 @@
 
 #include "map/MapScript.h"
 #include "map/MapSettings.h"
-#include "map/PanelEdgeResize.h"
+#include "skin/controls/EdgeDrag.h"
 #include "map/ResScheme.h"
 #include "skin/controls/FrameHitTest.h"
 #include "tests/placefind/PlacefindTestSupport.h"
@@ -142,7 +142,8 @@ TEST(MapPanelResize, EdgesFollowTheCursorDownToTheLayoutSize) {
         {kHitRight, 1100, 0, {1000, 500, 1290, 670}},         // narrower from the right: left edge fixed
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ResizedPanel(frame, c.zone, c.x, c.y, 290, 170), c.expected) << c.zone << " " << c.x;
+        EXPECT_EQ(EnforceMinimum(DragEdges(frame, c.zone, c.x, c.y), c.zone, 290, 170), c.expected)
+            << c.zone << " " << c.x;
 }
 
 }  // namespace

@@ -141,11 +141,11 @@ TEST_F(Catalogue, RowsFromAddFile) {
     EXPECT_FALSE(catalogue_.AddFile(dir_ / "..", list_));
     ASSERT_EQ(list_.rows.size(), 2u);
     EXPECT_EQ(list_.rows[0].kindText, "165@1041");
-    EXPECT_EQ(list_.rows[0].startTime, "2016-05-25 13:30");
+    EXPECT_EQ(list_.rows[0].startTime, "2016-05-25 13:30:00");
     EXPECT_EQ(list_.rows[0].name, "r160525_133000fn.mp4");
     EXPECT_EQ(list_.rows[0].fileName, "R160525_133000fn.mp4");
     EXPECT_EQ(list_.rows[1].kindText, "166@1041");
-    EXPECT_EQ(list_.rows[1].startTime, "2016-05-26 09:15");
+    EXPECT_EQ(list_.rows[1].startTime, "2016-05-26 09:15:00");
 }
 
 TEST_F(Catalogue, FillListOrders) {

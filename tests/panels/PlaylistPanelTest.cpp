@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "app/view/playlist/PlaylistController.h"
+#include "panels/playlist/PlaylistDialogs.h"
 #include "panels/playlist/PanelResize.h"
 #include "panels/playlist/PlaylistRows.h"
 #include "platform/messages/MainViewHandle.h"
+#include "skin/controls/CSkinHeaderCtrl.h"
 #include "skin/controls/CSkinHorizontalScrollbar.h"
 #include "skin/controls/CSkinListCtrl.h"
 #include "skin/controls/CSkinVerticleScrollbar.h"
@@ -149,7 +151,8 @@ TEST_F(PlaylistPanel, TheListIsFilledFromTheCardThroughTheRows) {
     ASSERT_EQ(List().topLevelItemCount(), 8);
     EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "Normal");
     EXPECT_EQ(List().topLevelItem(2)->text(1).toStdString(), "Event");
-    EXPECT_EQ(List().topLevelItem(0)->text(2).toStdString(), "2026-08-12 08:30");
+    EXPECT_EQ(List().topLevelItem(0)->text(2).toStdString(), "2026-08-12 08:30:00");
+    EXPECT_EQ(List().topLevelItem(1)->text(2).toStdString(), "2026-08-12 08:30:10") << "to the second";
     // The name column shows the file as the card spells it; the row's key,
     // which every lookup uses, is the lower-cased name.
     EXPECT_EQ(List().topLevelItem(0)->text(PlaylistRows::kNameColumn).toStdString(), "R260812_083000fn.mp4");
@@ -200,6 +203,65 @@ TEST_F(PlaylistPanel, ARowBroughtIntoViewIsShownWhole) {
     EXPECT_EQ(List().visualItemRect(last).bottom(), shown - 1);
 }
 
+// Rows are as high in every script: a Japanese kind text, drawn in a taller
+// fallback font, must not push the last whole row out of the list.
+TEST_F(PlaylistPanel, RowsKeepTheirHeightInEveryScript) {
+    for (const QString& kind : {QStringLiteral("Normal"), QStringLiteral("\u901a\u5e38"), QStringLiteral("\uc77c\ubc18"),
+                                QStringLiteral("\u041e\u0431\u044b\u0447\u043d\u0430\u044f")}) {
+        SCOPED_TRACE(kind.toStdString());
+        List().clear();
+        for (int i = 0; i < 6; ++i) {
+            auto* item = new QTreeWidgetItem(&List());
+            item->setText(1, kind);
+            item->setText(2, QStringLiteral("2026-08-12 08:30:00"));
+            item->setText(3, QStringLiteral("R260812_083000fn.mp4"));
+        }
+        List().doItemsLayout();
+        EXPECT_EQ(List().RowHeight(), PlaylistDlg::kRowHeight);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(List().visualItemRect(List().topLevelItem(i)).height(), PlaylistDlg::kRowHeight) << i;
+    }
+}
+
+// The playing row carries a sign at the left of its first shown cell as well
+// as its colour, and keeps it when selected; no other row has it.
+TEST_F(PlaylistPanel, ThePlayingRowIsMarkedByASignSelectedOrNot) {
+    controller_.OpenFolderPath(card_.path());
+    ASSERT_EQ(now_.currentIndex, 0);
+    const auto signAt = [&](int row) {
+        const QRect cell = List().visualRect(List().model()->index(row, 1));
+        return Grab(List().viewport()).pixel(cell.left() + 6, cell.center().y());
+    };
+    ASSERT_TRUE(List().topLevelItem(0)->isSelected());
+    EXPECT_EQ(QColor(signAt(0)), kSelectedText) << "on the selection";
+    List().setCurrentItem(List().topLevelItem(2));
+    ASSERT_FALSE(List().topLevelItem(0)->isSelected());
+    EXPECT_EQ(QColor(signAt(0)), kPlayingText) << "on the playing colour";
+    EXPECT_NE(QColor(signAt(2)), kSelectedText) << "a selected row that does not play";
+    EXPECT_EQ(QColor(signAt(1)), kListBackground) << "a row that neither plays nor is selected";
+}
+
+TEST_F(PlaylistPanel, ColumnsAreWidenedByTheirDividersWithoutSorting) {
+    controller_.OpenFolderPath(card_.path());
+    view_.messages.clear();
+    QHeaderView* header = List().header();
+    QWidget* vp = header->viewport();
+    const int divider = header->sectionViewportPosition(1) + header->sectionSize(1);
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(divider, 8));
+    QTest::mouseMove(vp, QPoint(divider + 40, 8));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(divider + 40, 8));
+    EXPECT_EQ(header->sectionSize(1), PlaylistDlg::kColumnWidths[1] + 40);
+    EXPECT_EQ(header->sectionSize(2), PlaylistDlg::kColumnWidths[2]);
+    EXPECT_TRUE(List().isColumnHidden(0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view_.Of(msg::WM_VIEW_SORT_LIST).empty()) << "a divider drag is no header click";
+    // Never narrower than a column can show anything in.
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(divider + 40, 8));
+    QTest::mouseMove(vp, QPoint(0, 8));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(0, 8));
+    EXPECT_EQ(header->sectionSize(1), kMinimumColumnWidth);
+}
+
 TEST_F(PlaylistPanel, HeaderClicksReachTheViewAndSortTheList) {
     controller_.OpenFolderPath(card_.path());
     view_.messages.clear();
@@ -237,12 +299,68 @@ TEST_F(PlaylistPanel, DraggingTheTopEdgeDownStopsAtTheMinimumKeepingTheBottom) {
     EXPECT_EQ(List().geometry(), QRect(8, 22, 394, 138));
 }
 
+TEST_F(PlaylistPanel, TheTopEdgeStopsAtTheMainWindowsControlRow) {
+    // The main window ends at y 300, where the docked panel hangs.
+    QWidget frame(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    frame.setGeometry(0, 0, 1000, 300);
+    frame.show();
+    ASSERT_TRUE(panel_.Create(&frame));
+    // The panel is the fixture's: the frame must not delete it.
+    struct Unparent {
+        QWidget& panel;
+        ~Unparent() { panel.setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint); }
+    } unparent{panel_};
+    panel_.setGeometry(100, 300, 420, 200);
+    panel_.show();
+    const QRect before = panel_.frameGeometry();
+    DragBar(PlaylistDlg::kTitleBar, {200, 0}, QPoint(before.left(), 120));
+    EXPECT_EQ(frameDragHit, kHitTop);
+    EXPECT_EQ(panel_.frameGeometry(), before) << "the top edge went over the control row";
+    // Up to the row, not over it: a drag from lower down ends flush with it.
+    panel_.setGeometry(100, 340, 420, 200);
+    DragBar(PlaylistDlg::kTitleBar, {200, 0}, QPoint(100, 250));
+    EXPECT_EQ(panel_.frameGeometry(), QRect(100, 300, 420, 240));
+}
+
+// However the panel grows (a window manager may widen it too), the list and
+// its bars grow with it and the close button stays at the right end.
+TEST_F(PlaylistPanel, TheListGrowsWithThePanel) {
+    panel_.resize(520, 260);
+    EXPECT_EQ(List().geometry(), QRect(8, 22, 394 + 100, 138 + 60));
+    EXPECT_EQ(List().verticalBar()->geometry(), QRect(502, 22, 10, 148 + 60));
+    EXPECT_EQ(List().horizontalBar()->geometry(), QRect(8, 220, 495, 10));
+    EXPECT_EQ(panel_.Control(PlaylistDlg::kClose)->x(), 390 + 100);
+    panel_.resize(420, 200);
+    EXPECT_EQ(List().geometry(), QRect(8, 22, 394, 138));
+    EXPECT_EQ(panel_.Control(PlaylistDlg::kClose)->x(), 390);
+}
+
 TEST_F(PlaylistPanel, AReleaseWithoutAMoveChangesNothing) {
     const QRect before = panel_.frameGeometry();
     QWidget* bottom = panel_.Control(PlaylistDlg::kBottomBar);
     Press(bottom, {200, 29});
     Release(bottom, {200, 29});
     EXPECT_EQ(panel_.frameGeometry(), before);
+}
+
+// The open-files dialog names its filters in the interface language and
+// keeps both letter cases of every extension.
+TEST(OpenFilesFilter, NamesItsFiltersInTheLanguageOfTheTexts) {
+    const TextLoader japanese = [](ids::StringId id) {
+        switch (id) {
+            case ids::kStrFilterVideo: return QStringLiteral("動画ファイル");
+            case ids::kStrFilterMp4: return QStringLiteral("MP4 ファイル");
+            case ids::kStrFilterMov: return QStringLiteral("MOV ファイル");
+            default: return QStringLiteral("?");
+        }
+    };
+    EXPECT_EQ(OpenFilesFilter(japanese),
+              QStringLiteral(
+                  "動画ファイル (*.mp4 *.MP4 *.mov *.MOV);;MP4 ファイル (*.mp4 *.MP4);;MOV ファイル (*.mov *.MOV)"));
+    const QString english =
+        QStringLiteral("Video files (*.mp4 *.MP4 *.mov *.MOV);;MP4 files (*.mp4 *.MP4);;MOV files (*.mov *.MOV)");
+    EXPECT_EQ(OpenFilesFilter({}), english);
+    EXPECT_EQ(OpenFilesFilter([](ids::StringId) { return QString(); }), english);  // a module without the texts
 }
 
 TEST(PlaylistPanelResize, OutlineAndSettledRectangle) {
@@ -263,6 +381,24 @@ TEST(PlaylistPanelResize, OutlineAndSettledRectangle) {
         EXPECT_EQ(outline, c.outline) << c.hit;
         EXPECT_EQ(playlist::SettlePanel(outline, c.hit, 420, 200), c.settled) << c.hit;
     }
+}
+
+TEST(PlaylistPanelResize, TheTopEdgeStopsUnderTheMainWindow) {
+    const Rect frame{0, 0, 1000, 300};
+    struct Case {
+        Rect panel;
+        std::optional<int> stop;
+    } cases[] = {
+        {{100, 300, 520, 500}, 300},     // docked
+        {{900, 420, 1320, 620}, 300},    // detached below, still under the frame
+        {{1000, 300, 1420, 500}, {}},    // beside the frame
+        {{100, 250, 520, 450}, {}},      // already higher than the frame's bottom
+    };
+    for (const Case& c : cases) EXPECT_EQ(playlist::TopStopUnder(frame, c.panel), c.stop) << c.panel.left;
+    const Rect docked{100, 300, 520, 500};
+    EXPECT_EQ(playlist::DragPanelEdges(docked, kHitTop, 0, 120, 300), docked);
+    EXPECT_EQ(playlist::DragPanelEdges(docked, kHitBottom, 0, 620, 300), (Rect{100, 300, 520, 620}));
+    EXPECT_EQ(playlist::DragPanelEdges(docked, kHitTop, 0, 120), (Rect{100, 120, 520, 500}));
 }
 
 TEST_F(PlaylistPanel, EnterAndEscapeNeitherCloseThePanelNorReachTheList) {

@@ -17,6 +17,7 @@
 #include "panels/sensor/SensorDlg.h"
 #include "platform/messages/MainViewHandle.h"
 #include "platform/resmodule/ResourceModule.h"
+#include "panels/graph/ReadoutText.h"
 #include "skin/adapter/StoreSkinSource.h"
 #include "skin/store/ResStorage.h"
 #include "skin/store/UiText.h"
@@ -301,6 +302,10 @@ int CountPixels(const QImage& image, const QRect& area, const std::function<bool
 bool Green(QColor c) { return c.green() > 200 && c.red() < 90 && c.blue() < 90; }
 bool Red(QColor c) { return c.red() > 200 && c.green() < 90 && c.blue() < 90; }
 bool Blue(QColor c) { return c.blue() > 200 && c.red() < 90 && c.green() < 90; }
+// A colour of the axis's hue, however light: its channel well above the others.
+bool GreenHue(QColor c) { return c.green() > c.red() + 80 && c.green() > c.blue() + 80; }
+bool RedHue(QColor c) { return c.red() > c.green() + 80 && c.red() > c.blue() + 80; }
+bool BlueHue(QColor c) { return c.blue() > c.red() + 80 && c.blue() > c.green() + 80; }
 bool CursorGrey(QColor c) { return c.red() == 125 && c.green() == 125 && c.blue() == 125; }
 
 // Saved beside the build for a person to look at.
@@ -350,12 +355,21 @@ TEST_F(SensorPanelTest, ScreenshotWithATraceLoaded) {
     const int cursorX = plot.left() + plot.width() * 40 / 100;
     EXPECT_GT(CountPixels(shot, QRect(cursorX, plot.top(), 1, plot.height()), CursorGrey), plot.height() / 2);
 
-    // The read-outs below the graph, each in its axis colour.
-    const std::array<bool (*)(QColor), 3> colours = {Green, Red, Blue};
+    // The read-outs below the graph, each in its axis's hue and readable on
+    // the panel's face: the text's strongest pixel stands out from it as
+    // ordinary text must (a pure blue on the dark face does not).
+    const std::array<bool (*)(QColor), 3> hues = {GreenHue, RedHue, BlueHue};
+    const QImage face = source->GetImages(SensorDlg::kPanelSkin).at(0).opaque();
     for (std::size_t i = 0; i < 3; ++i) {
         const QRect r = graph().readoutRects()[i].toQRect();
-        EXPECT_GT(CountPixels(shot, r, colours[i]), 15) << i;
-        EXPECT_EQ(CountPixels(shot, r, colours[(i + 1) % 3]), 0) << i;
+        EXPECT_GT(CountPixels(shot, r, hues[i]), 15) << i;
+        EXPECT_EQ(CountPixels(shot, r, hues[(i + 1) % 3]), 0) << i;
+        const QColor under = face.pixelColor(r.topLeft());
+        double strongest = 1;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                strongest = std::max(strongest, ContrastRatio(shot.pixelColor(x, y), under));
+        EXPECT_GE(strongest, kReadoutContrast) << "read-out " << i;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <limits>
 
+#include "panels/graph/ReadoutText.h"
 #include "panels/sensor/SensorScale.h"
 #include "panels/sensor/ToolTipWidth.h"
 #include "tests/controls/GuiTestSupport.h"
@@ -46,6 +47,32 @@ TEST(SensorScaleTest, ReadingsMapOntoTheGraphRange) {
         {std::numeric_limits<float>::max(), 8000000},
     };
     for (const auto& c : cases) EXPECT_EQ(SensorGraphValue(c.reading), c.value) << c.reading;
+}
+
+// Each axis colour on the skin's faces: readable, of its own hue, and left
+// as it is where it was readable already.
+TEST(ReadoutColourTest, ReachesTheContrastOfTextAndKeepsTheAxisHue) {
+    const QColor face(30, 34, 41), black(Qt::black), white(Qt::white);
+    struct Case {
+        QColor axis, background;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {QColor(0, 0, 255), face, false},  {QColor(255, 0, 0), face, false},  {QColor(0, 255, 0), face, true},
+        {QColor(0, 0, 255), black, false}, {QColor(0, 255, 0), black, true},  {QColor(0, 0, 255), white, true},
+        {QColor(0, 255, 0), white, false}, {QColor(255, 0, 0), white, false},
+    };
+    for (const Case& c : cases) {
+        const QColor shown = ReadoutColour(c.axis, c.background);
+        const std::string what = c.axis.name().toStdString() + " on " + c.background.name().toStdString();
+        EXPECT_GE(ContrastRatio(shown, c.background), kReadoutContrast) << what;
+        EXPECT_EQ(shown == c.axis, c.unchanged) << what << " became " << shown.name().toStdString();
+        EXPECT_EQ(shown.hue(), c.axis.hue()) << what;
+        // No further from the axis than the contrast needs.
+        EXPECT_LT(ContrastRatio(shown, c.background), kReadoutContrast + (c.unchanged ? 20 : 0.5)) << what;
+    }
+    EXPECT_NEAR(ContrastRatio(black, white), 21, 1e-9);
+    EXPECT_NEAR(ContrastRatio(face, face), 1, 1e-9);
 }
 
 TEST(ToolTipWidthTest, LongTextsWrapAtTheMaximumWidth) {

@@ -13,7 +13,7 @@
 #include "tests/controls/GuiTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/password/AskViewingPassword.h"
-#include "tools/password/DialogPlacement.h"
+#include "skin/controls/DialogOrigin.h"
 #include "tools/password/PasswordVault.h"
 #include "tools/password/StoreSettingsValues.h"
 
@@ -294,6 +294,43 @@ TEST_P(PasswordDlgTest, ChangeNeedsTheCurrentPasswordAndReturnsToEnterMode) {
     EXPECT_EQ(start.dialog.result(), QDialog::Accepted);
 }
 
+// "Confirm password" in the change mode is one of three labels of one look:
+// the same pictures, font, colour and size as "Current" and "New".
+TEST_P(PasswordDlgTest, ChangeModeLabelsShareOneLook) {
+    StoreHashOf("letmein");
+    Start start(skin, store);
+    start.Click(kPasswordChange);
+    ASSERT_TRUE(test::PumpUntil([&] { return start.dialog.Mode() == PasswordMode::Change; }));
+    std::vector<CStaticEx*> labels;
+    for (CStaticEx* s : start.dialog.findChildren<CStaticEx*>()) {
+        if (!s->isVisible() || s->text().isEmpty()) continue;
+        labels.push_back(s);
+    }
+    std::sort(labels.begin(), labels.end(), [](CStaticEx* a, CStaticEx* b) { return a->y() < b->y(); });
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0]->text(), Text(ids::kStrPasswordCurrent));
+    EXPECT_EQ(labels[1]->text(), Text(ids::kStrPasswordNew));
+    EXPECT_EQ(labels[2]->text(), Text(ids::kStrPasswordConfirm));
+    for (int i = 0; i < 3; ++i) {
+        // Each beside its field.
+        EXPECT_EQ(labels[std::size_t(i)]->geometry().center().y(), start.dialog.Field(i)->geometry().center().y());
+    }
+    const QImage first = test::Grab(labels[0]);
+    for (CStaticEx* label : {labels[1], labels[2]}) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_EQ(label->x(), labels[0]->x());
+        EXPECT_EQ(label->size(), labels[0]->size());
+        EXPECT_EQ(label->fontSize, labels[0]->fontSize);
+        EXPECT_EQ(label->fontFace, labels[0]->fontFace);
+        EXPECT_EQ(label->textColor, labels[0]->textColor);
+        EXPECT_EQ(label->textFormat, labels[0]->textFormat);
+        // The picture behind the text: its left edge holds no letters.
+        const QImage shot = test::Grab(label);
+        ASSERT_EQ(shot.size(), first.size());
+        for (int y = 0; y < shot.height(); ++y) EXPECT_EQ(shot.pixel(0, y), first.pixel(0, y)) << "row " << y;
+    }
+}
+
 TEST_P(PasswordDlgTest, BackLeavesChangeModeWithoutStoring) {
     StoreHashOf("letmein");
     const std::optional<std::string> before = Stored();
@@ -351,7 +388,7 @@ TEST_P(PasswordDlgTest, StandsAloneCentredOnTheWorkAreaInEveryMode) {
         }
         const QRect frame = start.dialog.geometry();
         EXPECT_EQ(frame.size(), QSize(kWidth, change ? kFullHeight : kFullHeight - 50));
-        EXPECT_EQ(frame.topLeft(), CentreOnWorkArea(frame.size(), area));
+        EXPECT_EQ(frame.topLeft(), OriginOnWorkArea(area, frame.size()));
         EXPECT_TRUE(area.contains(frame));
     }
 }
@@ -521,7 +558,7 @@ class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(Placement, CentresAndStaysOnTheWorkArea) {
     const PlacementCase& c = GetParam();
-    EXPECT_EQ(CentreOnWorkArea(c.size, c.area), c.expected);
+    EXPECT_EQ(OriginOnWorkArea(c.area, c.size), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

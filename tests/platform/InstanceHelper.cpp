@@ -1,7 +1,7 @@
 // A stand-in for the program's start: takes part in the single-instance check
 // and reports on standard output what happened, one line per event.
 //   lkv_instance_helper <runtime folder> shown|dialog [paths to hand over...]
-// Standard input: "show" (the main window is now shown), "spawn" (start a child
+// Standard input: "show" (the main window is now shown: ready to open), "spawn" (start a child
 // that outlives this process; prints its id), end of input (quit).
 
 #include "platform/instance/SingleInstance.h"
@@ -48,11 +48,13 @@ int main(int argc, char** argv) {
     instance.SetOpenPathsHandler([](const QStringList& paths) {
         for (const QString& path : paths) Say("open " + QUrl::toPercentEncoding(path));
     });
+    instance.SetWaitingHandler([] { Say("asked while waiting"); });
     QObject::connect(&instance, &lkv::SingleInstance::LockAcquired, [] { Say("lock acquired"); });
 
     const auto outcome = instance.Start(args.mid(3));
     Say("outcome " + OutcomeName(outcome));
     if (outcome == lkv::SingleInstance::Outcome::HandedOver) return 0;
+    if (shown) instance.ReadyToOpen();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
             if (command == "show") {
                 shown = true;
                 Say("shown");
+                instance.ReadyToOpen();
             } else if (command == "spawn") {
                 qint64 pid = 0;
                 QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("600")}, {}, &pid);

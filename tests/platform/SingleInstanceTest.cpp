@@ -109,28 +109,37 @@ TEST_F(SingleInstanceTest, LaterStartBringsTheShownCopyForwardAndEnds) {
     EXPECT_TRUE(first.Said("raised"));
 }
 
-// The first copy waits in its password dialog: a later start runs too, and once the first copy is gone the
-// later one takes over the lock and answers the starts after it.
-TEST_F(SingleInstanceTest, StartDuringThePasswordDialogRunsAnotherCopy) {
+// The first copy waits in its password dialog: a later start hands its paths
+// over and ends; they open once the first copy's window shows, after which
+// later starts are raised as usual.
+TEST_F(SingleInstanceTest, StartDuringThePasswordDialogHandsItsPathsOverAndEnds) {
+    const QStringList paths = {QStringLiteral("/media/card/Event/20240102_030405_fe.mp4"),
+                               QString::fromUtf8("/home/u/日本語 card")};
     Copy first(folder, "dialog");
     ASSERT_TRUE(first.Said("outcome first"));
-    Copy second(folder, "dialog");
-    ASSERT_TRUE(second.Said("outcome lockless"));
+    Copy second(folder, "dialog", paths);
+    EXPECT_EQ(second.Ended(), 0);
+    EXPECT_TRUE(second.lines().contains("outcome handed over")) << second.lines().join('|').toStdString();
+    ASSERT_TRUE(first.Said("asked while waiting"));
+    Copy third(folder, "dialog", {QStringLiteral("/third")});
+    EXPECT_EQ(third.Ended(), 0);
     EXPECT_FALSE(first.lines().contains("raised"));
+    for (const QByteArray& line : first.lines()) EXPECT_FALSE(line.startsWith("open ")) << "opened before unlocked";
 
     first.Tell("show");
-    ASSERT_TRUE(first.Said("shown"));
-    Copy third(folder, "dialog");
-    EXPECT_EQ(third.Ended(), 0);
-    EXPECT_TRUE(third.lines().contains("outcome handed over"));
+    ASSERT_TRUE(first.Said("open " + QUrl::toPercentEncoding(QStringLiteral("/third"))));
+    // In the order they came.
+    QList<QByteArray> opened;
+    for (const QByteArray& line : first.lines())
+        if (line.startsWith("open ")) opened << line;
+    EXPECT_EQ(opened, (QList<QByteArray>{"open " + QUrl::toPercentEncoding(paths[0]),
+                                         "open " + QUrl::toPercentEncoding(paths[1]),
+                                         "open " + QUrl::toPercentEncoding(QStringLiteral("/third"))}));
 
-    first.Quit();
-    ASSERT_TRUE(second.Said("lock acquired"));
-    second.Tell("show");
-    ASSERT_TRUE(second.Said("shown"));
     Copy fourth(folder, "dialog");
     EXPECT_EQ(fourth.Ended(), 0);
-    EXPECT_TRUE(second.Said("raised"));
+    EXPECT_TRUE(fourth.lines().contains("outcome handed over"));
+    EXPECT_TRUE(first.Said("raised"));
 }
 
 TEST_F(SingleInstanceTest, SocketLeftByAKilledCopyDoesNotStopTheNext) {
@@ -164,11 +173,11 @@ TEST_F(SingleInstanceTest, PathsOfTheLaterStartReachTheRunningCopy) {
         EXPECT_TRUE(first.Said("open " + QUrl::toPercentEncoding(path))) << path.toStdString();
     }
 
-    // While the first copy has no window the later start keeps its paths to itself.
+    // A copy that ends at its password dialog (cancelled) opens nothing it was handed.
     Copy dialog(temp.path() / "other", "dialog");
     ASSERT_TRUE(dialog.Said("outcome first"));
     Copy mine(temp.path() / "other", "dialog", paths);
-    ASSERT_TRUE(mine.Said("outcome lockless"));
+    EXPECT_EQ(mine.Ended(), 0);
     dialog.Quit();
     EXPECT_FALSE(dialog.lines().contains("open " + QUrl::toPercentEncoding(paths[0])));
 }

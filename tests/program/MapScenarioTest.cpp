@@ -145,6 +145,12 @@ TEST_P(MapScenario, PathPositionEnlargedMapGraphCursorAndMarkerSeek) {
     QImage enlarged;
     ASSERT_TRUE(WaitUntil([&] { return ShowsPathAndPosition(enlarged = x.Grab(largeMap)); }, kWindowWait))
         << "the enlarged map shows no path and position";
+    // A map just shown takes its size and centres again: the pin is looked
+    // for (and clicked) once the map has stopped moving.
+    ASSERT_TRUE(
+        WaitUntilSteady([&] { return enlarged = x.Grab(largeMap); }, std::chrono::milliseconds(1500), kWindowWait))
+        << "the enlarged map keeps moving";
+    ASSERT_TRUE(ShowsPathAndPosition(enlarged));
     Save(enlarged, "map-large.png");
 
     // The same path: both maps centre the same position at the same scale,

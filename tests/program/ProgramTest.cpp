@@ -299,18 +299,30 @@ TEST_P(Lanes, SecondStartRaisesTheShownCopyAndExits) {
     EXPECT_EQ(first.Frame()->window, frame->window);
 }
 
-TEST_P(Lanes, SecondStartDuringThePasswordDialogRunsASecondCopy) {
+// The second start hands its card to the first copy, still at its password
+// dialog, and ends; the card opens once the first copy is unlocked.
+TEST_P(Lanes, SecondStartDuringThePasswordDialogHandsItsCardOver) {
     StartDesktop(GetParam());
+    TempDir card;
+    ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.path().string()}).Succeeded());
     PlayerRun first(desktop_);
     ASSERT_TRUE(first.Start());
     ASSERT_TRUE(first.WaitForWindow(QSize(400, 260))) << first.Errors();
 
     PlayerRun second(desktop_);
-    ASSERT_TRUE(second.Start());
-    EXPECT_TRUE(second.WaitForWindow(QSize(400, 260))) << "no dialog of the second copy; stderr:\n" << second.Errors();
-    EXPECT_TRUE(second.Running());
+    ASSERT_TRUE(second.Start({card.path().string()}));
+    const std::optional<ProcessResult> ended = second.WaitForExit();
+    ASSERT_TRUE(ended) << "the second copy keeps running; stderr:\n" << second.Errors();
+    EXPECT_EQ(ended->exitCode, 0);
     EXPECT_TRUE(first.Running());
-    EXPECT_EQ(first.Windows().size(), 1u);
+    EXPECT_EQ(first.Windows().size(), 1u) << "only the first copy's password dialog";
+    EXPECT_EQ(first.Errors().find("playlist: opening"), std::string::npos) << "opened before it was unlocked";
+
+    ASSERT_TRUE(first.SetPasswordAndWaitForFrame()) << first.Errors();
+    EXPECT_TRUE(WaitUntil([&] { return first.Errors().find("rows listed") != std::string::npos; }, kWindowWait))
+        << "the handed card is not listed; stderr:\n"
+        << first.Errors();
+    EXPECT_NE(first.Errors().find("playlist: opening a folder"), std::string::npos) << first.Errors();
 }
 
 TEST_P(Lanes, DoubleClickOnThePictureTogglesFullScreenAndBack) {

@@ -24,6 +24,7 @@
 #include "tests/program/ScreenChecks.h"
 #include "tests/program/ReportReadBack.h"
 #include "tests/support/Process.h"
+#include "tests/support/ScratchMedium.h"
 #include "tests/support/Wait.h"
 
 namespace lkv::test {
@@ -39,7 +40,7 @@ constexpr std::chrono::seconds kOfficeWait{240};
 // Places inside the main window at its first size (1000 x 698). The title bar
 // icons have see-through middles: a click there reaches nothing.
 const QPoint kCaptureButton(504, 664), kReportButton(652, 664), kStopButton(371, 664);
-const QPoint kSettingsButton(870, 16), kInformationButton(844, 16);
+const QPoint kSettingsButton(870, 16), kInformationButton(844, 16), kCardButton(814, 16);
 const QRect kPictureArea(10, 40, 770, 550);
 const QRect kSpeedReadout(24, 646, 104, 36);
 constexpr int kBandBelow = 185;
@@ -432,7 +433,13 @@ TEST_F(ToolsScenario, ReportIsSavedThroughItsDialogAndReadsBack) {
         << run_->Errors();
     ASSERT_NE(run_->Errors().find("report: saved " + target.string()), std::string::npos) << run_->Errors();
     ASSERT_TRUE(fs::exists(target));
-    EXPECT_TRUE(DialogGone(5s)) << "a box after a saved report";
+    // A box says where it went; Enter closes it.
+    const std::optional<TopLevel> saved = WaitForDialog(kWindowWait);
+    ASSERT_TRUE(saved) << "no word that the report was saved";
+    SaveArtefact(SteadyShot(saved->geometry), "tools-report-saved.png");
+    desktop_.Focus(saved->window);
+    Key("Return");
+    ASSERT_TRUE(DialogGone());
     // The desktop is asked to open the saved file.
     const std::string url =
         QUrl::fromLocalFile(QString::fromStdString(target.string())).toString(QUrl::FullyEncoded).toStdString();
@@ -488,6 +495,33 @@ TEST_F(ToolsScenario, ReportIsSavedThroughItsDialogAndReadsBack) {
     EXPECT_TRUE(WaitUntil([&] { return desktop_.NoProcessLeft(); }, kExitWait)) << "the office outlived the program";
 }
 
+// A folder that takes no file: a box says so at once, before any office
+// starts, and nothing is left there.
+TEST_F(ToolsScenario, ReportToAReadOnlyFolderSaysWhy) {
+    ScratchMedium medium;
+    if (!medium.Available()) GTEST_SKIP() << "no scratch file system: " << medium.Why();
+    ASSERT_TRUE(medium.MakeReadOnly());
+    StartPlayer();
+    WaitForPlaying();
+    ASSERT_TRUE(ClickFrame(kReportButton));
+    const std::optional<TopLevel> dialog = WaitForDialog();
+    ASSERT_TRUE(dialog) << "no save dialog; stderr:\n" << run_->Errors();
+    const fs::path target = medium / "Accidents_report.xls";
+    ChoosePath(*dialog, target);
+    std::optional<TopLevel> box;
+    ASSERT_TRUE(WaitUntil([&] { return (box = WaitForDialog(100ms)) && box->window != dialog->window; }, kWindowWait))
+        << "no box; stderr:\n"
+        << run_->Errors();
+    SaveArtefact(SteadyShot(box->geometry), "tools-report-read-only.png");
+    EXPECT_NE(run_->Errors().find("report: folder-unwritable " + target.string()), std::string::npos) << run_->Errors();
+    EXPECT_NE(run_->Errors().find("report: not saved " + target.string()), std::string::npos) << run_->Errors();
+    desktop_.Focus(box->window);
+    Key("Return");
+    EXPECT_TRUE(DialogGone());
+    EXPECT_TRUE(fs::is_empty(medium.path()));
+    EXPECT_TRUE(opener_.Opened().empty()) << "nothing to open: " << opener_.Opened();
+}
+
 // From full screen the report leaves it first: its dialog and its picture
 // show the window at its own size with its panels, not the full-screen video.
 TEST_F(ToolsScenario, ReportFromFullScreenPicturesTheWindow) {
@@ -524,6 +558,11 @@ TEST_F(ToolsScenario, ReportFromFullScreenPicturesTheWindow) {
     ASSERT_TRUE(WaitUntil([&] { return run_->Errors().find("report: ") != std::string::npos; }, kOfficeWait))
         << run_->Errors();
     ASSERT_NE(run_->Errors().find("report: saved " + target.string()), std::string::npos) << run_->Errors();
+    const std::optional<TopLevel> saved = WaitForDialog(kWindowWait);
+    ASSERT_TRUE(saved) << "no word that the report was saved";
+    desktop_.Focus(saved->window);
+    Key("Return");
+    ASSERT_TRUE(DialogGone());
 
     const fs::path picturePng = out_ / "picture.png";
     ASSERT_TRUE(RunProcess({LKV_TEST_PYTHON, LKV_TEST_PICTURE, LKV_TEST_SOFFICE, target.string(), picturePng.string()})
@@ -569,6 +608,14 @@ TEST_F(ToolsScenario, SettingsDialogEditsTheChosenFolder) {
     SaveArtefact(SteadyShot(dialog->geometry), "tools-settings-card.png");
     ASSERT_TRUE(ClickIn(*dialog, kParkingOn));
     ASSERT_TRUE(ClickIn(*dialog, kSettingsSave));
+    // A box over the dialog says which card has them; Enter closes both.
+    std::optional<TopLevel> saved;
+    ASSERT_TRUE(WaitUntil([&] { return (saved = WaitForDialog(100ms)) && saved->window != dialog->window; },
+                          kWindowWait))
+        << "no word that the settings were saved";
+    SaveArtefact(SteadyShot(saved->geometry), "tools-settings-saved.png");
+    desktop_.Focus(saved->window);
+    Key("Return");
     ASSERT_TRUE(DialogGone()) << "the dialog stays after Save";
 
     std::string expected = before;
@@ -653,8 +700,22 @@ TEST_F(ToolsScenario, EachDialogInEachLanguage) {
         shown = WaitForDialog();
         ASSERT_TRUE(shown) << "no information dialog";
         keep("information", *shown);
+        // Escape closes it, though its close button holds the keyboard; so
+        // does that button.
+        cancel(*shown);
+        ASSERT_TRUE(ClickFrame(kInformationButton));
+        shown = WaitForDialog();
+        ASSERT_TRUE(shown) << "no information dialog the second time";
         ASSERT_TRUE(ClickIn(*shown, kInformationClose));
         ASSERT_TRUE(DialogGone());
+
+        // The card button never does nothing: its dialog, or on a machine
+        // without a removable drive a box that says no card was found.
+        ASSERT_TRUE(ClickFrame(kCardButton));
+        shown = WaitForDialog();
+        ASSERT_TRUE(shown) << "the card button shows nothing";
+        keep("card", *shown);
+        cancel(*shown);
 
         // Stopped, nothing is open: the report asks for a recording first.
         ASSERT_TRUE(ClickFrame(kStopButton));
@@ -673,7 +734,7 @@ TEST_F(ToolsScenario, EachDialogInEachLanguage) {
     // Every dialog reads differently in each language: ours by our texts,
     // Qt's file and print dialogs by its own translations.
     for (const char* name : {"settings-dialog", "report-no-recording", "capture-menu", "capture-dialog",
-                             "report-dialog", "print-dialog", "settings-browser"}) {
+                             "report-dialog", "print-dialog", "settings-browser", "card"}) {
         const std::vector<QImage>& shots = byDialog[name];
         ASSERT_EQ(shots.size(), 4u) << name;
         for (std::size_t i = 0; i < shots.size(); ++i)

@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -278,7 +279,9 @@ TEST_F(OfficeReport, UnwritableTargetSavesNothing) {
     std::ofstream(blocker) << "x";
     ReportRequest request = Request(blocker / "report.xls", "N160525-133012fn.mp4");
     const ReportResult result = WriteAccidentReport(request, Borrowing(&none));
-    EXPECT_EQ(result.outcome, ReportOutcome::SaveFailed);
+    // Found before the office is asked for anything, with its reason.
+    EXPECT_EQ(result.outcome, ReportOutcome::FolderUnwritable);
+    EXPECT_EQ(result.error, ENOTDIR);
     EXPECT_TRUE(result.messages.empty());
     EXPECT_EQ(std::filesystem::file_size(blocker), 1u);
     EXPECT_TRUE(shared_->Running()) << "a failed save leaves the office usable";

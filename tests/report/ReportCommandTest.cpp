@@ -146,9 +146,9 @@ TEST_F(InspectReportTest, UnreadableInputsAreBadInput) {
 
 TEST_F(InspectReportTest, WrongExtensionWritesNothing) {
     std::string printed;
-    EXPECT_EQ(Run({recording_.string(), "0", (folder_ / "out.XLS").string()}, &printed), kExitBadInput);
+    EXPECT_EQ(Run({recording_.string(), "0", (folder_ / "out.ods").string()}, &printed), kExitBadInput);
     EXPECT_NE(printed.find("\"outcome\": \"wrong-extension\""), std::string::npos) << printed;
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "out.XLS"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "out.ods"));
 }
 
 TEST_F(InspectReportTest, WritesTheReportOfASecond) {

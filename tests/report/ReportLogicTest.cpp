@@ -13,6 +13,7 @@
 
 #include <fstream>
 
+#include "tests/support/ScratchMedium.h"
 #include "tests/support/TempDir.h"
 
 namespace lkv {
@@ -121,13 +122,60 @@ TEST_F(ReportWriter, FillsTheFormInOrderSavesAndOpensIt) {
     EXPECT_THAT(opened_, ElementsAre(request_.target));
 }
 
-TEST_F(ReportWriter, OnlyALowerCaseXlsExtensionIsWritten) {
-    for (const char* name : {"report.XLS", "report.Xls", "report.xlsx", "report", "report.xls.txt"}) {
+TEST_F(ReportWriter, OnlyAnXlsExtensionInAnyLetterCaseIsWritten) {
+    for (const char* name : {"report.xlsx", "report", "report.xls.txt", "report.ods"}) {
         request_.target = out_.path() / name;
         EXPECT_EQ(Write().outcome, ReportOutcome::WrongExtension) << name;
     }
     EXPECT_THAT(engine_.calls, IsEmpty());
     EXPECT_TRUE(std::filesystem::is_empty(out_.path()));
+    for (const char* name : {"report.XLS", "report.Xls"}) {
+        request_.target = out_.path() / name;
+        EXPECT_TRUE(Write().Saved()) << name;
+        EXPECT_TRUE(std::filesystem::exists(request_.target)) << name;
+    }
+}
+
+// Known before the office starts, with the folder's own reason.
+TEST_F(ReportWriter, FolderThatTakesNoFileSaysWhyAndStartsNothing) {
+    lkv::test::ScratchMedium medium;
+    if (!medium.Available()) GTEST_SKIP() << "no scratch file system: " << medium.Why();
+    ASSERT_TRUE(medium.MakeReadOnly());
+    const std::pair<std::filesystem::path, int> cases[] = {
+        {medium / "Accidents_report.xls", EROFS},
+        {out_.path() / "gone" / "Accidents_report.xls", ENOENT},
+    };
+    for (const auto& [target, error] : cases) {
+        SCOPED_TRACE(target.string());
+        request_.target = target;
+        const ReportResult result = Write();
+        EXPECT_EQ(result.outcome, ReportOutcome::FolderUnwritable);
+        EXPECT_EQ(result.error, error);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    EXPECT_THAT(engine_.calls, IsEmpty());
+    EXPECT_TRUE(std::filesystem::is_empty(medium.path()));
+}
+
+// A full folder still takes an empty file; the office's store then fails,
+// and the reason is the space, not the office.
+TEST_F(ReportWriter, FullFolderIsNamedAsTheCause) {
+    lkv::test::ScratchMedium medium;
+    if (!medium.Available()) GTEST_SKIP() << "no scratch file system: " << medium.Why();
+    ASSERT_TRUE(medium.Fill());
+    engine_.Write = [](const std::filesystem::path& p) {
+        std::ofstream out(p);
+        out << std::string(8192, 'x');
+        out.flush();
+        return static_cast<bool>(out);
+    };
+    request_.target = medium / "Accidents_report.xls";
+    const ReportResult result = Write();
+    EXPECT_EQ(result.outcome, ReportOutcome::SaveFailed);
+    EXPECT_EQ(result.error, ENOSPC);
+    EXPECT_FALSE(std::filesystem::exists(request_.target));
+    for (const auto& entry : std::filesystem::directory_iterator(medium.path()))
+        EXPECT_EQ(entry.path().filename(), "filler") << "left behind";
 }
 
 TEST_F(ReportWriter, MissingOrEmptyTemplateStartsNothing) {

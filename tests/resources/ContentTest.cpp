@@ -21,12 +21,18 @@ namespace {
 constexpr LanguageId kLanguages[] = {kLangEnglish, kLangJapanese, kLangKorean, kLangRussian};
 
 std::vector<ids::StringId> PlanStringIds() {
-    std::vector<ids::StringId> list = {160, 161, 162, 235, 165, 166, 175, 176, 177, 178, 179, 180, 192,
-                                       193, 197, 239, 241, 242, 243, 244, 265, 266, 270, 271, 272, 198,
-                                       201, 202, 205, 213, 215, 216, 217, 218, 219, 220, 222, 224, 227,
-                                       232, 245, 253, 267, 268, 269, 257, 258, 260, 273};
+    std::vector<ids::StringId> list = {160, 161, 162, 235, 165, 166, 175, 176, 177, 178, 179, 180, 192, 193, 197, 239,
+                                       241, 242, 243, 244, 265, 266, 270, 271, 272, 198, 201, 202, 205, 213, 215, 216,
+                                       217, 218, 219, 220, 222, 224, 227, 232, 245, 253, 267, 268, 269, 257, 258, 260,
+                                       273,
+                                       // the card dialog's and the file filters' own (the size
+                                       // units 346 and 347 read the same in Japanese)
+                                       340, 341, 342, 343, 344, 345, 348, 349, 350, 351};
     for (ids::StringId id = 181; id <= 190; ++id) list.push_back(id);
     for (ids::StringId v = 0; v < ids::kStrLevelCount; ++v) list.push_back(ids::kStrLevelBase + v);
+    // Saved or not: the settings, the report, and why a file was not written.
+    for (ids::StringId id = 300; id <= 314; ++id) list.push_back(id);
+    list.push_back(274);
     return list;
 }
 
@@ -297,7 +303,15 @@ TEST_F(Skin, WindowsShowThePicturesOfTheirLanguage) {
     struct Piece {
         SkinId id;
         std::uint16_t number;
-    } pieces[] = {{0x10000210, 498}, {0x10000201, 497}, {0x10000309, 485}};
+    } pieces[] = {{0x10000210, 498},
+                  {0x10000201, 497},
+                  {0x10000309, 485},
+                  // without a Japanese number: their Japanese copy is under the Japanese language
+                  {0x10000403, 476},
+                  {0x10000100, 437},
+                  {0x10000142, 380},
+                  {0x10000112, 355},
+                  {0x10000119, 355}};
     const ResStorage& english = *stores_.front();
     for (const Piece& piece : pieces) {
         const QImage englishPicture = (*english.GetImages(piece.id))[0].opaque();
@@ -306,7 +320,8 @@ TEST_F(Skin, WindowsShowThePicturesOfTheirLanguage) {
             const SkinPicture shown = (*store->GetImages(piece.id))[0];
             ASSERT_TRUE(shown) << std::hex << piece.id;
             EXPECT_EQ(shown.number(), LocalisedBitmapNumber(piece.number, language)) << std::hex << piece.id;
-            const auto exact = language == kLangEnglish || language == kLangJapanese ? kLangNeutral : language;
+            const bool japaneseNumber = shown.number() != piece.number;
+            const auto exact = language == kLangEnglish || japaneseNumber ? kLangNeutral : language;
             const auto dib = module_->FindExact(ResourceName(kRtBitmap), ResourceName(shown.number()), exact);
             ASSERT_TRUE(dib) << std::hex << piece.id << " in " << std::dec << language;
             EXPECT_EQ(shown.opaque(), DecodeDib(*dib)->convertToFormat(QImage::Format_RGB32))
@@ -322,6 +337,35 @@ bool Inside(const QRect& inner, const QRect& outer) {
     return inner.left() >= outer.left() && inner.top() >= outer.top() &&
            inner.left() + inner.width() <= outer.left() + outer.width() &&
            inner.top() + inner.height() <= outer.top() + outer.height();
+}
+
+// The picture window reaches 15 pixels above the picture, whose top is the
+// video area's at the least: the wordmark on the title band (the home page
+// button) must end above it, and show the whole of its picture there.
+TEST_F(Skin, TheWordmarkSitsWhollyAboveThePictureWindow) {
+    for (const auto& store : stores_) {
+        const QRect wordmark = store->GetRect(0x10000017).toQRect();
+        const QRect videoArea = store->GetRect(0x10000002).toQRect();
+        const QRect titleBand = store->GetRect(0x10000010).toQRect();
+        const int pictureWindowTop = videoArea.top() - 15;
+        EXPECT_LE(wordmark.top() + wordmark.height(), pictureWindowTop);
+        EXPECT_GE(wordmark.top(), titleBand.top());
+        const auto images = store->GetImages(0x10000017);
+        ASSERT_TRUE(images && (*images)[0]);
+        const QImage picture = (*images)[0].opaque();
+        EXPECT_EQ(picture.size(), wordmark.size());
+        // Its words and icon: bright pixels in half its rows at least.
+        int inkedRows = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            bool inked = false;
+            for (int x = 0; x < picture.width() && !inked; ++x) {
+                const QRgb px = picture.pixel(x, y);
+                inked = px != kMagentaKey && qGray(px) > 150;
+            }
+            inkedRows += inked;
+        }
+        EXPECT_GE(inkedRows, picture.height() / 2) << "in " << store->Language();
+    }
 }
 
 TEST_F(Skin, PiecesNestInTheirWindows) {

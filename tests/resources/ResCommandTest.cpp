@@ -57,9 +57,10 @@ TEST_F(InspectResCommand, WritesPngsAndSheets) {
     std::size_t pngs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir_ / "png"))
         pngs += entry.path().extension() == ".png";
-    // The named pictures, the Japanese copies, and one file for each Korean
-    // and Russian copy rather than one overwriting the English picture.
-    EXPECT_EQ(pngs, 199u + 42u + 2 * 38u);
+    // The named pictures, the Japanese copies by number and by language, and
+    // one file for each Korean and Russian copy rather than one overwriting
+    // the English picture.
+    EXPECT_EQ(pngs, 199u + 42u + 4u + 2 * 42u);
     for (const char* page : {"main", "control-panel", "sensor", "map", "big-map", "playlist", "information", "settings",
                              "password", "card-format", "pictures"})
         for (const char* language : {"1033", "1041", "1042", "1049"}) {

@@ -13,6 +13,8 @@
 #include "skin/store/UiText.h"
 #include "tests/controls/GuiTestSupport.h"
 #include "tests/support/ModuleSkin.h"
+#include "tests/support/ScratchMedium.h"
+#include "tests/support/TempDir.h"
 #include "tools/settings/CameraSettingsCommand.h"
 
 #include <QDateEdit>
@@ -115,7 +117,11 @@ TEST_F(OptDlgTest, ClicksEditTheSettingsAndSaveWritesOnlyTheirBytes) {
               LoadUiText(ids::kStrLevelBase + 4, kLangEnglish));
 
     Click(dialog->Control(opt::kSave));
-    EXPECT_TRUE(messages_.shown.empty());
+    // One word that the card has them, naming the card.
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0],
+              LoadUiText(ids::kStrSettingsSaved, kLangEnglish).arg(QString::fromStdString(card_.path().string())));
+    EXPECT_TRUE(messages_.shown[0].contains(QString::fromStdString(card_.path().string())));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     Bytes expected = before;
     const std::uint8_t written[] = {4, 1, 1, 4, 0};
@@ -208,21 +214,107 @@ TEST_F(OptDlgTest, AFailedSaveSaysSoAndKeepsTheDialogOpen) {
     }
 }
 
-TEST_F(OptDlgTest, KeysThatWouldCloseOrClickAreSwallowed) {
+void SendKey(QWidget* target, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(OptDlgTest, SpaceAndCancelAreSwallowed) {
     auto dialog = Open();
     for (QWidget* target : {static_cast<QWidget*>(dialog.get()), static_cast<QWidget*>(dialog->DatePicker()),
-                            dialog->Control(opt::kSave)}) {
-        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Cancel}) {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-            QApplication::sendEvent(target, &release);
-            QCoreApplication::sendPostedEvents();
+                            dialog->Control(opt::kSave), dialog->Control(opt::kClose)}) {
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Cancel}) {
+            SendKey(target, key);
             EXPECT_TRUE(dialog->isVisible()) << key;
         }
     }
     EXPECT_EQ(dialog->result(), 0);
     EXPECT_FALSE(fs::exists(Config())) << "no key saved";
+}
+
+// Wherever the keyboard is: Enter saves and closes, Escape closes and
+// writes nothing.
+TEST_F(OptDlgTest, EnterSavesAndEscapeClosesWithoutSaving) {
+    struct Case {
+        Qt::Key key;
+        bool saves;
+    };
+    const Case keys[] = {{Qt::Key_Return, true}, {Qt::Key_Enter, true}, {Qt::Key_Escape, false}};
+    for (const Case& c : keys) {
+        for (int focus : {0, int(opt::kDatePicker), int(opt::kSave), int(opt::kClose), int(opt::kLevelSlider)}) {
+            SCOPED_TRACE(testing::Message() << c.key << " on " << focus);
+            fs::remove(Config());
+            messages_.shown.clear();
+            auto dialog = Open();
+            Click(dialog->Control(opt::kFirstOn));
+            SendKey(focus ? dialog->Control(focus) : dialog.get(), c.key);
+            EXPECT_FALSE(dialog->isVisible());
+            if (c.saves) {
+                EXPECT_EQ(dialog->result(), QDialog::Accepted);
+                ASSERT_TRUE(fs::exists(Config()));
+                EXPECT_EQ(ReadFile(Config())[22], 1);
+                EXPECT_EQ(messages_.shown.size(), 1u) << "saved once, said once";
+            } else {
+                EXPECT_EQ(dialog->result(), QDialog::Rejected);
+                EXPECT_FALSE(fs::exists(Config()));
+                EXPECT_TRUE(messages_.shown.empty());
+            }
+        }
+    }
+}
+
+// The box says why: the card is full, read-only or gone; and a clock file
+// the save began is not left empty on a full card.
+TEST_F(OptDlgTest, AFailedSaveNamesTheCause) {
+    test::ScratchMedium probe;
+    if (!probe.Available()) GTEST_SKIP() << "no scratch file system: " << probe.Why();
+    struct Case {
+        const char* name;
+        ids::StringId cause;
+        void (*make)(test::ScratchMedium& card);
+    };
+    const Case cases[] = {
+        {"full", ids::kStrCauseNoSpace,
+         [](test::ScratchMedium& card) {
+             WriteFile(card / "config.cfg", Pattern({2, 0, 0, 4, 1}));
+             ASSERT_TRUE(card.Fill());
+         }},
+        {"read-only", ids::kStrCauseReadOnly, [](test::ScratchMedium& card) { ASSERT_TRUE(card.MakeReadOnly()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchMedium card;
+        c.make(card);
+        OptDlg dialog(Skin(kLangEnglish).source(), kLangEnglish, card.path());
+        Messages messages;
+        dialog.SetMessageBox(messages.Box());
+        dialog.show();
+        Click(dialog.Control(opt::kClockSwitch));
+        Click(dialog.Control(opt::kSave));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const QString& text = messages.shown[0];
+        EXPECT_TRUE(text.startsWith(LoadUiText(ids::kStrSettingsSaveFailed, kLangEnglish))) << text.toStdString();
+        EXPECT_TRUE(text.contains(LoadUiText(c.cause, kLangEnglish))) << text.toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(fs::exists(card / "data_time.cfg")) << "an empty clock file stays";
+    }
+
+    // A card pulled while the dialog was open.
+    test::TempDir root;
+    fs::create_directory(root / "card");
+    OptDlg dialog(Skin(kLangEnglish).source(), kLangEnglish, root / "card");
+    Messages messages;
+    dialog.SetMessageBox(messages.Box());
+    dialog.show();
+    fs::remove(root / "card");
+    Click(dialog.Control(opt::kSave));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].contains(LoadUiText(ids::kStrCauseGone, kLangEnglish)))
+        << messages.shown[0].toStdString();
+    EXPECT_FALSE(messages.shown[0].contains(QStringLiteral("write-protected")));
 }
 
 TEST_F(OptDlgTest, LayoutFollowsTheSkin) {

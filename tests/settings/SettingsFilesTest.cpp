@@ -6,6 +6,7 @@
 #include "tools/settings/ClockText.h"
 #include "tools/settings/SettingsFiles.h"
 
+#include "tests/support/ScratchMedium.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,10 @@ TEST(SettingsFilesTest, ReadThenSaveRoundTrips) {
     Bytes expected10(45, 0);
     std::copy(short10.begin(), short10.end(), expected10.begin());
     const Bytes long60 = WithSettings(Pattern(60), {4, 1, 0, 0, 1});
+    const auto padded = [](Bytes bytes) {
+        bytes.resize(45, 0);
+        return bytes;
+    };
 
     const Case cases[] = {
         {"45 bytes: the other 40 kept", full, {3, 1, 1, 2, 0}, kEdited, WithSettings(full, {0, 1, 2, 5, 0})},
@@ -79,6 +84,10 @@ TEST(SettingsFilesTest, ReadThenSaveRoundTrips) {
          {1, 0, 2, 3, 1},
          kEdited,
          WithSettings(expected30, {0, 1, 2, 5, 0})},
+        {"26 bytes: the shortest file whose settings are read", WithSettings(Pattern(26), {1, 0, 2, 3, 1}),
+         {1, 0, 2, 3, 1}, kEdited, WithSettings(padded(Pattern(26)), {0, 1, 2, 5, 0})},
+        {"25 bytes: one short of the settings, the defaults shown", Pattern(25), CameraSettings{}, kEdited,
+         WithSettings(padded(Pattern(25)), {0, 1, 2, 5, 0})},
         {"10 bytes: defaults shown, its bytes kept in a 45-byte file", short10, CameraSettings{}, kEdited,
          WithSettings(expected10, {0, 1, 2, 5, 0})},
         {"60 bytes: its length kept", long60, {4, 1, 0, 0, 1}, kEdited, WithSettings(long60, {0, 1, 2, 5, 0})},
@@ -141,6 +150,81 @@ TEST(SettingsFilesTest, UnusableTargetsFailAndChangeNothing) {
         }
         EXPECT_FALSE(fs::exists(card / "missing-target")) << "nothing created behind a link";
     }
+}
+
+// A full, read-only or pulled card: the save fails with the card's own
+// reason, and what was on the card stays as it was; a file the save began
+// is not left behind empty.
+TEST(SettingsFilesTest, CardThatTakesNoWriteKeepsWhatItHad) {
+    test::ScratchMedium probe;
+    if (!probe.Available()) GTEST_SKIP() << "no scratch file system: " << probe.Why();
+    constexpr char kClock[] = "2017 01 01 08 05 09";
+    struct Case {
+        const char* name;
+        bool full;
+        bool readOnly;
+        std::optional<Bytes> config, clock;  // before; none: no file
+        int error;                           // 0: the save succeeds
+    };
+    const Bytes config = WithSettings(Pattern(45), {3, 1, 1, 2, 0});
+    const Bytes clock(kClock, kClock + 19);
+    const Case cases[] = {
+        {"full, no files", true, false, std::nullopt, std::nullopt, ENOSPC},
+        {"full, empty files", true, false, Bytes{}, Bytes{}, ENOSPC},
+        // Bytes already on the card are rewritten where they are.
+        {"full, files there", true, false, config, clock, 0},
+        {"read-only, no files", false, true, std::nullopt, std::nullopt, EROFS},
+        {"read-only, files there", false, true, config, clock, EROFS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchMedium card;
+        ASSERT_TRUE(card.Available());
+        if (c.config) WriteFile(card / "config.cfg", *c.config);
+        if (c.clock) WriteFile(card / "data_time.cfg", *c.clock);
+        if (c.full) {
+            ASSERT_TRUE(card.Fill());
+        }
+        if (c.readOnly) {
+            ASSERT_TRUE(card.MakeReadOnly());
+        }
+
+        const auto configFailure = SaveSettingsFile(card / "config.cfg", kEdited);
+        const auto clockFailure = SaveClockFile(card / "data_time.cfg", "2016 05 25 13 30 36");
+        if (c.error == 0) {
+            EXPECT_FALSE(configFailure) << configFailure->Describe();
+            EXPECT_FALSE(clockFailure) << clockFailure->Describe();
+            EXPECT_EQ(ReadSettingsFile(card / "config.cfg"), kEdited);
+            const Bytes text = ReadFile(card / "data_time.cfg");
+            EXPECT_EQ(std::string(text.begin(), text.end()), "2016 05 25 13 30 36");
+            continue;
+        }
+        ASSERT_TRUE(configFailure);
+        ASSERT_TRUE(clockFailure);
+        EXPECT_EQ(configFailure->error, c.error) << configFailure->Describe();
+        EXPECT_EQ(clockFailure->error, c.error) << clockFailure->Describe();
+        for (const auto& [name, before] : {std::pair{"config.cfg", c.config}, std::pair{"data_time.cfg", c.clock}}) {
+            if (before) {
+                EXPECT_EQ(ReadFile(card / name), *before) << name;
+            } else {
+                EXPECT_FALSE(fs::exists(card / name)) << name << " left behind";
+            }
+        }
+    }
+}
+
+TEST(SettingsFilesTest, VanishedCardFolderSaysItIsGone) {
+    test::TempDir root;
+    const fs::path card = root / "card";
+    fs::create_directory(card);
+    fs::remove(card);
+    const auto configFailure = SaveSettingsFile(card / "config.cfg", kEdited);
+    const auto clockFailure = SaveClockFile(card / "data_time.cfg", "2016 05 25 13 30 36");
+    ASSERT_TRUE(configFailure);
+    ASSERT_TRUE(clockFailure);
+    EXPECT_EQ(configFailure->error, ENOENT);
+    EXPECT_EQ(clockFailure->error, ENOENT);
+    EXPECT_FALSE(fs::exists(card));
 }
 
 TEST(SettingsFilesTest, ClockTextHasNineteenCharactersOrNone) {

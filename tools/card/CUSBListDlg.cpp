@@ -5,8 +5,10 @@
 #include "skin/controls/CSkinComboBox.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/DialogCentring.h"
+#include "skin/controls/DialogKeys.h"
 #include "skin/controls/SkinControls.h"
 #include "skin/store/UiText.h"
+#include "tools/card/CardVolumeText.h"
 
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -50,9 +52,11 @@ QPoint CentredPosition(QSize size, QWidget* parent) {
 
 }  // namespace
 
-int ShowCardMessageBox(QWidget* dialog, ids::StringId text, bool askOkCancel, LanguageId language) {
+int ShowCardMessageBox(QWidget* dialog, ids::StringId text, bool askOkCancel, LanguageId language,
+                       const QString& before) {
+    const QString body = before.isEmpty() ? LoadUiText(text, language) : before + "\n\n" + LoadUiText(text, language);
     QMessageBox box(askOkCancel ? QMessageBox::Warning : QMessageBox::Information,
-                    LoadUiText(ids::kStrFormatTitle, language), LoadUiText(text, language),
+                    LoadUiText(ids::kStrFormatTitle, language), body,
                     askOkCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok, dialog);
     box.setDefaultButton(askOkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     return box.exec();
@@ -66,8 +70,8 @@ CUSBListDlg::CUSBListDlg(const SkinSource& skin, ComboColours colours, LanguageI
       state_(state),
       roots_(std::move(roots)),
       policy_(policy),
-      box_([language](QWidget* dialog, ids::StringId text, bool ask) {
-          return ShowCardMessageBox(dialog, text, ask, language);
+      box_([language](QWidget* dialog, ids::StringId text, bool ask, const QString& before) {
+          return ShowCardMessageBox(dialog, text, ask, language, before);
       }),
       timers_(this, [this](int id) { OnTimer(id); }) {
     setObjectName(QStringLiteral("CUSBListDlg"));
@@ -78,6 +82,9 @@ CUSBListDlg::CUSBListDlg(const SkinSource& skin, ComboColours colours, LanguageI
     CreateControls(colours);
     FillDriveList();
     move(CentredPosition(size, parent));
+    // Wherever the keyboard is: Enter asks to format (the warning comes
+    // first), Escape goes the close button's way.
+    new DialogKeys(this, [this] { Command(kCardFormatCommand); }, [this] { reject(); });
 }
 
 CUSBListDlg::~CUSBListDlg() {
@@ -125,14 +132,22 @@ void CUSBListDlg::FillDriveList() {
     const QFontMetrics metrics(drives_->font());
     const int room = drives_->width() - drives_->TextX() - drives_->image(CSkinComboBox::kComboRight).width() - 5;
     for (const CardVolume& volume : ListRemovableVolumes(roots_)) {
-        const QString text = QString::fromStdString(volume.DisplayName());
-        drives_->addItem(metrics.elidedText(text, Qt::ElideMiddle, room), QVariant::fromValue(volume));
-        drives_->setItemData(drives_->count() - 1, text, Qt::ToolTipRole);
+        const QString text = DriveListText(volume, language_);
+        QString tip = text;
+        if (!volume.mountPoint.empty()) tip += QStringLiteral("\n") + QString::fromStdString(volume.mountPoint);
+        // Too long: the model goes first (the tool tip and the warning keep
+        // it), then the middle; the device at the end always shows.
+        QString shown = text;
+        if (metrics.horizontalAdvance(shown) > room) shown = DriveListText(volume, language_, false);
+        drives_->addItem(metrics.elidedText(shown, Qt::ElideMiddle, room), QVariant::fromValue(volume));
+        drives_->setItemData(drives_->count() - 1, tip, Qt::ToolTipRole);
     }
     if (drives_->count() > 0) drives_->setCurrentIndex(0);
 }
 
-int CUSBListDlg::Box(ids::StringId text, bool askOkCancel) { return box_(this, text, askOkCancel); }
+int CUSBListDlg::Box(ids::StringId text, bool askOkCancel, const QString& before) {
+    return box_(this, text, askOkCancel, before);
+}
 
 void CUSBListDlg::Command(int commandId) {
     if (commandId == kCardFormatCommand) {
@@ -156,11 +171,16 @@ void CUSBListDlg::StartFormat() {
         Box(ids::kStrFormatFailed, false);
         return;
     }
-    if (Box(ids::kStrFormatConfirm, true) != QMessageBox::Ok || drives_->currentIndex() < 0) {
+    if (drives_->currentIndex() < 0) {
         Command(kCardCloseCommand);
         return;
     }
+    // The warning names what is about to be erased.
     const CardVolume volume = drives_->currentData().value<CardVolume>();
+    if (Box(ids::kStrFormatConfirm, true, FormatWarningLines(volume, language_)) != QMessageBox::Ok) {
+        Command(kCardCloseCommand);
+        return;
+    }
     chooseTitle_->hide();
     drives_->hide();
     formatTitle_->show();

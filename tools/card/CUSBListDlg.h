@@ -39,8 +39,10 @@ class CUSBListDlg : public QDialog {
     Q_OBJECT
 
   public:
-    // Shows one box captioned with string 257; answers QMessageBox::Ok or Cancel.
-    using MessageBoxFn = std::function<int(QWidget* dialog, ids::StringId text, bool askOkCancel)>;
+    // Shows one box captioned with string 257, its text `before` (when not
+    // empty) and then string `text`; answers QMessageBox::Ok or Cancel.
+    using MessageBoxFn =
+        std::function<int(QWidget* dialog, ids::StringId text, bool askOkCancel, const QString& before)>;
 
     // skin and state must outlive the dialog.
     CUSBListDlg(const SkinSource& skin, ComboColours colours, LanguageId language, FormatState& state,
@@ -68,7 +70,7 @@ class CUSBListDlg : public QDialog {
     void StartFormat();
     void Finished(bool ok);
     void OnTimer(int id);
-    int Box(ids::StringId text, bool askOkCancel);
+    int Box(ids::StringId text, bool askOkCancel, const QString& before = {});
 
     const SkinSource& skin_;
     LanguageId language_;
@@ -91,8 +93,10 @@ class CUSBListDlg : public QDialog {
 };
 
 // The standard box: string 257 as caption, a warning with OK and Cancel for
-// the question, else an information box with OK.
-int ShowCardMessageBox(QWidget* dialog, ids::StringId text, bool askOkCancel, LanguageId language);
+// the question, else an information box with OK. `before` comes first, then
+// a blank line and the string.
+int ShowCardMessageBox(QWidget* dialog, ids::StringId text, bool askOkCancel, LanguageId language,
+                       const QString& before = {});
 
 }  // namespace lkv
 

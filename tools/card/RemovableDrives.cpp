@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <charconv>
 #include <fstream>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace lkv {
 namespace {
@@ -54,6 +55,56 @@ bool IsMemoryCard(const std::string& name, const fs::path& diskDir) {
     return type && (*type == "SD" || *type == "MMC");
 }
 
+// Collapses runs of blanks: drives pad their vendor and model fields.
+std::string Tidy(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(blank ? ' ' : c);
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::string ModelOf(const fs::path& diskDir) {
+    const fs::path device = diskDir / "device";
+    if (const std::optional<std::string> name = ReadLine(device / "name"); name && !ReadLine(device / "model"))
+        return Tidy(*name);  // SD and MMC cards
+    const std::string vendor = Tidy(ReadLine(device / "vendor").value_or(""));
+    const std::string model = Tidy(ReadLine(device / "model").value_or(""));
+    if (vendor.empty() || model.starts_with(vendor)) return model;
+    return model.empty() ? vendor : vendor + " " + model;
+}
+
+// udev writes unsafe bytes of a label as \xHH.
+std::string DecodeUdevName(std::string_view name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        unsigned value = 0;
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' &&
+            std::from_chars(name.data() + i + 2, name.data() + i + 4, value, 16).ptr == name.data() + i + 4) {
+            out.push_back(static_cast<char>(value));
+            i += 3;
+        } else {
+            out.push_back(name[i]);
+        }
+    }
+    return out;
+}
+
+// Label of each device node name, from the links DEV/disk/by-label/LABEL -> ../../NAME.
+std::vector<std::pair<std::string, std::string>> ReadLabels(const fs::path& devDir) {
+    std::vector<std::pair<std::string, std::string>> labels;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(devDir / "disk" / "by-label", ec)) {
+        const fs::path target = fs::read_symlink(entry.path(), ec);
+        if (ec) continue;
+        labels.emplace_back(target.filename().string(), DecodeUdevName(entry.path().filename().string()));
+    }
+    return labels;
+}
+
 }  // namespace
 
 bool IsVirtualDiskName(const std::string& name, bool allowLoop) {
@@ -77,6 +128,7 @@ std::optional<BlockDisk> ReadBlockDisk(const SystemRoots& roots, const std::stri
     disk.sequence = ReadNumber(dir / "diskseq").value_or(0);
     disk.sectors = ReadNumber(dir / "size").value_or(0);
     disk.removable = ReadNumber(dir / "removable").value_or(0) == 1 || IsMemoryCard(name, dir);
+    disk.model = ModelOf(dir);
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
         const fs::path sub = entry.path();
@@ -112,11 +164,19 @@ std::vector<CardVolume> VolumesOf(const SystemRoots& roots, const BlockDisk& dis
         }
         return std::string();
     };
+    const std::vector<std::pair<std::string, std::string>> labels = ReadLabels(roots.devDir);
+    const auto labelOf = [&](const std::string& name) {
+        for (const auto& [node, label] : labels) {
+            if (node == name) return label;
+        }
+        return std::string();
+    };
     CardVolume base;
     base.diskName = disk.name;
     base.disk = disk.device;
     base.diskSequence = disk.sequence;
     base.diskSectors = disk.sectors;
+    base.model = disk.model;
 
     std::vector<CardVolume> volumes;
     for (const BlockDisk::Partition& p : disk.partitions) {
@@ -126,6 +186,7 @@ std::vector<CardVolume> VolumesOf(const SystemRoots& roots, const BlockDisk& dis
         v.device = p.device;
         v.sectors = p.sectors;
         v.mountPoint = mountPointOf(p.device);
+        v.label = labelOf(p.name);
         volumes.push_back(std::move(v));
     }
     if (volumes.empty()) {
@@ -135,6 +196,7 @@ std::vector<CardVolume> VolumesOf(const SystemRoots& roots, const BlockDisk& dis
         v.sectors = disk.sectors;
         v.wholeDisk = true;
         v.mountPoint = mountPointOf(disk.device);
+        v.label = labelOf(disk.name);
         volumes.push_back(std::move(v));
     }
     return volumes;

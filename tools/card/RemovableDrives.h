@@ -37,9 +37,12 @@ struct CardVolume {
     std::uint64_t sectors = 0;
     bool wholeDisk = false;
     std::string mountPoint;  // the first mount of the whole file system; empty when none
+    std::string label;       // the file system's label; empty when it has none
+    std::string model;       // the drive's maker and model, as the drive reports them
 
-    // What the drive list shows: the mount point, else "/dev/NAME".
+    // The mount point, else "/dev/NAME".
     std::string DisplayName() const;
+    std::uint64_t Bytes() const { return sectors * 512; }
     std::filesystem::path DevicePath(const SystemRoots& roots) const { return roots.devDir / name; }
 };
 
@@ -50,6 +53,7 @@ struct BlockDisk {
     std::uint64_t sequence = 0;
     std::uint64_t sectors = 0;
     bool removable = false;  // `removable`, or an SD/MMC card in a built-in reader
+    std::string model;       // "vendor model" of a USB or SCSI drive, the card's name for SD/MMC
     struct Partition {
         std::string name;
         dev_t device = 0;
@@ -66,7 +70,7 @@ std::optional<BlockDisk> ReadBlockDisk(const SystemRoots& roots, const std::stri
 std::vector<BlockDisk> ReadBlockDisks(const SystemRoots& roots);
 
 // The volumes of one disk (partitions of more than 2 sectors, else the whole
-// disk), with their mount points.
+// disk), with their mount points and labels (udev's links under DEV/disk/by-label).
 std::vector<CardVolume> VolumesOf(const SystemRoots& roots, const BlockDisk& disk);
 
 // Loop, ram, zram, dm, md, nbd and sr devices: never a card (loop devices

@@ -3,9 +3,9 @@
 #include "platform/messages/WindowMessage.h"
 #include "skin/controls/CButtonEx.h"
 #include "skin/controls/CStaticEx.h"
+#include "skin/controls/DialogOrigin.h"
 #include "skin/controls/SkinControls.h"
 #include "skin/store/UiText.h"
-#include "tools/password/DialogPlacement.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -31,7 +31,8 @@ constexpr SkinId kChangeItem = 0x1000030b;
 // Control ids of the dialog template.
 constexpr int kFaceId = 20070;
 constexpr std::array<int, 3> kTitleIds = {20071, 20072, 20073};
-constexpr std::array<int, 2> kLabelIds = {20074, 20075};
+// The third label has no id of the template's own: it takes the next one.
+constexpr std::array<int, 3> kLabelIds = {20074, 20075, 20078};
 constexpr int kHeadingId = 20076;
 constexpr int kBottomId = 20077;
 constexpr std::array<int, 3> kFieldIds = {1000, 1001, 1002};
@@ -176,7 +177,7 @@ void PasswordDlg::EnterMode(PasswordMode mode) {
         case PasswordMode::Change:
             label(labels_[0], ids::kStrPasswordCurrent, QRect(QPoint(kLabelX, b + 80), labelSize), plain);
             label(labels_[1], ids::kStrPasswordNew, QRect(QPoint(kLabelX, b + 110), labelSize), plain);
-            label(heading_, ids::kStrPasswordConfirm, QRect(40, b + 140, 180, 20), {100, QColor(250, 236, 255)});
+            label(labels_[2], ids::kStrPasswordConfirm, QRect(QPoint(kLabelX, b + 140), labelSize), plain);
             place(fields_[0], 220, 80, kFieldSize);
             place(fields_[1], 220, 110, kFieldSize);
             place(fields_[2], 220, 140, kFieldSize);
@@ -190,7 +191,7 @@ void PasswordDlg::EnterMode(PasswordMode mode) {
     bottom_->setGeometry(bottom.translated(0, size.height() - fullSize_.height()));
 
     setFixedSize(size);
-    move(CentreOnWorkArea(size, PrimaryWorkArea()));
+    move(OriginOnWorkArea(PrimaryWorkArea(), size));
     keys_.EnterMode(FieldCount(mode));
     FocusField(0);
 }

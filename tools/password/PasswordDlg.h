@@ -70,8 +70,9 @@ class PasswordDlg : public QDialog {
     CStaticEx* face_ = nullptr;
     std::array<CStaticEx*, 3> titles_{};  // one per mode
     CStaticEx* bottom_ = nullptr;
-    std::array<CStaticEx*, 2> labels_{};
-    CStaticEx* heading_ = nullptr;  // the welcome text in mode 0, the third label in mode 2
+    // The field labels; the third one ("Confirm password" in mode 2) looks as the others do.
+    std::array<CStaticEx*, 3> labels_{};
+    CStaticEx* heading_ = nullptr;  // the welcome text in mode 0
     std::array<QLineEdit*, 3> fields_{};
     CButtonEx* confirm_ = nullptr;
     CButtonEx* cancel_ = nullptr;

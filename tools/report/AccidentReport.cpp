@@ -3,7 +3,12 @@
 #include "XLEzAutomation.h"
 #include "media/Coordinate.h"
 
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <system_error>
 
@@ -37,6 +42,25 @@ bool Replaceable(const std::filesystem::path& target) {
     return access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+// Whether the folder takes a new file, asked before the office starts: a
+// read-only, full or vanished folder is known at once and by its reason.
+int FolderRefusal(const std::filesystem::path& staging) {
+    const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    ::close(fd);
+    ::unlink(staging.c_str());
+    return 0;
+}
+
+// The office says only that a store failed; a folder without room is the
+// likely reason and the one the user can mend.
+int SpaceError(const std::filesystem::path& folder) {
+    constexpr unsigned long long kRoomForAReport = 256 * 1024;
+    struct statvfs info {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &info) != 0) return 0;
+    return static_cast<unsigned long long>(info.f_bavail) * info.f_frsize < kRoomForAReport ? ENOSPC : 0;
+}
+
 // The workbook is stored beside the target first and moved over it in one
 // step, so a failed save leaves any earlier file as it was.
 std::filesystem::path StagingPath(const std::filesystem::path& target) {
@@ -60,20 +84,28 @@ const char* ReportOutcomeName(ReportOutcome outcome) {
         case ReportOutcome::CellFailed: return "cell-failed";
         case ReportOutcome::AddressFailed: return "address-failed";
         case ReportOutcome::TargetInUse: return "target-in-use";
+        case ReportOutcome::FolderUnwritable: return "folder-unwritable";
         case ReportOutcome::SaveFailed: return "save-failed";
     }
     return "unknown";
 }
 
+bool HasReportExtension(const std::filesystem::path& target) {
+    return ::strcasecmp(target.extension().c_str(), ".xls") == 0;
+}
+
 ReportResult WriteAccidentReport(const ReportRequest& request, const ReportContext& context) {
     ReportResult result;
-    auto finish = [&result](ReportOutcome outcome) {
+    auto finish = [&result](ReportOutcome outcome, int error = 0) {
         result.outcome = outcome;
+        result.error = error;
         return result;
     };
-    if (request.target.extension().string() != ".xls") return finish(ReportOutcome::WrongExtension);
+    if (!HasReportExtension(request.target)) return finish(ReportOutcome::WrongExtension);
     const std::filesystem::path form = request.programFolder / kReportTemplateName;
     if (!TemplateUsable(form)) return finish(ReportOutcome::TemplateMissing);
+    const std::filesystem::path staging = StagingPath(request.target);
+    if (const int refusal = FolderRefusal(staging)) return finish(ReportOutcome::FolderUnwritable, refusal);
 
     CollectedMessages messages(result.messages);
     CXLEzAutomation sheet(context.automation, messages);
@@ -104,18 +136,18 @@ ReportResult WriteAccidentReport(const ReportRequest& request, const ReportConte
         sheet.QuitApplication();
         return finish(ReportOutcome::TargetInUse);
     }
-    const std::filesystem::path staging = StagingPath(request.target);
     std::error_code ec;
     const bool stored = sheet.SaveWorkbookAs(staging);
     sheet.QuitApplication();
     if (!stored) {
         std::filesystem::remove(staging, ec);
-        return finish(ReportOutcome::SaveFailed);
+        return finish(ReportOutcome::SaveFailed, SpaceError(request.target.parent_path()));
     }
     std::filesystem::rename(staging, request.target, ec);
     if (ec) {
+        const int error = ec.value();
         std::filesystem::remove(staging, ec);
-        return finish(ReportOutcome::SaveFailed);
+        return finish(ReportOutcome::SaveFailed, error);
     }
     if (context.openSaved) context.openSaved(request.target);
     return finish(ReportOutcome::Saved);

@@ -42,14 +42,19 @@ enum class ReportOutcome {
     CellFailed,       // a date or time cell could not be written
     AddressFailed,    // the address could not be written
     TargetInUse,      // an existing file of that name cannot be replaced
-    SaveFailed,
+    FolderUnwritable, // no file can be made in the target's folder; error says why
+    SaveFailed,       // error says why when the move into place failed
 };
 
 struct ReportResult {
     ReportOutcome outcome = ReportOutcome::SaveFailed;
     std::vector<std::string> messages;  // box texts to show, in order
+    int error = 0;                      // errno of a failed file step, else 0
     bool Saved() const { return outcome == ReportOutcome::Saved; }
 };
+
+// The extension of a report, in any letter case: "a.XLS" is one.
+bool HasReportExtension(const std::filesystem::path& target);
 
 inline constexpr char kReportTemplateName[] = "Report.src";
 

@@ -12,8 +12,10 @@
 #include "skin/controls/CButtonEx.h"
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
+#include "skin/controls/DialogKeys.h"
 #include "skin/controls/DialogOrigin.h"
 #include "skin/controls/SkinControls.h"
+#include "skin/store/FileErrorText.h"
 #include "skin/store/UiText.h"
 #include "tools/settings/ClockText.h"
 #include "tools/settings/SettingsFiles.h"
@@ -155,10 +157,11 @@ void OptDlg::CreateControls() {
             QStringLiteral("QAbstractSpinBox { background: #15181d; color: #faecff; "
                            "border: 1px solid #3a414c; } QAbstractSpinBox:disabled { color: #6b717a; }"));
 
-    // Enter, Escape, Space and Cancel reach no control and never close the
-    // dialog.
+    // Space and Cancel reach no control; Enter saves and Escape closes
+    // without saving, wherever the keyboard is.
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    new DialogKeys(this, [this] { Command(kSave); }, [this] { reject(); });
 }
 
 QWidget* OptDlg::Control(int id) const {
@@ -197,7 +200,11 @@ void OptDlg::ShowNumeric() { numericLabel_->SetText(QString::number(settings_.nu
 void OptDlg::Command(int commandId) {
     switch (commandId) {
         case kSave:
-            if (Save()) accept();
+            if (Save()) {
+                // The user waits for a word that the card has the settings.
+                ShowSaved();
+                accept();
+            }
             break;
         case kDefaults:
             settings_ = {};
@@ -245,7 +252,7 @@ void OptDlg::OnSlider(LParam slider, unsigned code, int position) {
 
 bool OptDlg::Save() {
     if (auto failure = camera::SaveSettingsFile(paths_.config, settings_)) {
-        ShowSaveFailure(paths_.config, failure->Describe());
+        ShowSaveFailure(paths_.config, *failure);
         return false;
     }
     if (!setClock_) return true;
@@ -255,16 +262,22 @@ bool OptDlg::Save() {
     const auto failure = text ? camera::SaveClockFile(paths_.clock, *text)
                               : std::optional<camera::FileFailure>({"format the clock text", 0});
     if (failure) {
-        ShowSaveFailure(paths_.clock, failure->Describe());
+        ShowSaveFailure(paths_.clock, *failure);
         return false;
     }
     return true;
 }
 
-void OptDlg::ShowSaveFailure(const std::filesystem::path& path, const std::string& reason) {
-    DebugLine("camera settings: " + path.string() + ": " + reason);
-    messageBox_(this, LoadUiText(ids::kStrSettingsSaveFailed, language_) +
+void OptDlg::ShowSaveFailure(const std::filesystem::path& path, const camera::FileFailure& failure) {
+    DebugLine("camera settings: " + path.string() + ": " + failure.Describe());
+    messageBox_(this, LoadUiText(ids::kStrSettingsSaveFailed, language_) + QLatin1Char(' ') +
+                          FileErrorText(failure.error, failure.step, language_) +
                           QStringLiteral(" (%1)").arg(QString::fromStdString(path.string())));
+}
+
+void OptDlg::ShowSaved() {
+    const QString folder = QString::fromStdString(paths_.config.parent_path().string());
+    messageBox_(this, LoadUiText(ids::kStrSettingsSaved, language_).arg(folder));
 }
 
 bool OptDlg::event(QEvent* e) {

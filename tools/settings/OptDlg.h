@@ -1,8 +1,9 @@
 #pragma once
 // The camera settings dialog: five settings of config.cfg on two sliders and
 // three option groups, and the camera clock (data_time.cfg) from a date and
-// a time picker, written only while the clock switch is on. A save that
-// fails says so and leaves the dialog open.
+// a time picker, written only while the clock switch is on. A save says
+// where the settings went; one that fails says why and leaves the dialog
+// open.
 
 #include <QDialog>
 #include <QString>
@@ -17,6 +18,7 @@
 #include "skin/controls/SkinSource.h"
 #include "tools/settings/CameraSettings.h"
 #include "tools/settings/CardFolder.h"
+#include "tools/settings/SettingsFiles.h"
 
 class QDateEdit;
 class QTimeEdit;
@@ -79,7 +81,8 @@ class OptDlg : public QDialog {
     void ShowNumeric();
     bool Save();
     void PaintFaceBehind(QWidget* child, PaintBackgroundRequest& request);
-    void ShowSaveFailure(const std::filesystem::path& path, const std::string& reason);
+    void ShowSaveFailure(const std::filesystem::path& path, const camera::FileFailure& failure);
+    void ShowSaved();
 
     const SkinSource& skin_;
     LanguageId language_;

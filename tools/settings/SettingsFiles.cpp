@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <span>
 #include <cerrno>
 #include <cstring>
 
@@ -96,20 +97,41 @@ void SyncFolder(const std::filesystem::path& path) {
     if (dir.valid()) ::fsync(dir.get());
 }
 
+// A file this save created and could not finish (a full card fails the
+// write, or only its flush) must not stay behind empty or cut.
+void RemoveCreated(const std::filesystem::path& path) {
+    const int saved = errno;
+    ::unlink(path.c_str());
+    errno = saved;
+}
+
 std::optional<FileFailure> CreateSettingsFile(const std::filesystem::path& path, const CameraSettings& settings) {
     std::array<std::uint8_t, kCreatedLength> bytes{};
     const auto values = SettingsBytes(settings);
     std::copy(values.begin(), values.end(), bytes.begin() + kSettingsOffset);
     Descriptor fd(Open(path, O_WRONLY | O_CREAT | O_EXCL, 0644));
     if (!fd.valid()) return Failed("create");
-    if (!WriteAll(fd.get(), bytes.data(), bytes.size(), 0)) {
-        const FileFailure failure = Failed("write");
-        ::unlink(path.c_str());
+    std::optional<FileFailure> failure;
+    if (!WriteAll(fd.get(), bytes.data(), bytes.size(), 0))
+        failure = Failed("write");
+    else
+        failure = Finish(fd);
+    if (failure) {
+        RemoveCreated(path);
         return failure;
     }
-    if (auto failure = Finish(fd)) return failure;
     SyncFolder(path);
     return std::nullopt;
+}
+
+// A short file that could not be padded goes back to its own bytes and
+// length: nothing half-written stays.
+void RestoreShort(int fd, std::span<const std::uint8_t> original, std::size_t from) {
+    const int saved = errno;
+    if (::ftruncate(fd, off_t(original.size())) == 0 && original.size() > from)
+        WriteAll(fd, original.data() + from, original.size() - from, off_t(from));
+    ::fsync(fd);
+    errno = saved;
 }
 
 }  // namespace
@@ -140,14 +162,24 @@ std::optional<FileFailure> SaveSettingsFile(const std::filesystem::path& path, c
     const std::size_t length = std::size_t(size);
     const std::size_t from = std::min(length, kSettingsOffset);
     std::size_t to = kSettingsOffset + kSettingsCount;
-    if (length < kCreatedLength) {
+    const bool grows = length < kCreatedLength;
+    if (grows) {
         if (!ReadAll(fd.get(), bytes.data(), length)) return Failed("read");
         to = kCreatedLength;
     }
+    const std::array<std::uint8_t, kCreatedLength> original = bytes;
     const auto values = SettingsBytes(settings);
     std::copy(values.begin(), values.end(), bytes.begin() + kSettingsOffset);
-    if (!WriteAll(fd.get(), bytes.data() + from, to - from, off_t(from))) return Failed("write");
-    return Finish(fd);
+    // Growing needs room on the card; rewriting bytes already there does not.
+    std::optional<FileFailure> failure;
+    if (!WriteAll(fd.get(), bytes.data() + from, to - from, off_t(from)))
+        failure = Failed("write");
+    else if (::fsync(fd.get()) != 0)
+        failure = Failed("sync");
+    if (failure && grows) RestoreShort(fd.get(), std::span(original).first(length), from);
+    if (failure) return failure;
+    if (!fd.Close()) return Failed("close");
+    return std::nullopt;
 }
 
 std::optional<FileFailure> SaveClockFile(const std::filesystem::path& path, std::string_view text) {
@@ -159,10 +191,23 @@ std::optional<FileFailure> SaveClockFile(const std::filesystem::path& path, std:
     off_t size = 0;
     if (auto failure = CheckRegular(fd, size)) return failure;
     const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (!WriteAll(fd.get(), data, text.size(), 0)) return Failed("write");
-    // Cut a longer old text only after the new one is in place.
-    if (size > off_t(text.size()) && ::ftruncate(fd.get(), off_t(text.size())) != 0) return Failed("truncate");
-    if (auto failure = Finish(fd)) return failure;
+    // An old text shorter than the new one grows, which can fail on a full
+    // card; its bytes are kept to be put back then.
+    std::array<std::uint8_t, kClockTextLength> old{};
+    const bool grows = size < off_t(text.size());
+    if (grows && size > 0 && !ReadAll(fd.get(), old.data(), std::size_t(size))) return Failed("read");
+    std::optional<FileFailure> failure;
+    // A longer old text is cut only after the new one is in place.
+    if (!WriteAll(fd.get(), data, text.size(), 0))
+        failure = Failed("write");
+    else if (size > off_t(text.size()) && ::ftruncate(fd.get(), off_t(text.size())) != 0)
+        failure = Failed("truncate");
+    else
+        failure = Finish(fd);
+    if (failure && existed && grows && fd.valid())
+        RestoreShort(fd.get(), std::span(old).first(std::size_t(size)), 0);
+    if (failure && !existed) RemoveCreated(path);
+    if (failure) return failure;
     if (!existed) SyncFolder(path);
     return std::nullopt;
 }

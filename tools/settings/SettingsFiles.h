@@ -2,7 +2,9 @@
 // Reading and saving the camera's two settings files on a card that may be
 // pulled at any moment: existing files are changed in place (never truncated
 // first), new ones are created exclusively, and every write is followed by
-// fsync. A file that exists but cannot be read is never replaced.
+// fsync. A file that exists but cannot be read is never replaced. A save the
+// card cannot take (full, read-only, pulled) leaves no file it began and puts
+// a file it was growing back as it was; the failure carries errno.
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,7 @@
 #pragma once
 // Resizing the main window by dragging one of its skinned border panels: the
 // rubber band that follows the cursor and the rectangle the window ends at.
+// The edges follow the cursor by the shared rule of skin/controls/EdgeDrag.h.
 
 #include <optional>
 
@@ -18,17 +19,13 @@ struct VideoSurfaceMargins {
 };
 VideoSurfaceMargins MarginsOf(const MainSkinRects& skin);
 
-// zone: the hit code of the dragged edge (kHitLeft ... kHitBottomRight).
-// The frame with the named edges moved to the cursor.
-Rect DragEdges(const Rect& frame, int zone, Point cursor);
-// Moves the dragged edges back until the rectangle has the minimum size.
-Rect EnforceMinimum(Rect r, int zone, Size minimum);
 // Grows the width and height (right and bottom edges) to what the video
 // surfaces want.
 Rect RoundForVideoSurfaces(Rect r, const VideoSurfaceMargins& margins);
 
 class RubberBand {
   public:
+    // zone: the hit code of the dragged edge (kHitLeft ... kHitBottomRight).
     // The band for a cursor at this screen position while zone is dragged;
     // nothing when it has not changed (nothing to redraw).
     std::optional<Rect> Move(const Rect& frame, int zone, Point cursor, Size minimum);

@@ -4,13 +4,20 @@
 #include <QEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QQuickWidget>
 
 #include <utility>
 
 #include "app/view/report/ReportCommand.h"
+#include "platform/messages/DebugChannel.h"
 #include "platform/messages/ThreadOrder.h"
+#include "skin/store/FileErrorText.h"
+#include "skin/store/UiText.h"
+#include "tools/report/desktop/DesktopOpen.h"
 #include "tools/report/ReportPictureFile.h"
 
 namespace lkv {
@@ -88,6 +95,43 @@ std::optional<std::filesystem::path> ChooseReportTarget(QWidget* parent) {
     dialog.selectFile(QString::fromLatin1(kReportDefaultName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+QString ReportSavedText(const std::filesystem::path& saved, bool opened, LanguageId language) {
+    QString text = LoadUiText(ids::kStrReportSaved, language).arg(QString::fromStdString(saved.string()));
+    if (!opened) text += QStringLiteral("\n\n") + LoadUiText(ids::kStrReportNoOpener, language);
+    return text;
+}
+
+QString ReportProblemText(const ReportProblem& problem, const std::filesystem::path& target, LanguageId language) {
+    const QString what =
+        problem.text ? LoadUiText(problem.text, language) : FileErrorText(problem.error, {}, language);
+    return LoadUiText(ids::kStrReportNotSaved, language) + QLatin1Char(' ') + what +
+           QStringLiteral(" (%1)").arg(QString::fromStdString(target.string()));
+}
+
+void ShowReportSaved(QWidget* parent, const std::filesystem::path& saved, bool opened, LanguageId language) {
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    ReportSavedText(saved, opened, language), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("ReportSaved"));
+    QPushButton* folder = box.addButton(LoadUiText(ids::kStrReportOpenFolder, language), QMessageBox::ActionRole);
+    folder->setObjectName(QStringLiteral("OpenFolder"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() != folder) return;
+    const std::filesystem::path where = std::filesystem::absolute(saved).parent_path();
+    if (!OpenWithDesktopApplication(where)) DebugLine("report: no application opens " + where.string());
+}
+
+bool AskReplaceReport(QWidget* parent, const std::filesystem::path& target, LanguageId language) {
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    LoadUiText(ids::kStrReportReplace, language).arg(QString::fromStdString(target.string())),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QStringLiteral("ReportReplace"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 ReportWorker::~ReportWorker() {

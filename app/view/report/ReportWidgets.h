@@ -4,6 +4,7 @@
 // runs the writer.
 
 #include <QImage>
+#include <QString>
 #include <QObject>
 
 #include <chrono>
@@ -14,6 +15,8 @@
 #include <stop_token>
 #include <thread>
 
+#include "app/view/report/ReportCommand.h"
+#include "platform/LanguageIds.h"
 #include "tools/report/AccidentReport.h"
 
 class QWidget;
@@ -34,6 +37,17 @@ QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels);
 
 // Empty when the user cancels.
 std::optional<std::filesystem::path> ChooseReportTarget(QWidget* parent);
+
+// The texts of the report's end, in the window's language.
+QString ReportSavedText(const std::filesystem::path& saved, bool opened, LanguageId language);
+QString ReportProblemText(const ReportProblem& problem, const std::filesystem::path& target, LanguageId language);
+
+// Says where the report went, over parent, with a button that opens its
+// folder on the desktop; returns once the box is closed.
+void ShowReportSaved(QWidget* parent, const std::filesystem::path& saved, bool opened, LanguageId language);
+
+// Asks whether the file may be replaced.
+bool AskReplaceReport(QWidget* parent, const std::filesystem::path& target, LanguageId language);
 
 // Runs one writer at a time on its own thread; the result comes back on the
 // thread that owns this object. Destruction asks the writer to stop (its

@@ -55,6 +55,9 @@ void RunViewReport(CChildView& view, ReportWorker& worker) {
         return ReportPictureFromImage(RenderReportShot(window, panels));
     };
     steps.chooseTarget = [window] { return ChooseReportTarget(window); };
+    steps.confirmReplace = [window, language = view.language()](const std::filesystem::path& target) {
+        return AskReplaceReport(window, target, language);
+    };
     steps.request = [&view](std::filesystem::path target, ReportPicture picture) {
         ReportRequest request;
         request.target = std::move(target);
@@ -82,7 +85,16 @@ void RunViewReport(CChildView& view, ReportWorker& worker) {
     };
     steps.showMessage = [&view](const std::string& text) { view.ShowMessageText(QString::fromStdString(text)); };
     steps.openSaved = [](const std::filesystem::path& saved) {
-        if (!OpenWithDesktopApplication(saved)) DebugLine("report: no application opens " + saved.string());
+        const bool opened = OpenWithDesktopApplication(saved);
+        if (!opened) DebugLine("report: no application opens " + saved.string());
+        return opened;
+    };
+    steps.confirmSaved = [window, language = view.language()](const std::filesystem::path& saved, bool opened) {
+        ShowReportSaved(window, saved, opened, language);
+    };
+    steps.showProblem = [&view](const ReportProblem& problem, const std::filesystem::path& target) {
+        DebugLine("report: not saved " + target.string());
+        view.ShowMessageText(ReportProblemText(problem, target, view.language()));
     };
     RunReportCommand(steps);
 }
