@@ -38,13 +38,6 @@ std::string FileNameOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string LowerName(std::string_view name) {
-    std::string lowered(name);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
-    return lowered;
-}
-
 std::optional<NameTime> ParseRecordingNameTime(std::u32string_view name) {
     if (name.size() < 14) return std::nullopt;
     // The seconds' characters are not required to be digits.
@@ -56,21 +49,6 @@ std::optional<NameTime> ParseRecordingNameTime(std::u32string_view name) {
     return t;
 }
 
-std::optional<std::filesystem::path> FindSubfolderIgnoringCase(const std::filesystem::path& folder,
-                                                               std::string_view wanted) {
-    std::error_code ec;
-    std::optional<std::filesystem::path> best;
-    const std::string loweredWanted = LowerName(wanted);
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().native();
-        std::error_code typeError;
-        if (LowerName(name) != loweredWanted || !it->is_directory(typeError)) continue;
-        if (name == wanted) return it->path();
-        if (!best || name < best->filename().native()) best = it->path();
-    }
-    return best;
-}
-
 DataDirStruct::~DataDirStruct() { Clear(); }
 
 void DataDirStruct::Clear() { entries_.clear(); }
@@ -78,18 +56,11 @@ void DataDirStruct::Clear() { entries_.clear(); }
 void DataDirStruct::OpenFolder(const std::filesystem::path& folder, RecordingRowSink& list) {
     Clear();
     list.RemoveAllRows();
-    ScanFolder(folder, list);
-    for (const char* sub : {"Event", "Normal"})
-        if (const auto path = FindSubfolderIgnoringCase(folder, sub)) ScanFolder(*path, list);
+    for (const std::filesystem::path& each : CardFolders(folder)) ScanFolder(each, list);
 }
 
 bool DataDirStruct::ScanFolder(const std::filesystem::path& folder, RecordingRowSink& list) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_directory(typeError)) continue;
-        AddFile(it->path(), list);
-    }
+    for (const std::filesystem::path& file : FilesInNameOrder(folder)) AddFile(file, list);
     return true;
 }
 
@@ -248,5 +219,31 @@ void DataDirStruct::DropSideData(const std::string& name) {
 }
 
 void DataDirStruct::RemoveEntry(const std::string& name) { entries_.erase(name); }
+
+bool IsListedRecording(const std::filesystem::path& file) {
+    class NoTexts final : public StringSource {
+      public:
+        std::string LoadText(ids::StringId, LanguageId) const override { return {}; }
+    } texts;
+    class NoMessages final : public UserMessages {
+      public:
+        void ShowMessage(const std::string&) override {}
+    } messages;
+    class NoRows final : public RecordingRowSink {
+      public:
+        void AppendRow(const RecordingRow&) override {}
+        void RemoveAllRows() override {}
+    } rows;
+    // A catalogue of its own: one copy of the rules.
+    DataDirStruct scratch(texts, messages);
+    return scratch.AddFile(file, rows);
+}
+
+bool CardHoldsRecording(const std::filesystem::path& folder) {
+    for (const std::filesystem::path& each : CardFolders(folder))
+        for (const std::filesystem::path& file : FilesInNameOrder(each))
+            if (IsListedRecording(file)) return true;
+    return false;
+}
 
 }  // namespace lkv

@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue of the recordings of the opened card or folder.
 
+#include "CardFolders.h"
 #include "CatalogueHost.h"
 #include "RecordingMetadata.h"
 
@@ -56,9 +57,9 @@ class DataDirStruct {
     LanguageId languageId = kLangEnglish;
 
     void Clear();
-    // Empties catalogue and list, then scans folder, its Event and its Normal
-    // subfolder (found without regard to case).
+    // Empties catalogue and list, then scans the card's folders (CardFolders).
     void OpenFolder(const std::filesystem::path& folder, RecordingRowSink& list);
+    // The files directly inside folder, in name order (FilesInNameOrder).
     bool ScanFolder(const std::filesystem::path& folder, RecordingRowSink& list);
     bool AddFile(const std::filesystem::path& path, RecordingRowSink& list);
     int AddRecording(const std::filesystem::path& path, int containerKind, std::string& nameOut);
@@ -85,12 +86,12 @@ class DataDirStruct {
     std::map<std::string, RecordingEntry> entries_;
 };
 
-// The subfolder of folder named like wanted without regard to case; an exact
-// match wins over other spellings.
-std::optional<std::filesystem::path> FindSubfolderIgnoringCase(const std::filesystem::path& folder,
-                                                               std::string_view wanted);
+// Whether a catalogue would list the file as a recording: the same name,
+// header and kind rules as AddFile, without keeping anything.
+bool IsListedRecording(const std::filesystem::path& file);
 
-// ASCII lower-casing of a UTF-8 name; other characters stay as they are.
-std::string LowerName(std::string_view name);
+// Whether opening the card folder would list any recording (CardFolders).
+// Stops at the first one found.
+bool CardHoldsRecording(const std::filesystem::path& folder);
 
 }  // namespace lkv

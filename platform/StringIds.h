@@ -75,6 +75,10 @@ inline constexpr StringId kStrPrintFailed = 276;
 inline constexpr StringId kStrGpxNoTrack = 278;
 inline constexpr StringId kStrGpxSaveFailed = 279;  // followed by " (reason)"
 inline constexpr StringId kStrFileAccess = 213;
+// A scan's files that are not listed: this, then " " and their count.
+inline constexpr StringId kStrFilesLeftOut = 296;
+// A folder without recordings: this, then a blank line and the folder.
+inline constexpr StringId kStrNoRecordingsInFolder = 297;
 inline constexpr StringId kStrNoRecordingOpen = 227;
 inline constexpr StringId kStrNoVideoDevice = 232;
 inline constexpr StringId kStrMapOffline = 351;  // over the map when no tile could be fetched

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <system_error>
+#include <vector>
 #include <unistd.h>
 
 #include "app/shell/CMainFrame.h"
@@ -31,6 +33,27 @@ constexpr int kExitFailure = 1;
 void ShowOkBox(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("LKV-20 Player"), text, QMessageBox::Ok);
     box.exec();
+}
+
+// The paths named on the command line, made absolute here: a running copy
+// they are handed to has a working folder of its own. Taken from argv's
+// bytes, as Linux names need not be UTF-8 (Qt's arguments() would replace
+// such bytes).
+QByteArrayList ArgumentPaths(int argc, char** argv) {
+    QByteArrayList paths;
+    for (int i = 1; i < argc; ++i) {
+        if (!argv[i] || !*argv[i]) continue;
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(argv[i], ec);
+        paths << QByteArray::fromStdString(ec ? std::string(argv[i]) : absolute.native());
+    }
+    return paths;
+}
+
+std::vector<std::filesystem::path> NativePaths(const QByteArrayList& paths) {
+    std::vector<std::filesystem::path> native;
+    for (const QByteArray& path : paths) native.emplace_back(path.toStdString());
+    return native;
 }
 
 bool RaiseShownFrame(CMainFrame* frame) {
@@ -65,8 +88,8 @@ int CTrailboxApp::Run(int argc, char** argv) {
     SingleInstance instance;
     CMainFrame* frameForRaise = nullptr;
     instance.SetRaiseHandler([&frameForRaise] { return RaiseShownFrame(frameForRaise); });
-    instance.SetOpenPathsHandler([&frameForRaise](const QStringList& paths) {
-        if (frameForRaise && frameForRaise->view()) frameForRaise->view()->OpenRecordingFiles(paths);
+    instance.SetOpenPathsHandler([&frameForRaise](const QByteArrayList& paths) {
+        if (frameForRaise && frameForRaise->view()) frameForRaise->view()->OpenRecordingFiles(NativePaths(paths));
     });
     // A start while the password is asked for: that dialog comes forward.
     instance.SetWaitingHandler([] {
@@ -75,7 +98,9 @@ int CTrailboxApp::Run(int argc, char** argv) {
             dialog->activateWindow();
         }
     });
-    if (instance.Start(app.arguments().mid(1)) == SingleInstance::Outcome::HandedOver) return 0;
+    // QApplication has taken its own options out of argv by now.
+    const QByteArrayList argumentPaths = ArgumentPaths(argc, argv);
+    if (instance.Start(argumentPaths) == SingleInstance::Outcome::HandedOver) return 0;
 
     const SettingsStore store;
 
@@ -105,7 +130,7 @@ int CTrailboxApp::Run(int argc, char** argv) {
             case StartupResult::Running:
                 frame.show();
                 frameForRaise = &frame;
-                frame.view()->OpenRecordingFiles(app.arguments().mid(1));
+                frame.view()->OpenRecordingFiles(NativePaths(argumentPaths));
                 // What later starts handed over during the password dialog.
                 instance.ReadyToOpen();
                 code = app.exec();

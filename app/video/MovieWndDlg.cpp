@@ -7,6 +7,7 @@
 #include "app/video/VideoWindowOwner.h"
 #include "app/view/layout/ControlPanelPlacement.h"
 #include "platform/messages/DebugChannel.h"
+#include "skin/controls/DropFiles.h"
 #include "player/Player.h"
 
 namespace lkv {
@@ -29,6 +30,9 @@ MovieWndDlg::MovieWndDlg(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
+    // The picture is most of the window: files dropped on it open as
+    // anywhere else on the frame.
+    AcceptFileDrops(this);
 }
 
 void MovieWndDlg::SetOwner(VideoWindowOwner* owner, int slot) {

@@ -38,6 +38,7 @@
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/DialogCentring.h"
+#include "skin/controls/DropFiles.h"
 #include "panels/graph/C2DPushGraph.h"
 #include "skin/store/UiText.h"
 
@@ -48,6 +49,9 @@ using namespace view;
 CChildView::CChildView(const ResourceModule* module, QWidget* frame)
     : QWidget(frame), skin_(module), skinSource_(std::make_unique<StoreSkinSource>(skin_)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The frame's own backdrop (and the disabled video backdrop above it)
+    // takes drops like every control on it.
+    AcceptFileDrops(this);
 }
 
 CChildView::~CChildView() {
@@ -184,6 +188,9 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
     w.bigMapPanel = bigMapPanel_.data();
     w.frame = window();
     w.showMessage = [this](ids::StringId id) { ShowStringMessage(id); };
+    w.showFileMessage = [this](ids::StringId id, const QString& file) {
+        ShowMessageBox(Text(id) + QStringLiteral("\n\n") + file);
+    };
     w.leaveFullScreen = [this] { SetFullScreen(0, 0); };
     w.takeFocus = [this] { setFocus(); };
     return w;
@@ -414,10 +421,8 @@ void CChildView::RevealControlPanel(QWidget*) {
     if (fullScreen_) fullScreen_->RevealControlPanel();
 }
 
-void CChildView::OpenRecordingFiles(const QStringList& paths) {
-    if (!playback_ || paths.isEmpty()) return;
-    std::vector<std::filesystem::path> items;
-    for (const QString& text : paths) items.push_back(std::filesystem::absolute(text.toStdString()));
+void CChildView::OpenRecordingFiles(const std::vector<std::filesystem::path>& items) {
+    if (!playback_ || items.empty()) return;
     // A card or folder on its own opens as the folder browser would open it:
     // the folder, then its Event and Normal folders.
     std::error_code ec;

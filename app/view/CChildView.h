@@ -116,8 +116,8 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
 
     void Relayout();
     // Recordings or folders named on the command line or handed over by a
-    // later start: opened as if dropped.
-    void OpenRecordingFiles(const QStringList& paths);
+    // later start (absolute, as bytes): opened as if dropped.
+    void OpenRecordingFiles(const std::vector<std::filesystem::path>& paths);
     const view::MainSkinRects& skinRects() const { return skinRects_; }
     view::Size minimumSize() const { return minimum_; }
 

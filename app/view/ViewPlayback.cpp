@@ -14,7 +14,11 @@ ViewPlayback::ViewPlayback(PlaybackHost host, PlaybackWidgets widgets)
       recordings_(catalogue_),
       ports_(
           std::move(widgets), [this] { playback_->OnTick(); }, [this] { playback_->OnKeepAlive(); }),
-      dialogs_(host_.view, [language = host_.language](ids::StringId id) { return LoadUiText(id, language); }) {
+      dialogs_(
+          host_.view, [language = host_.language](ids::StringId id) { return LoadUiText(id, language); },
+          [show = host_.showMessage](const QString& text) {
+              if (show) show(text);
+          }) {
     catalogue_.languageId = host_.language;
     playlist_ = std::make_unique<PlaylistController>(
         catalogue_, *host_.rows, dialogs_, *this, now_,

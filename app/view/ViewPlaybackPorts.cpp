@@ -144,6 +144,12 @@ void ViewPlaybackPorts::ShowMessage(ids::StringId id) {
     if (w_.showMessage) w_.showMessage(id);
 }
 
+void ViewPlaybackPorts::ShowFileMessage(ids::StringId id, const std::filesystem::path& file) {
+    DebugLine("message box " + std::to_string(id) + ": " + file.native());
+    // Shown as well as a name in other bytes than UTF-8 can be.
+    if (w_.showFileMessage) w_.showFileMessage(id, QString::fromStdString(file.native()));
+}
+
 void ViewPlaybackPorts::LeaveFullScreen() {
     if (w_.leaveFullScreen) w_.leaveFullScreen();
 }

@@ -41,6 +41,7 @@ struct PlaybackWidgets {
     QPointer<MapFrameBase> mapPanel, bigMapPanel;
     QPointer<QWidget> frame;  // the screen saver names this window
     std::function<void(ids::StringId)> showMessage;
+    std::function<void(ids::StringId, const QString& file)> showFileMessage;  // the box, naming a file
     std::function<void()> leaveFullScreen;
     std::function<void()> takeFocus;
 };
@@ -72,6 +73,7 @@ class ViewPlaybackPorts final : public QObject, public PlaybackDisplays, public 
     bool ShowMapPosition(MapHost host, const GpsTrackPoint& fix) override;
     void ShowMapNotice(MapHost host, bool show) override;
     void ShowMessage(ids::StringId id) override;
+    void ShowFileMessage(ids::StringId id, const std::filesystem::path& file) override;
     void LeaveFullScreen() override;
     void TakeFocus() override;
 

@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStringList>
+#include <QUrl>
 
 #include <iterator>
 
 #include <memory>
+
+#include "skin/controls/DropFiles.h"
 
 namespace lkv {
 
@@ -53,20 +57,32 @@ QString FolderBrowserStart() {
 
 std::optional<std::filesystem::path> QtPlaylistDialogs::ChooseFolder() {
     const QString title = text_ ? text_(ids::kStrBrowseRecordings) : QString();
-    const QString folder =
-        QFileDialog::getExistingDirectory(owner_, title, FolderBrowserStart(), QFileDialog::ShowDirsOnly);
+    // As a URL: a desktop's own dialog hands a name that is not UTF-8 over
+    // byte for byte there, where a QString would replace those bytes.
+    const QUrl folder = QFileDialog::getExistingDirectoryUrl(owner_, title, QUrl::fromLocalFile(FolderBrowserStart()),
+                                                             QFileDialog::ShowDirsOnly, {QStringLiteral("file")});
     if (owner_) owner_->setFocus();
-    if (folder.isEmpty()) return std::nullopt;
-    return std::filesystem::path(folder.toStdString());
+    std::filesystem::path path = LocalPathOfUrl(folder);
+    if (path.empty()) return std::nullopt;
+    return path;
 }
 
 std::vector<std::filesystem::path> QtPlaylistDialogs::ChooseFiles() {
     if (owner_) owner_->setFocus();
-    const QStringList files =
-        QFileDialog::getOpenFileNames(owner_, QString(), FolderBrowserStart(), OpenFilesFilter(text_));
+    const QList<QUrl> files = QFileDialog::getOpenFileUrls(owner_, QString(), QUrl::fromLocalFile(FolderBrowserStart()),
+                                                           OpenFilesFilter(text_), nullptr, {}, {QStringLiteral("file")});
     std::vector<std::filesystem::path> paths;
-    for (const QString& f : files) paths.emplace_back(f.toStdString());
+    for (const QUrl& f : files)
+        if (std::filesystem::path path = LocalPathOfUrl(f); !path.empty()) paths.push_back(std::move(path));
     return paths;
+}
+
+void QtPlaylistDialogs::ShowMessage(ids::StringId text, const std::string& detail) {
+    QString shown = text_ ? text_(text) : QString::number(text);
+    if (!detail.empty()) shown += QStringLiteral("\n\n") + QString::fromStdString(detail);
+    if (showBox_) return showBox_(shown);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("LKV-20 Player"), shown, QMessageBox::Ok, owner_);
+    box.exec();
 }
 
 std::optional<cmd::CommandId> QtPlaylistDialogs::TrackMenu(std::span<const MenuItem> items, ScreenPoint at) {

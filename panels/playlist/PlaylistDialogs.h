@@ -29,15 +29,19 @@ QString FolderBrowserStart();
 
 class QtPlaylistDialogs final : public PlaylistDialogs {
   public:
-    QtPlaylistDialogs(QWidget* owner, TextLoader text) : owner_(owner), text_(std::move(text)) {}
+    // showBox shows an OK box (the view's own, which tests replace).
+    QtPlaylistDialogs(QWidget* owner, TextLoader text, std::function<void(const QString&)> showBox = {})
+        : owner_(owner), text_(std::move(text)), showBox_(std::move(showBox)) {}
 
     std::optional<std::filesystem::path> ChooseFolder() override;
     std::vector<std::filesystem::path> ChooseFiles() override;
     std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem> items, ScreenPoint at) override;
+    void ShowMessage(ids::StringId text, const std::string& detail) override;
 
   private:
     QPointer<QWidget> owner_;
     TextLoader text_;
+    std::function<void(const QString&)> showBox_;
 };
 
 }  // namespace lkv

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "panels/playlist/PanelResize.h"
+#include "skin/controls/CStaticEx.h"
 #include "panels/playlist/PlaylistDialogs.h"
 #include "panels/playlist/PlaylistRows.h"
 #include "platform/messages/MainViewHandle.h"
@@ -47,12 +48,21 @@ PlaylistDlg::PlaylistDlg(QWidget* parent)
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
     cursorPos = [] { return QCursor::pos(); };
+    rows_->leftOutNote = [this](int files) { ShowLeftOut(files); };
     trackMenu = [this](std::span<const MenuItem> items, ScreenPoint at) {
         return TrackPopupMenu(this, items, at, text_);
     };
 }
 
 PlaylistDlg::~PlaylistDlg() = default;
+
+void PlaylistDlg::ShowLeftOut(int files) {
+    auto* bar = qobject_cast<CStaticEx*>(Control(kBottomBar));
+    if (!bar) return;
+    bar->AddStyleBits(SKS_TEXT);
+    bar->textColor = kListText;
+    bar->SetText(files > 0 && text_ ? text_(ids::kStrFilesLeftOut) + QStringLiteral(" %1").arg(files) : QString());
+}
 
 void PlaylistDlg::Build(const SkinSource& skin, std::function<QString(ids::StringId)> text) {
     text_ = std::move(text);

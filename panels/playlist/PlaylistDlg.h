@@ -43,6 +43,8 @@ class PlaylistDlg : public CSlideSon {
     CSkinListCtrl* list() const { return list_; }
     // The list as the playlist controller sees it.
     PlaylistListView& rows();
+    // The bottom bar's one line: how many files the last scan left out.
+    void ShowLeftOut(int files);
     // The row painted as playing (the view's current index).
     void SetPlayingRow(std::function<int()> playingRow);
     int minimumPanelHeight() const { return skinHeight_; }

@@ -30,6 +30,9 @@ class PlaylistListView : public RecordingRowSink {
     // The kind column's left and right edge, in the coordinates of a header click.
     virtual std::pair<int, int> KindColumnSpan() const = 0;
     virtual void Repaint() = 0;
+    // The one line under the rows that counts the files the last scan left
+    // out; none shows for 0.
+    virtual void ShowLeftOut(int files) = 0;
 };
 
 struct MenuItem {
@@ -51,6 +54,8 @@ class PlaylistDialogs {
     virtual std::vector<std::filesystem::path> ChooseFiles() = 0;
     // A pop-up menu at a screen point; the chosen item's command, or nothing.
     virtual std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem> items, ScreenPoint at) = 0;
+    // An OK box: the string, a blank line and detail (a path, as its bytes).
+    virtual void ShowMessage(ids::StringId text, const std::string& detail) = 0;
 };
 
 // The patterns of the open-files dialog's three filters (video, MP4, MOV).

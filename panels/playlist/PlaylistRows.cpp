@@ -23,7 +23,8 @@ void PlaylistRows::AppendRow(const RecordingRow& row) {
     item->setText(kTimeColumn, QString::fromStdString(row.startTime));
     // Shown as on the card; the lower-cased key finds the row's recording.
     item->setText(kNameColumn, QString::fromStdString(row.fileName.empty() ? row.name : row.fileName));
-    item->setData(0, kNameRole, QString::fromStdString(row.name));
+    // Kept as bytes: a name that is not UTF-8 must find its entry again.
+    item->setData(0, kNameRole, QByteArray::fromStdString(row.name));
     for (int c = kKindColumn; c <= kNameColumn; ++c) item->setTextAlignment(c, Qt::AlignCenter);
     list_.addTopLevelItem(item.release());
 }
@@ -34,7 +35,7 @@ int PlaylistRows::RowCount() const { return list_.topLevelItemCount(); }
 
 std::string PlaylistRows::RowName(int row) const {
     const QTreeWidgetItem* item = list_.topLevelItem(row);
-    return item ? item->data(0, kNameRole).toString().toStdString() : std::string();
+    return item ? item->data(0, kNameRole).toByteArray().toStdString() : std::string();
 }
 
 std::vector<int> PlaylistRows::SelectedRows() const {
@@ -74,5 +75,9 @@ std::pair<int, int> PlaylistRows::KindColumnSpan() const {
 }
 
 void PlaylistRows::Repaint() { list_.viewport()->update(); }
+
+void PlaylistRows::ShowLeftOut(int files) {
+    if (leftOutNote) leftOutNote(files);
+}
 
 }  // namespace lkv

@@ -5,6 +5,8 @@
 
 #include "panels/playlist/PlaylistPorts.h"
 
+#include <functional>
+
 namespace lkv {
 
 class CSkinListCtrl;
@@ -27,6 +29,10 @@ class PlaylistRows final : public PlaylistListView {
     void RemoveRow(int row) override;
     std::pair<int, int> KindColumnSpan() const override;
     void Repaint() override;
+    void ShowLeftOut(int files) override;
+
+    // Where the count of left-out files is shown (the panel's bottom bar).
+    std::function<void(int files)> leftOutNote;
 
   private:
     CSkinListCtrl& list_;

@@ -1,7 +1,5 @@
 #include "platform/instance/InstanceProtocol.h"
 
-#include <QUrl>
-
 namespace lkv::instance_protocol {
 
 namespace {
@@ -10,9 +8,9 @@ constexpr QByteArrayView kPathPrefix = "path ";
 constexpr QByteArrayView kEnd = "end";
 }  // namespace
 
-QByteArray EncodeRequest(const QStringList& paths) {
+QByteArray EncodeRequest(const QByteArrayList& paths) {
     QByteArray request = kGreeting.toByteArray() + '\n';
-    for (const QString& path : paths) request += kPathPrefix.toByteArray() + QUrl::toPercentEncoding(path) + '\n';
+    for (const QByteArray& path : paths) request += kPathPrefix.toByteArray() + path.toPercentEncoding() + '\n';
     request += kEnd.toByteArray() + '\n';
     return request;
 }
@@ -36,8 +34,7 @@ ParsedRequest ParseRequest(QByteArrayView received) {
             parsed.state = RequestState::Complete;
             return parsed;
         } else if (line.startsWith(kPathPrefix)) {
-            parsed.paths << QString::fromUtf8(
-                QByteArray::fromPercentEncoding(line.sliced(kPathPrefix.size()).toByteArray()));
+            parsed.paths << QByteArray::fromPercentEncoding(line.sliced(kPathPrefix.size()).toByteArray());
         } else {
             break;
         }

@@ -45,7 +45,7 @@ SingleInstance::~SingleInstance() {
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-SingleInstance::Outcome SingleInstance::Start(const QStringList& pathsToOpen) {
+SingleInstance::Outcome SingleInstance::Start(const QByteArrayList& pathsToOpen) {
     error_ = EnsurePrivateFolder(paths_.folder, FolderLinks::Refuse);
     if (!error_.isEmpty()) return Outcome::Unguarded;
 
@@ -111,7 +111,7 @@ void SingleInstance::Serve() {
     });
 }
 
-SingleInstance::Answer SingleInstance::AskRunningCopy(const QStringList& pathsToOpen, Clock::time_point deadline) {
+SingleInstance::Answer SingleInstance::AskRunningCopy(const QByteArrayList& pathsToOpen, Clock::time_point deadline) {
     QLocalSocket socket;
     socket.connectToServer(paths_.socketPath);
     // Connecting to a local socket takes no time unless something is badly wrong; the floor keeps a last attempt
@@ -146,7 +146,7 @@ void SingleInstance::RetryLock() {
     emit LockAcquired();
 }
 
-void SingleInstance::Keep(const QStringList& paths) {
+void SingleInstance::Keep(const QByteArrayList& paths) {
     if (paths.isEmpty() || keptCount_ + paths.size() > kMaxKeptPaths) return;
     kept_.push_back(paths);
     keptCount_ += paths.size();
@@ -154,10 +154,10 @@ void SingleInstance::Keep(const QStringList& paths) {
 
 void SingleInstance::ReadyToOpen() {
     ready_ = true;
-    const QList<QStringList> kept = std::exchange(kept_, {});
+    const QList<QByteArrayList> kept = std::exchange(kept_, {});
     keptCount_ = 0;
     if (!openPathsHandler_) return;
-    for (const QStringList& paths : kept) openPathsHandler_(paths);
+    for (const QByteArrayList& paths : kept) openPathsHandler_(paths);
 }
 
 void SingleInstance::HandleConnection(QLocalSocket* socket) {

@@ -12,7 +12,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
+#include <QByteArrayList>
 
 #include <chrono>
 #include <functional>
@@ -37,8 +37,9 @@ class SingleInstance : public QObject {
     };
     // True when a shown main window was restored, raised and activated; false while there is none.
     using RaiseHandler = std::function<bool()>;
-    // Paths a later start handed over; called only once ready, after a successful raise.
-    using OpenPathsHandler = std::function<void(const QStringList& paths)>;
+    // Paths a later start handed over, as the bytes it was given (Linux names
+    // need not be UTF-8); called only once ready, after a successful raise.
+    using OpenPathsHandler = std::function<void(const QByteArrayList& paths)>;
     // A later start came while this copy is not ready: bring forward what it shows instead.
     using WaitingHandler = std::function<void()>;
     // Paths kept while not ready, at most; more are dropped.
@@ -55,7 +56,7 @@ class SingleInstance : public QObject {
 
     // Decides whether this copy runs. Blocks for at most about kAnswerWait; call once, before the main window
     // exists. Set the handlers first: a request can arrive as soon as this returns First.
-    Outcome Start(const QStringList& pathsToOpen = {});
+    Outcome Start(const QByteArrayList& pathsToOpen = {});
 
     void SetRaiseHandler(RaiseHandler handler) { raiseHandler_ = std::move(handler); }
     void SetOpenPathsHandler(OpenPathsHandler handler) { openPathsHandler_ = std::move(handler); }
@@ -78,10 +79,10 @@ class SingleInstance : public QObject {
 
     bool TryLock();
     void Serve();
-    Answer AskRunningCopy(const QStringList& pathsToOpen, std::chrono::steady_clock::time_point deadline);
+    Answer AskRunningCopy(const QByteArrayList& pathsToOpen, std::chrono::steady_clock::time_point deadline);
     void RetryLock();
     void HandleConnection(QLocalSocket* socket);
-    void Keep(const QStringList& paths);
+    void Keep(const QByteArrayList& paths);
 
     InstancePaths paths_;
     int lockFd_ = -1;
@@ -91,7 +92,7 @@ class SingleInstance : public QObject {
     OpenPathsHandler openPathsHandler_;
     WaitingHandler waitingHandler_;
     bool ready_ = false;
-    QList<QStringList> kept_;
+    QList<QByteArrayList> kept_;
     qsizetype keptCount_ = 0;
     QString error_;
 };

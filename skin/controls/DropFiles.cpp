@@ -1,5 +1,9 @@
 #include "skin/controls/DropFiles.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
 #include <filesystem>
 #include <system_error>
 
@@ -23,11 +27,54 @@ void ForwardDroppedFiles(const std::vector<std::string>& paths) {
     SendToMainView({msg::WM_VIEW_DROP_END, 0, 0});
 }
 
+std::filesystem::path LocalPathOfUrl(const QUrl& url) {
+    if (!url.isLocalFile()) return {};
+    // A host other than this one names a file elsewhere; toLocalFile would
+    // give it as "//host/path".
+    const QString host = url.host();
+    if (!host.isEmpty() && host != QLatin1String("localhost")) return {};
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
 void ForwardDroppedUrls(const QList<QUrl>& urls) {
     std::vector<std::string> paths;
     paths.reserve(urls.size());
-    for (const QUrl& url : urls) paths.push_back(url.toLocalFile().toStdString());
+    for (const QUrl& url : urls) paths.push_back(LocalPathOfUrl(url).native());
     ForwardDroppedFiles(paths);
+}
+
+namespace {
+
+class DropForwarder final : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDragMoveEvent*>(e);
+                if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(e);
+                ForwardDroppedUrls(drop->mimeData()->urls());
+                drop->acceptProposedAction();
+                return true;
+            }
+            default: return QObject::eventFilter(watched, e);
+        }
+    }
+};
+
+}  // namespace
+
+void AcceptFileDrops(QWidget* window) {
+    if (!window) return;
+    window->setAcceptDrops(true);
+    window->installEventFilter(new DropForwarder(window));
 }
 
 }  // namespace lkv

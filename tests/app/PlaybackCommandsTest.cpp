@@ -2,6 +2,8 @@
 // messages; the map hosts; the screen saver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/messages/DebugChannel.h"
 #include "tests/app/PlaybackFakes.h"
 
@@ -218,10 +220,16 @@ TEST(PlaybackMessages, AReadErrorStopsOnlyThePlayerItNames) {
     rig.controller.OnReadError(1, first);
     EXPECT_TRUE(rig.controller.HasPlayer());
     EXPECT_TRUE(rig.displays.messages.empty());
-    rig.controller.OnReadError(1, rig.controller.state().player);
-    EXPECT_FALSE(rig.controller.HasPlayer());
+    const PlayerId second = rig.controller.state().player;
+    rig.controller.OnReadError(1, second);
+    // That player is closed, its file named, and the card goes on with the next row.
+    EXPECT_TRUE(std::find(rig.engine.open.begin(), rig.engine.open.end(), second) == rig.engine.open.end());
     EXPECT_EQ(rig.displays.messages, std::vector<ids::StringId>{ids::kStrPlaybackFailed});
-    ASSERT_TRUE(rig.controller.PlayRow(2));
+    EXPECT_EQ(rig.displays.messageFiles,
+              std::vector<std::filesystem::path>{"/media/card/Normal/R260812083010fn.mp4"});
+    ASSERT_TRUE(rig.controller.HasPlayer());
+    ASSERT_EQ(rig.now.currentIndex, 2);
+    // Without the flag the error is not shown, and playback just stops.
     rig.controller.OnReadError(0, rig.controller.state().player);
     EXPECT_FALSE(rig.controller.HasPlayer());
     EXPECT_EQ(rig.displays.messages.size(), 1u);

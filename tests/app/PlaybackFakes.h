@@ -82,6 +82,7 @@ struct FakeDisplays : PlaybackDisplays {
     std::array<int, 2> positionsShown{};
     std::array<std::optional<bool>, 2> notice;
     std::vector<ids::StringId> messages;
+    std::vector<std::filesystem::path> messageFiles;  // the file each box names, if it names one
     std::function<void(ids::StringId)> onMessage;  // e.g. a nested event loop
     int leftFullScreen = 0, focus = 0;
 
@@ -141,6 +142,10 @@ struct FakeDisplays : PlaybackDisplays {
     void ShowMessage(ids::StringId id) override {
         messages.push_back(id);
         if (onMessage) onMessage(id);
+    }
+    void ShowFileMessage(ids::StringId id, const std::filesystem::path& file) override {
+        messageFiles.push_back(file);
+        ShowMessage(id);
     }
     void LeaveFullScreen() override { ++leftFullScreen; }
     void TakeFocus() override { ++focus; }

@@ -79,17 +79,32 @@ TEST(PlaybackTick, WithoutGpsTheFiguresOrNothingOnEveryTick) {
     EXPECT_EQ(rig.displays.speedText, "    ---");
 }
 
-TEST(PlaybackTick, AGpsTrackShorterThanTheVideoStopsShowingItsLastFix) {
-    PlaybackRig rig;
-    rig.Recording(0).gps = {Fix(10.5), Fix(10.5)};
-    ASSERT_TRUE(rig.controller.PlayRow(0));
-    rig.TickAt(0.1, 1);
-    ASSERT_EQ(rig.displays.speedText, "    19");
-    ASSERT_EQ(rig.displays.notice[0], false);
-    rig.TickAt(0.5, 5);
-    EXPECT_EQ(rig.displays.speedText, "    ---");
-    EXPECT_EQ(rig.displays.notice[0], true);
-    EXPECT_EQ(rig.displays.notice[1], true);
+// Past the last fix the tick leaves the map and the read-out as they are:
+// the last fix stays shown, no fix past the track is read.
+TEST(PlaybackTick, AGpsTrackShorterThanTheVideoKeepsItsLastFixShown) {
+    struct Case {
+        std::int64_t second;
+        std::vector<std::string> lines;
+    };
+    constexpr std::int64_t kLength = 2;
+    const Case cases[] = {
+        {kLength - 1, {"position 30", "moveto 0", "notice 0 off", "moveto 1", "notice 1 off", "speed     37"}},
+        {kLength, {"position 30"}},
+        {kLength + 3, {"position 30"}},
+    };
+    for (const Case& c : cases) {
+        PlaybackRig rig;
+        rig.Recording(0).gps = {Fix(10.5), Fix(20)};
+        ASSERT_TRUE(rig.controller.PlayRow(0));
+        rig.TickAt(0.0, 0);
+        ASSERT_EQ(rig.displays.speedText, "    19");
+        rig.displays.log.clear();
+        rig.TickAt(0.1, c.second);
+        EXPECT_EQ(Lines(rig.displays), c.lines) << "second " << c.second;
+        EXPECT_EQ(rig.displays.speedText, c.second < kLength ? "    37" : "    19") << "second " << c.second;
+        EXPECT_EQ(rig.displays.notice[0], false) << "second " << c.second;
+        EXPECT_EQ(rig.displays.notice[1], false) << "second " << c.second;
+    }
 }
 
 TEST(PlaybackTick, PositionQueriesRacingTheEndTouchNoFix) {
@@ -190,8 +205,8 @@ TEST(PlaybackTick, EndOfAnEarlierRowStartsTheNext) {
 }
 
 TEST(PlaybackTick, AnEndThatCannotAdvanceStopsInsteadOfRetrying) {
-    // The next row has no catalogue entry: its box comes before any stop.
-    PlaybackRig rig;
+    // The next, last row has no catalogue entry: its box comes before any stop.
+    PlaybackRig rig(2);
     rig.Recording(1).hasPath = false;
     ASSERT_TRUE(rig.controller.PlayRow(0));
     rig.TickAtEnd();

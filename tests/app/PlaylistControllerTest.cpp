@@ -1,5 +1,4 @@
 #include "app/view/playlist/PlaylistController.h"
-#include "app/view/playlist/PlaylistFolderScan.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +7,8 @@
 #include <deque>
 #include <random>
 #include <set>
+
+#include <sys/stat.h>
 
 #include "platform/messages/DebugChannel.h"
 #include "tests/app/PlaylistFakes.h"
@@ -104,31 +105,6 @@ class DeferredPlaylist : public Playlist {
     DeferredPlaylist() : Playlist(true) {}
 };
 
-TEST(PlaylistFolderScan, FilesComeInNameOrderWhateverTheFolderReturns) {
-    TempDir dir;
-    std::vector<std::string> names;
-    for (int i = 0; i < 16; ++i) names.push_back("R260812_0830" + std::to_string(10 + i) + "fn.mp4");
-    names.push_back("r260812_083009FN.MP4");  // case does not count
-    std::vector<std::string> shuffled = names;
-    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
-    for (const std::string& n : shuffled) WriteBytes(dir / n, BytesOf("x"));
-    std::filesystem::create_directory(dir / "Event");
-
-    std::vector<std::string> raw;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        if (!e.is_directory()) raw.push_back(e.path().filename().string());
-    std::vector<std::string> sorted = {names.back()};
-    sorted.insert(sorted.end(), names.begin(), names.end() - 1);
-    // What the folder itself returns is not name order here, so the order
-    // below comes from sorting.
-    ASSERT_NE(raw, sorted);
-
-    std::vector<std::string> scanned;
-    for (const auto& p : FilesInNameOrder(dir.path())) scanned.push_back(p.filename().string());
-    EXPECT_EQ(scanned, sorted);
-    EXPECT_TRUE(FilesInNameOrder(dir / "missing").empty());
-}
-
 TEST_F(Playlist, OpenFolderScansRootEventNormalAndPlaysRowZeroOnce) {
     OpenCard();
     EXPECT_THAT(list_.Names(), ElementsAre("083000fn", "083010fn", "083050fe", "083100fe", "083110fe", "083020fn",
@@ -152,6 +128,41 @@ TEST_F(Playlist, OpenFolderWithoutOwnRecordingsStartsTheFirstEvent) {
     EXPECT_THAT(playback_.played, ElementsAre("100000fe"));
     // The debug channel tells a watching run how many rows the open listed.
     EXPECT_THAT(lines, Contains("playlist: 2 rows listed"));
+}
+
+// One line counts what a user may have looked for and not found listed:
+// other cameras' or damaged files, empty ones, FIFOs. The camera's own
+// settings files are not counted, nor a name listed already.
+TEST_F(Playlist, AScanCountsTheFilesItLeftOut) {
+    WriteBytes(card_.dir / "config.cfg", BytesOf("settings"));
+    WriteBytes(card_.dir / "Event" / "R260812_093000fe.mp4", BytesOf(""));
+    ASSERT_EQ(::mkfifo((card_.dir / "Normal" / "R260812_094000fn.mp4").c_str(), 0600), 0);
+    OpenCard();
+    EXPECT_EQ(list_.RowCount(), 8);
+    // holiday.mp4, the untagged R260812_090000fn.mp4, the empty file and the FIFO.
+    EXPECT_EQ(list_.leftOut, 4);
+
+    controller_.OpenPaths({card_.dir / "R260812_083010fn.mp4"});  // listed already
+    EXPECT_EQ(list_.leftOut, 0);
+}
+
+TEST_F(Playlist, AFolderWithoutRecordingsKeepsThePlaylistAndSaysSo) {
+    OpenCard();
+    ASSERT_THAT(playback_.played, ElementsAre("083000fn"));
+    const std::vector<std::string> rows = list_.Names();
+    const int stops = playback_.stops;
+    const auto empty = card_.dir / "nothing here";
+    std::filesystem::create_directories(empty / "Event");
+    WriteBytes(empty / "holiday.mp4", BytesOf("not a camera file"));
+    for (const auto& folder : {empty, card_.dir / "missing"}) {
+        controller_.OpenFolderPath(folder);
+        EXPECT_EQ(list_.Names(), rows);
+        EXPECT_EQ(playback_.stops, stops) << "what plays goes on";
+        EXPECT_EQ(now_.currentPath, "r260812_083000fn.mp4");
+        ASSERT_FALSE(dialogs_.messages.empty());
+        EXPECT_EQ(dialogs_.messages.back(), std::make_pair(ids::kStrNoRecordingsInFolder, folder.native()));
+    }
+    EXPECT_EQ(dialogs_.messages.size(), 2u);
 }
 
 TEST_F(Playlist, CancellingTheFolderBrowserKeepsThePlaylist) {
@@ -220,6 +231,22 @@ TEST_F(DeferredPlaylist, ADropReturnsAtOnceAndTheScanFollowsInShortTurns) {
     controller_.DropEnd();
     queue_.RunAll();
     EXPECT_THAT(playback_.played, ElementsAre("083050fe")) << "already listed: nothing starts";
+}
+
+TEST_F(DeferredPlaylist, ADroppedCardFolderIsReadAsTheFolderBrowserReadsIt) {
+    OpenCard();
+    queue_.RunAll();
+    const std::vector<std::string> opened = list_.Names();
+    ASSERT_EQ(opened.size(), 8u);
+    controller_.OpenFolderPath({});  // an empty playlist to drop on
+    playback_.played.clear();
+
+    controller_.DropBegin();
+    controller_.DropItem(card_.path(), true);
+    controller_.DropEnd();
+    queue_.RunAll();
+    EXPECT_EQ(list_.Names(), opened) << "root, then Event, then Normal";
+    EXPECT_THAT(playback_.played, ElementsAre("083000fn"));
 }
 
 TEST_F(DeferredPlaylist, ABigFolderLeavesTheEventLoopTurnsBetweenFiles) {
@@ -372,6 +399,28 @@ TEST_F(Playlist, TheSelectedRowStaysSelectedAcrossARefillWhenNothingPlays) {
     EXPECT_EQ(list_.mark, Row("083020fn"));
     EXPECT_EQ(list_.selected, std::set<int>{Row("083020fn")});
     EXPECT_EQ(now_.currentIndex, -1);
+}
+
+TEST_F(Playlist, ARefillKeepsTheMarkedRowOfASelectionNotItsFirst) {
+    OpenCard();
+    playback_.StopCommand();
+    const std::string marked = list_.Names().at(4);
+    list_.selected = {1, 4};
+    list_.mark = 4;
+    controller_.Sort(150, 5);
+    ASSERT_NE(list_.mark, -1);
+    EXPECT_EQ(list_.Names().at(std::size_t(list_.mark)), marked);
+    EXPECT_EQ(now_.lastSelectedPath, "r260812_" + marked + ".mp4");
+}
+
+TEST_F(Playlist, OpeningAFolderShowsAllKindsWhateverTheFilterWas) {
+    OpenCard();
+    controller_.SetFilter(KindEvent);
+    ASSERT_EQ(list_.RowCount(), 3);
+    controller_.OpenFolderPath(card_.dir / "Normal");
+    EXPECT_EQ(controller_.listFilter(), kKindMaskAll);
+    EXPECT_THAT(list_.Names(), ElementsAre("083020fn", "083030fn", "083040fn"));
+    EXPECT_THAT(playback_.played.back(), "083020fn");
 }
 
 TEST_F(Playlist, DeletingRowsStopsThePlayingOneAndKeepsTheFiles) {

@@ -49,6 +49,7 @@ class FakeList final : public PlaylistListView {
     }
     std::pair<int, int> KindColumnSpan() const override { return {0, 100}; }
     void Repaint() override { ++repaints; }
+    void ShowLeftOut(int files) override { leftOut = files; }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -65,6 +66,7 @@ class FakeList final : public PlaylistListView {
     int mark = -1;
     int shown = -1;
     int repaints = 0;
+    int leftOut = -1;
 };
 
 class FakeDialogs final : public PlaylistDialogs {
@@ -79,6 +81,7 @@ class FakeDialogs final : public PlaylistDialogs {
         menuAt = at;
         return menuChoice;
     }
+    void ShowMessage(ids::StringId text, const std::string& detail) override { messages.push_back({text, detail}); }
 
     std::optional<std::filesystem::path> folder;
     std::vector<std::filesystem::path> files;
@@ -86,6 +89,7 @@ class FakeDialogs final : public PlaylistDialogs {
     std::vector<MenuItem> menu;
     ScreenPoint menuAt;
     int folderAsked = 0;
+    std::vector<std::pair<ids::StringId, std::string>> messages;
 };
 
 }  // namespace lkv::test

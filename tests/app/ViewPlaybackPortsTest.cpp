@@ -20,6 +20,7 @@ struct ViewPlaybackPortsTest : ::testing::Test {
     CStaticEx speed{&host}, panelSpeed{&host}, rate{&host};
     QWidget play{&host}, pause{&host}, panelPlay{&host}, panelPause{&host};
     std::vector<ids::StringId> messages;
+    std::vector<QString> namedFiles;
     int leaves = 0, focuses = 0;
     std::unique_ptr<ViewPlaybackPorts> ports;
 
@@ -39,6 +40,10 @@ struct ViewPlaybackPortsTest : ::testing::Test {
         w.panelPlayButton = &panelPlay;
         w.panelPauseButton = &panelPause;
         w.showMessage = [this](ids::StringId id) { messages.push_back(id); };
+        w.showFileMessage = [this](ids::StringId id, const QString& file) {
+            messages.push_back(id);
+            namedFiles.push_back(file);
+        };
         w.leaveFullScreen = [this] { ++leaves; };
         w.takeFocus = [this] { ++focuses; };
         ports = std::make_unique<ViewPlaybackPorts>(std::move(w), [] {}, [] {});
@@ -76,9 +81,11 @@ TEST_F(ViewPlaybackPortsTest, ReadOutsAndButtonsShowOnTheViewAndThePanel) {
         EXPECT_EQ(panelPause.isVisibleTo(&host), playing);
     }
     ports->ShowMessage(ids::kStrNoRecordingOpen);
+    ports->ShowFileMessage(ids::kStrPlaybackFailed, "/media/card/Event/R260812_083050fe.mp4");
     ports->LeaveFullScreen();
     ports->TakeFocus();
-    EXPECT_EQ(messages, std::vector<ids::StringId>{ids::kStrNoRecordingOpen});
+    EXPECT_EQ(messages, (std::vector<ids::StringId>{ids::kStrNoRecordingOpen, ids::kStrPlaybackFailed}));
+    EXPECT_EQ(namedFiles, std::vector<QString>{QStringLiteral("/media/card/Event/R260812_083050fe.mp4")});
     EXPECT_EQ(leaves, 1);
     EXPECT_EQ(focuses, 1);
 }
@@ -108,6 +115,7 @@ TEST(ViewPlaybackPorts, WithoutWidgetsNothingIsShownAndNothingBreaks) {
     EXPECT_EQ(ports.CheckMapReady(MapHost::kEnlarged), -1);
     EXPECT_FALSE(ports.SendDrivePath(MapHost::kDocked, "[]", "[]"));
     ports.ShowMessage(ids::kStrNoRecordingOpen);
+    ports.ShowFileMessage(ids::kStrPlaybackFailed, "/x.mp4");
     ports.LeaveFullScreen();
     ports.TakeFocus();
     EXPECT_FALSE(ports.SliderOf(&ports).has_value());

@@ -196,6 +196,20 @@ TEST_F(BaseWndTest, DropsReachTheMainViewAsBeginItemsAndEnd) {
     EXPECT_EQ(view.texts, (std::vector<std::string>{a, folder, b}));
 }
 
+TEST(LocalPathOfUrl, KeepsTheBytesOfANameThatIsNotUtf8AndTakesOnlyLocalFiles) {
+    struct Case {
+        QByteArray url;
+        std::string path;
+    } cases[] = {
+        {"file:///media/u/caf%E9%20card", "/media/u/caf\xe9 card"},
+        {"file:///media/u/%E6%97%A5%E6%9C%AC/a%25b.mp4", "/media/u/\xe6\x97\xa5\xe6\x9c\xac/a%b.mp4"},
+        {"file://localhost/tmp/x.mp4", "/tmp/x.mp4"},
+        {"file://otherhost/tmp/x.mp4", ""},
+        {"https://example.org/x.mp4", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LocalPathOfUrl(QUrl::fromEncoded(c.url)).native(), c.path) << c.url.data();
+}
+
 // A buffered parent static under a button with magenta pixels: they show
 // the parent's picture at the button's place, also after a resize.
 TEST_F(BaseWndTest, TransparentPixelsShowTheParentsPicture) {

@@ -6,6 +6,8 @@
 #include "tests/support/TempDir.h"
 
 #include <fcntl.h>
+#include <algorithm>
+#include <random>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -202,6 +204,43 @@ TEST_F(Catalogue, OpenFolderScansEventAndNormalWithoutRegardToCase) {
     EXPECT_EQ(rows.Names(), (std::vector<std::string>{"r160525_140000fn.mp4"}));
     plain.OpenFolder(dir_ / "missing", rows);
     EXPECT_TRUE(rows.rows.empty());
+}
+
+TEST(CardFolders, FilesComeInNameOrderWhateverTheFolderReturns) {
+    TempDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 16; ++i) names.push_back("R260812_0830" + std::to_string(10 + i) + "fn.mp4");
+    names.push_back("r260812_083009FN.MP4");  // case does not count
+    std::vector<std::string> shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (const std::string& n : shuffled) WriteBytes(dir / n, BytesOf("x"));
+    std::filesystem::create_directory(dir / "Event");
+
+    std::vector<std::string> raw;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (!e.is_directory()) raw.push_back(e.path().filename().string());
+    std::vector<std::string> sorted = {names.back()};
+    sorted.insert(sorted.end(), names.begin(), names.end() - 1);
+    // What the folder itself returns is not name order here, so the order
+    // below comes from sorting.
+    ASSERT_NE(raw, sorted);
+
+    std::vector<std::string> scanned;
+    for (const auto& p : FilesInNameOrder(dir.path())) scanned.push_back(p.filename().string());
+    EXPECT_EQ(scanned, sorted);
+    EXPECT_TRUE(FilesInNameOrder(dir / "missing").empty());
+}
+
+TEST_F(Catalogue, AScanListsAFoldersRecordingsInNameOrder) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 16; ++i) names.push_back("R160525_1000" + std::to_string(10 + i) + "fn.mp4");
+    std::vector<std::string> shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
+    for (const std::string& n : shuffled) Camera(n);
+    catalogue_.ScanFolder(dir_.path(), list_);
+    std::vector<std::string> lowered;
+    for (std::string n : names) lowered.push_back(LowerName(n));
+    EXPECT_EQ(list_.Names(), lowered);
 }
 
 TEST(FindSubfolderIgnoringCase, PrefersTheExactSpelling) {

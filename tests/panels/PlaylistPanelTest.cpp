@@ -16,6 +16,7 @@
 #include "skin/controls/CSkinHeaderCtrl.h"
 #include "skin/controls/CSkinHorizontalScrollbar.h"
 #include "skin/controls/CSkinListCtrl.h"
+#include "skin/controls/CStaticEx.h"
 #include "skin/controls/CSkinVerticleScrollbar.h"
 #include "skin/controls/FrameHitTest.h"
 #include "tests/app/PlaylistTestCard.h"
@@ -72,6 +73,7 @@ class NoDialogs final : public PlaylistDialogs {
     std::optional<std::filesystem::path> ChooseFolder() override { return std::nullopt; }
     std::vector<std::filesystem::path> ChooseFiles() override { return {}; }
     std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem>, ScreenPoint) override { return std::nullopt; }
+    void ShowMessage(ids::StringId, const std::string&) override {}
 };
 
 class SilentPlayback final : public PlaylistPlayback {
@@ -167,6 +169,43 @@ TEST_F(PlaylistPanel, TheListIsFilledFromTheCardThroughTheRows) {
     controller_.SetFilter(kKindMaskAll);
     controller_.Sort(150, 4);
     EXPECT_EQ(Times().front(), "083110");
+}
+
+// The list reports its selection in the order it was made; rows are taken
+// by their places on the list, whatever that order.
+TEST_F(PlaylistPanel, DeletingASelectionMadeBottomFirstRemovesExactlyThoseRows) {
+    controller_.OpenFolderPath(card_.path());
+    ASSERT_EQ(List().topLevelItemCount(), 8);
+    playback_.StopCommand();
+    List().clearSelection();
+    std::vector<std::string> expected = Times();
+    List().topLevelItem(5)->setSelected(true);
+    List().topLevelItem(2)->setSelected(true);
+    ASSERT_EQ(List().selectedItems().front(), List().topLevelItem(5)) << "the fixture selects bottom first";
+    expected.erase(expected.begin() + 5);
+    expected.erase(expected.begin() + 2);
+    controller_.DeleteSelectedRows();
+    EXPECT_EQ(Times(), expected);
+}
+
+// A row finds its recording again by the bytes of its name, UTF-8 or not.
+TEST_F(PlaylistPanel, ARowWhoseNameIsNotUtf8FindsItsRecording) {
+    const std::filesystem::path folder = card_.dir / "caf\xe9";
+    WriteCameraFile(folder / "\xe9" "260812_120000fn.mp4");
+    controller_.OpenFolderPath(folder);
+    ASSERT_EQ(List().topLevelItemCount(), 1);
+    const std::string name = panel_.rows().RowName(0);
+    EXPECT_EQ(name, "\xe9" "260812_120000fn.mp4");
+    EXPECT_EQ(catalogue_.GetPath(name), folder / "\xe9" "260812_120000fn.mp4");
+}
+
+TEST_F(PlaylistPanel, TheBottomBarCountsTheFilesAScanLeftOut) {
+    auto* bar = qobject_cast<CStaticEx*>(panel_.Control(PlaylistDlg::kBottomBar));
+    ASSERT_TRUE(bar);
+    controller_.OpenFolderPath(card_.path());
+    EXPECT_EQ(bar->text(), QStringLiteral("s296 2"));  // holiday.mp4 and an untagged recording
+    controller_.OpenFolderPath(card_.dir / "Event");
+    EXPECT_EQ(bar->text(), QString());
 }
 
 TEST_F(PlaylistPanel, ColumnsTitlesAndBarsFollowTheSkin) {

@@ -45,13 +45,15 @@ int main(int argc, char** argv) {
         if (shown) Say("raised");
         return shown;
     });
-    instance.SetOpenPathsHandler([](const QStringList& paths) {
-        for (const QString& path : paths) Say("open " + QUrl::toPercentEncoding(path));
+    instance.SetOpenPathsHandler([](const QByteArrayList& paths) {
+        for (const QByteArray& path : paths) Say("open " + path.toPercentEncoding());
     });
     instance.SetWaitingHandler([] { Say("asked while waiting"); });
     QObject::connect(&instance, &lkv::SingleInstance::LockAcquired, [] { Say("lock acquired"); });
 
-    const auto outcome = instance.Start(args.mid(3));
+    QByteArrayList handOver;  // argv's bytes: a path need not be UTF-8
+    for (int i = 3; i < argc; ++i) handOver << QByteArray(argv[i]);
+    const auto outcome = instance.Start(handOver);
     Say("outcome " + OutcomeName(outcome));
     if (outcome == lkv::SingleInstance::Outcome::HandedOver) return 0;
     if (shown) instance.ReadyToOpen();

@@ -293,9 +293,11 @@ TEST_F(SingleInstanceTest, StrangePeersDoNotDisturbTheRunningCopy) {
 
 TEST(InstanceProtocol, RequestsParseOnlyWhenWholeAndWellFormed) {
     namespace p = instance_protocol;
-    const QByteArray whole = p::EncodeRequest({QStringLiteral("a\nb"), QString()});
+    // A Linux name need not be UTF-8: its bytes arrive as they were.
+    const QByteArrayList sent{"a\nb", QByteArray(), "/media/caf\xe9 card", "100%"};
+    const QByteArray whole = p::EncodeRequest(sent);
     EXPECT_EQ(p::ParseRequest(whole).state, p::RequestState::Complete);
-    EXPECT_EQ(p::ParseRequest(whole).paths, (QStringList{QStringLiteral("a\nb"), QString()}));
+    EXPECT_EQ(p::ParseRequest(whole).paths, sent);
     for (qsizetype cut = 0; cut < whole.size(); ++cut) {
         EXPECT_EQ(p::ParseRequest(whole.left(cut)).state, p::RequestState::Incomplete) << cut;
     }

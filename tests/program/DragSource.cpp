@@ -61,7 +61,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     QList<QUrl> urls;
-    for (int i = 3; i < argc; ++i) urls.push_back(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i])));
+    // From argv's bytes: a file manager names a file that is not UTF-8 by its
+    // percent-encoded bytes, and so does this.
+    for (int i = 3; i < argc; ++i)
+        urls.push_back(QUrl::fromEncoded("file://" + QByteArray(argv[i]).toPercentEncoding("/")));
     DragSource source(urls);
     source.move(std::atoi(argv[1]), std::atoi(argv[2]));
     source.show();

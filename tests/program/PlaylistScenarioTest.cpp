@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -151,18 +152,68 @@ int CursorX(const QImage& plot) {
 
 class PlaylistScenario : public ::testing::TestWithParam<Lane> {
   protected:
-    // The program on a fresh demo card, its main window and panels found and
-    // the first row playing.
-    void StartOnTheCard() {
+    // The program on a fresh demo card (written to card, opened at open),
+    // its main window and panels found and the first row playing.
+    void StartOnTheCard() { StartOn(card_.path(), card_.path(), kCardRows[0]); }
+    void StartOn(const std::filesystem::path& card, const std::filesystem::path& open, const std::string& firstRow) {
         ASSERT_TRUE(desktop_.Start(1920, 1080, GetParam().windowManager)) << desktop_.Error();
-        ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card_.path().string()}).Succeeded());
-        ASSERT_TRUE(run_.Start({card_.path().string()}, {"LKV_MAP_ONLINE=0"}));
+        ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.string()}).Succeeded());
+        ASSERT_TRUE(run_.Start({open.string()}, {"LKV_MAP_ONLINE=0"}));
         const std::optional<FrameAndPanels> placed = run_.WaitForFrameAndPanels();
         ASSERT_TRUE(placed) << "the main window and its three panels do not show; stderr:\n" << run_.Errors();
         frame_ = placed->frame;
         panels_ = placed->panels;
-        ASSERT_TRUE(WaitForLine("playback: row 0 plays " + kCardRows[0])) << run_.Errors();
+        ASSERT_TRUE(WaitForLine("playback: row 0 plays " + firstRow)) << run_.Errors();
         ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(Picture())) > 0.3; }, kWindowWait)) << "no picture";
+    }
+
+    // Another program (a file manager) drags paths over to the point to and
+    // lets go there; its verdict, "dropped" or "refused".
+    void DragFromAnotherProgram(const std::vector<std::filesystem::path>& paths, QPoint to, std::string& outcome) {
+        const QPoint sourceAt(1640, 40);
+        std::vector<std::string> argv = {LKV_DRAG_SOURCE_TOOL, std::to_string(sourceAt.x()),
+                                         std::to_string(sourceAt.y())};
+        for (const auto& path : paths) argv.push_back(path.string());
+        // It stays until the test ends: the target fetches the data after the drop.
+        ChildProcess& source = *dragSources_.emplace_back(std::make_unique<ChildProcess>());
+        ASSERT_TRUE(source.Start(argv, {.output = Stream::Capture,
+                                        .errors = Stream::Discard,
+                                        .environment = {"DISPLAY=" + desktop_.Display(), "QT_QPA_PLATFORM=xcb"}}));
+        ASSERT_EQ(source.ReadLine(kWindowWait), "shown");
+        std::optional<TopLevel> window;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const TopLevel& t : desktop_.x().TopLevelsOf(std::uint32_t(source.Pid())))
+                    if (t.geometry.size() == QSize(160, 120)) window = t;
+                return window && PaintedShare(Grab(window->geometry)) > 0.9;
+            },
+            kWindowWait))
+            << "the drag source does not show";
+        const QPoint from = window->geometry.center();
+        ASSERT_TRUE(desktop_.Xdotool({"mousemove", std::to_string(from.x()), std::to_string(from.y())}));
+        ASSERT_TRUE(desktop_.Xdotool({"mousedown", "1"}));
+        for (int step = 1; step <= 10; ++step) {
+            const QPoint at = from + (to - from) * step / 10;
+            ASSERT_TRUE(desktop_.Xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())}));
+        }
+        // Over the target it answers the drag's positions: a nudge each
+        // round until it takes it.
+        int nudge = 0;
+        bool accepted = false;
+        const bool taken = WaitUntil(
+            [&] {
+                const QPoint at = to + QPoint(nudge++ % 2, 0);
+                desktop_.Xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())});
+                const std::optional<std::string> line = source.ReadLine(std::chrono::milliseconds(100));
+                accepted = accepted || line == "accepted";
+                return accepted;
+            },
+            kWindowWait);
+        ASSERT_TRUE(desktop_.Xdotool({"mouseup", "1"}));
+        std::optional<std::string> last;
+        while ((last = source.ReadLine(kWindowWait)) == "accepted") {}
+        outcome = last.value_or("no answer");
+        ASSERT_TRUE(taken) << "the window does not take the drag";
     }
 
     QRect Picture() const { return kPictureArea.translated(frame_.geometry.topLeft()); }
@@ -253,6 +304,7 @@ class PlaylistScenario : public ::testing::TestWithParam<Lane> {
     Desktop desktop_;
     TempDir card_;
     PlayerRun run_{desktop_};
+    std::vector<std::unique_ptr<ChildProcess>> dragSources_;
     TopLevel frame_;
     std::vector<TopLevel> panels_;
 };
@@ -520,54 +572,16 @@ TEST_P(PlaylistScenario, DeletedRowsLeaveTheFilesAndComeBackWhenDropped) {
     EXPECT_TRUE(WaitForLine("playback: stopped")) << "deleting the playing row does not stop it";
     EXPECT_TRUE(WaitUntil([&] { return PaintedShare(Grab(Picture())) < 0.01; }, kWindowWait))
         << "the picture is not blanked";
-    const std::vector<std::filesystem::path> files = {card_ / "R260812_083000fn.mp4", card_ / "R260812_083010fn.mp4",
-                                                      card_ / "Event" / "R260812_083050fe.mp4"};
-    for (const auto& file : files) EXPECT_TRUE(std::filesystem::exists(file)) << file << " was deleted from the card";
+    for (const char* file : {"R260812_083000fn.mp4", "R260812_083010fn.mp4", "Event/R260812_083050fe.mp4"})
+        EXPECT_TRUE(std::filesystem::exists(card_ / file)) << file << " was deleted from the card";
     Save("15-deleted");
 
     // A file manager drags the three files onto the playlist.
-    const QPoint sourceAt(1640, 40);
-    std::vector<std::string> argv = {LKV_DRAG_SOURCE_TOOL, std::to_string(sourceAt.x()), std::to_string(sourceAt.y())};
-    for (const auto& file : files) argv.push_back(file.string());
-    ChildProcess source;
-    ASSERT_TRUE(source.Start(argv, {.output = Stream::Capture,
-                                    .errors = Stream::Discard,
-                                    .environment = {"DISPLAY=" + desktop_.Display(), "QT_QPA_PLATFORM=xcb"}}));
-    ASSERT_EQ(source.ReadLine(kWindowWait), "shown");
-    std::optional<TopLevel> window;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (const TopLevel& t : desktop_.x().TopLevelsOf(std::uint32_t(source.Pid())))
-                if (t.geometry.size() == QSize(160, 120)) window = t;
-            return window && PaintedShare(Grab(window->geometry)) > 0.9;
-        },
-        kWindowWait))
-        << "the drag source does not show";
-    const QPoint from = window->geometry.center();
-    const QPoint to = Rows().center();
-    ASSERT_TRUE(desktop_.Xdotool({"mousemove", std::to_string(from.x()), std::to_string(from.y())}));
-    ASSERT_TRUE(desktop_.Xdotool({"mousedown", "1"}));
-    for (int step = 1; step <= 10; ++step) {
-        const QPoint at = from + (to - from) * step / 10;
-        ASSERT_TRUE(desktop_.Xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())}));
-    }
-    // Over the list the target answers the drag's positions: a nudge each
-    // round until it takes it.
-    int nudge = 0;
-    bool accepted = false;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const QPoint at = to + QPoint(nudge++ % 2, 0);
-            desktop_.Xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())});
-            const std::optional<std::string> line = source.ReadLine(std::chrono::milliseconds(100));
-            accepted = accepted || line == "accepted";
-            return accepted;
-        },
-        kWindowWait))
-        << "the playlist does not take the drag";
-    ASSERT_TRUE(desktop_.Xdotool({"mouseup", "1"}));
-    std::optional<std::string> outcome;
-    while ((outcome = source.ReadLine(kWindowWait)) == "accepted") {}
+    const std::vector<std::filesystem::path> files = {card_ / "R260812_083000fn.mp4", card_ / "R260812_083010fn.mp4",
+                                                      card_ / "Event" / "R260812_083050fe.mp4"};
+    std::string outcome;
+    DragFromAnotherProgram(files, Rows().center(), outcome);
+    ASSERT_FALSE(HasFatalFailure()) << "the playlist does not take the drag";
     EXPECT_EQ(outcome, "dropped");
 
     // The rows come back after the others, and the first of them plays.
@@ -580,6 +594,32 @@ TEST_P(PlaylistScenario, DeletedRowsLeaveTheFilesAndComeBackWhenDropped) {
     EXPECT_TRUE(WaitUntil([&] { return PaintedShare(Grab(Picture())) > 0.3; }, kWindowWait))
         << "the dropped recording does not show";
     Save("16-dropped-back");
+}
+
+// A card folder whose name is not UTF-8 (a valid Linux name) opens from the
+// command line; the same card dropped on the picture adds what the open did
+// not list, its root and its Event folder, as the folder browser reads a card.
+TEST_P(PlaylistScenario, ACardNamedInOtherBytesOpensAndDropsOnThePictureAsACard) {
+    const std::filesystem::path card = card_ / "caf\xe9 card";
+    StartOn(card, card / "Normal", kCardRows[5]);
+    ASSERT_FALSE(HasFatalFailure());
+    std::optional<ListedRows> listed = WaitForListing([](const ListedRows& l) { return l.rows.size() == 3; });
+    ASSERT_TRUE(listed) << run_.Errors();
+    EXPECT_EQ(listed->rows, std::vector<std::string>(kCardRows.begin() + 5, kCardRows.end()));
+
+    std::string outcome;
+    DragFromAnotherProgram({card}, Picture().center(), outcome);
+    ASSERT_FALSE(HasFatalFailure()) << "the picture does not take the drag";
+    EXPECT_EQ(outcome, "dropped");
+    std::vector<std::string> all(kCardRows.begin() + 5, kCardRows.end());
+    all.insert(all.end(), kCardRows.begin(), kCardRows.begin() + 5);
+    listed = WaitForListing([](const ListedRows& l) { return l.rows.size() == 8; });
+    ASSERT_TRUE(listed) << Trace();
+    EXPECT_EQ(listed->rows, all) << Describe(listed->rows);
+    EXPECT_TRUE(WaitForLine("playback: row 3 plays " + kCardRows[0])) << Trace();
+    EXPECT_TRUE(WaitUntil([&] { return PaintedShare(Grab(Picture())) > 0.3; }, kWindowWait))
+        << "the dropped card's first recording does not show";
+    Save("17-card-dropped-on-the-picture");
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, PlaylistScenario, ::testing::Values(kBare, kOpenbox),

@@ -16,6 +16,14 @@ PlaybackController::PlaybackController(PlaybackPorts ports, NowPlaying& now) : i
 // --- opening
 
 bool PlaybackController::PlayRow(int row) {
+    // The list is read again after each box: its nested event loop may have
+    // changed the rows.
+    for (; row >= 0 && row < io_.playlist.RowCount(); ++row)
+        if (PlayOnly(row)) return true;
+    return false;
+}
+
+bool PlaybackController::PlayOnly(int row) {
     if (row < 0 || row >= io_.playlist.RowCount()) return false;
     if (OpenRow(row)) return true;
     // The row the user has just been told about (the box is answered by
@@ -29,7 +37,7 @@ bool PlaybackController::OpenRow(int row) {
     const std::optional<std::filesystem::path> path = name ? io_.recordings.PathOf(*name) : std::nullopt;
     if (!path) {
         io_.displays.LeaveFullScreen();
-        io_.displays.ShowMessage(ids::kStrPlaybackFailed);
+        io_.displays.ShowFileMessage(ids::kStrPlaybackFailed, name.value_or(""));
         return false;
     }
 
@@ -41,8 +49,8 @@ bool PlaybackController::OpenRow(int row) {
 
     switch (io_.recordings.CheckAccess(*path)) {
         case FileAccess::kReadable: break;
-        case FileAccess::kLocked: FailOpen(ids::kStrFileLocked); return false;
-        case FileAccess::kUnreadable: FailOpen(ids::kStrFileAccess); return false;
+        case FileAccess::kLocked: FailOpen(ids::kStrFileLocked, *path); return false;
+        case FileAccess::kUnreadable: FailOpen(ids::kStrFileAccess, *path); return false;
     }
 
     const RecordingSideData side = io_.recordings.ReadSideData(*name);
@@ -52,7 +60,7 @@ bool PlaybackController::OpenRow(int row) {
         now_.currentIndex = -1;
         io_.playlist.RepaintRows();
         io_.displays.TakeFocus();
-        io_.displays.ShowMessage(ids::kStrPlaybackFailed);
+        io_.displays.ShowFileMessage(ids::kStrPlaybackFailed, *path);
         return false;
     }
 
@@ -78,7 +86,7 @@ bool PlaybackController::OpenRow(int row) {
         ForgetSideData();
         io_.recordings.DropSideData(*name);
         io_.displays.LeaveFullScreen();
-        io_.displays.ShowMessage(ids::kStrPlaybackFailed);
+        io_.displays.ShowFileMessage(ids::kStrPlaybackFailed, *path);
         return false;
     }
     io_.engine.SetVisible(player, true);
@@ -104,11 +112,11 @@ bool PlaybackController::OpenRow(int row) {
     return true;
 }
 
-void PlaybackController::FailOpen(ids::StringId message) {
+void PlaybackController::FailOpen(ids::StringId message, const std::filesystem::path& file) {
     // Whatever failed, a black full-screen window with nothing to play is
     // left behind.
     io_.displays.LeaveFullScreen();
-    io_.displays.ShowMessage(message);
+    io_.displays.ShowFileMessage(message, file);
 }
 
 void PlaybackController::LoadGraph() {
@@ -216,7 +224,8 @@ void PlaybackController::Step() {
 void PlaybackController::Previous() {
     const int current = now_.currentIndex;
     if (!HasPlayer() || current <= 0 || current >= io_.playlist.RowCount()) return;
-    if (!PlayRow(current - 1)) {
+    // Back one row only: going on forwards would land where the user left.
+    if (!PlayOnly(current - 1)) {
         now_.currentIndex = -1;
         io_.playlist.RepaintRows();
     }
@@ -414,11 +423,9 @@ void PlaybackController::FollowPosition(double fraction) {
     if (!cursor_.gps.empty()) {
         if (second != cursor_.lastGpsSecond) {
             cursor_.lastGpsSecond = second;
-            if (second >= static_cast<std::int64_t>(cursor_.gps.size())) {
-                // The track ended before the video: no fix, not the last one.
-                PlaybackMapDelivery::ShowNoFix(io_.displays);
-                ShowSpeedAt(second, nullptr);
-            } else {
+            // Past a track that ended before the video the last fix and its
+            // speed stay shown.
+            if (second < static_cast<std::int64_t>(cursor_.gps.size())) {
                 const GpsTrackPoint& fix = cursor_.gps[static_cast<std::size_t>(second)];
                 maps_.ShowFix(io_.displays, fix);
                 ShowSpeedAt(second, &fix);
@@ -477,10 +484,14 @@ void PlaybackController::OnReadError(std::uintptr_t wParam, std::intptr_t lParam
     // A message still queued from a player closed since names another one.
     if (!HasPlayer() || lParam != state_.player) return;
     const int row = now_.currentIndex;
+    const std::optional<std::filesystem::path> path = io_.recordings.PathOf(now_.currentPath);
+    const std::filesystem::path file = path.value_or(now_.currentPath);
     StopAndForget();
     if (wParam != 1) return;
-    io_.displays.ShowMessage(ids::kStrPlaybackFailed);
+    io_.displays.ShowFileMessage(ids::kStrPlaybackFailed, file);
     DebugLine("cannot play row " + std::to_string(row) + ": " + io_.playlist.RowName(row).value_or(""));
+    // The rest of the card still plays.
+    if (row >= 0) PlayRow(row + 1);
 }
 
 void PlaybackController::KeepScreenSaverAway(bool restart) {

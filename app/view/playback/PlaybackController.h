@@ -35,7 +35,9 @@ class PlaybackController {
     PlaybackController(const PlaybackController&) = delete;
     PlaybackController& operator=(const PlaybackController&) = delete;
 
-    // Opens and starts the recording of a playlist row.
+    // Opens and starts the recording of a playlist row. A recording that
+    // cannot be played is named in its box, and the rows after it are tried
+    // in turn: a card is reviewed in order. True when one started.
     bool PlayRow(int row);
 
     // Commands 20008, 20009, 20010, 20012, 20007, 20011 and Space (10011).
@@ -85,12 +87,13 @@ class PlaybackController {
     const std::string& CurrentPath() const { return now_.currentPath; }
 
   private:
+    bool PlayOnly(int row);
     bool OpenRow(int row);
     void StopAndForget();
     void StopPlayback(bool swapButtons);
     void ForgetSideData();
     void LoadGraph();
-    void FailOpen(ids::StringId message);
+    void FailOpen(ids::StringId message, const std::filesystem::path& file);
     void SetRate(int position, bool apply);
     void SetBrightness(int position);
     void SeekToSlider(int position);

@@ -92,6 +92,8 @@ class PlaybackDisplays {
     // A message box with the resource module's string; may run a nested
     // event loop.
     virtual void ShowMessage(ids::StringId id) = 0;
+    // The same box, naming the recording it is about.
+    virtual void ShowFileMessage(ids::StringId id, const std::filesystem::path& file) = 0;
     virtual void LeaveFullScreen() = 0;
     virtual void TakeFocus() = 0;
 };

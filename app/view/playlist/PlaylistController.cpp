@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/view/playlist/PlaylistFolderScan.h"
+#include "media/CardFolders.h"
 #include "platform/messages/DebugChannel.h"
 
 namespace lkv {
@@ -58,6 +58,12 @@ void PlaylistController::OpenFolderCommand() {
 }
 
 void PlaylistController::OpenFolderPath(const std::filesystem::path& folder) {
+    if (!folder.empty() && !CardHoldsRecording(folder)) {
+        // Nothing to list: the playlist, and what plays, stay as they were.
+        DebugLine("playlist: no recordings in " + folder.native());
+        dialogs_.ShowMessage(ids::kStrNoRecordingsInFolder, folder.native());
+        return;
+    }
     DebugLine("playlist: opening a folder");
     playback_.StopCommand();
     // Whatever was still being scanned belongs to the card being replaced.
@@ -73,7 +79,7 @@ void PlaylistController::OpenFolderPath(const std::filesystem::path& folder) {
     if (folder.empty()) return;
     // All three folders are one batch: one recording starts, after the last.
     ScanBatch batch;
-    for (auto& path : CardFolders(folder)) batch.items.push_back({std::move(path), true});
+    batch.items.push_back({folder, ScanItem::Kind::kCard});
     Enqueue(std::move(batch));
 }
 
@@ -82,7 +88,7 @@ void PlaylistController::OpenFilesCommand() {
     if (files.empty()) return;
     ShowAllBeforeAdding();
     ScanBatch batch;
-    for (const auto& path : files) batch.items.push_back({path, false});
+    for (const auto& path : files) batch.items.push_back({path, ScanItem::Kind::kFile});
     Enqueue(std::move(batch));
 }
 
@@ -107,8 +113,9 @@ void PlaylistController::DropBegin() {
 void PlaylistController::DropItem(const std::filesystem::path& path, bool isFolder) {
     if (path.empty()) return;
     if (!building_) building_.emplace();
-    // Only remembered here: the drop returns at once, the scan runs later.
-    building_->items.push_back({path, isFolder});
+    // Only remembered here: the drop returns at once, the scan runs later. A
+    // dropped folder is read as the folder browser reads a card.
+    building_->items.push_back({path, isFolder ? ScanItem::Kind::kCard : ScanItem::Kind::kFile});
 }
 
 void PlaylistController::DropEnd() {
@@ -146,8 +153,11 @@ void PlaylistController::RunTurn() {
         ScanBatch& batch = batches_.front();
         if (batch.items.empty()) {
             const std::string first = std::move(batch.firstAdded);
+            const int leftOut = batch.leftOut;
             batches_.pop_front();
             DebugLine("playlist: " + std::to_string(list_.RowCount()) + " rows listed");
+            if (leftOut > 0) DebugLine("playlist: " + std::to_string(leftOut) + " files left out");
+            list_.ShowLeftOut(leftOut);
             DebugRows();
             // Found by name: rows may have been deleted while the scan ran.
             if (const int row = first.empty() ? -1 : FindRow(first); row >= 0) playback_.PlayRow(row);
@@ -156,13 +166,20 @@ void PlaylistController::RunTurn() {
         const ScanItem item = std::move(batch.items.front());
         batch.items.pop_front();
         --budget;
-        if (item.folder) {
+        if (item.kind == ScanItem::Kind::kCard) {
+            const auto folders = CardFolders(item.path);
+            for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+                batch.items.push_front({*it, ScanItem::Kind::kFolder});
+            continue;
+        }
+        if (item.kind == ScanItem::Kind::kFolder) {
             const auto files = FilesInNameOrder(item.path);
-            for (auto it = files.rbegin(); it != files.rend(); ++it) batch.items.push_front({*it, false});
+            for (auto it = files.rbegin(); it != files.rend(); ++it)
+                batch.items.push_front({*it, ScanItem::Kind::kFile});
             continue;
         }
         AddedRows rows(*this, batch);
-        catalogue_.AddFile(item.path, rows);
+        if (!catalogue_.AddFile(item.path, rows) && LeftOut(item.path)) ++batch.leftOut;
     }
     if (!batches_.empty()) ScheduleTurn();
 }
@@ -172,6 +189,19 @@ bool PlaylistController::Shows(const std::string& name) const {
     const auto& entries = catalogue_.Entries();
     const auto it = entries.find(name);
     return it != entries.end() && (it->second.kindFlags & listFilter_) != 0;
+}
+
+bool PlaylistController::LeftOut(const std::filesystem::path& file) const {
+    // Counted: what looks like a recording but is none (another camera's,
+    // empty, damaged) and whatever is not a plain file (a FIFO, a device).
+    // Not counted: the camera's own settings files, and a name already
+    // listed from another folder.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!ec && !std::filesystem::is_regular_file(status)) return true;
+    const std::string name = LowerName(file.filename().native());
+    if (name.find(".mp4") == std::string::npos && name.find(".mov") == std::string::npos) return false;
+    return !catalogue_.Entries().contains(name);
 }
 
 // --- filter and order

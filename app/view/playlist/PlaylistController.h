@@ -86,12 +86,17 @@ class PlaylistController {
 
   private:
     struct ScanItem {
+        enum class Kind { kFile, kFolder, kCard };  // a card: its root, Event and Normal
         std::filesystem::path path;
-        bool folder = false;
+        Kind kind = Kind::kFile;
     };
     struct ScanBatch {
         std::deque<ScanItem> items;
         std::string firstAdded;  // the batch's first appended row: it plays at the end
+        int leftOut;             // files the user may have looked for that are not listed
+        // Not a member initialiser: clang cannot use one of a nested class
+        // inside its enclosing class (for the optional below).
+        ScanBatch() : leftOut(0) {}
     };
     class AddedRows;
 
@@ -102,6 +107,7 @@ class PlaylistController {
     void RunTurn();
     void ScheduleTurn();
     bool Shows(const std::string& name) const;
+    bool LeftOut(const std::filesystem::path& file) const;
     int FindRow(const std::string& name) const;
     void DebugRows() const;
 
