@@ -36,6 +36,7 @@ class CSlideSon;
 class EngineStart;
 class ViewFullScreen;
 class ViewPlayback;
+class ViewAssists;
 class ViewTools;
 struct PlaybackWidgets;
 class MapBrowserProfile;
@@ -80,6 +81,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     QWidget* Control(int id) const { return controls_.Find(id); }
     VideoState* player() const;
     ViewPlayback* playing() const { return playback_.get(); }
+    ViewAssists* assists() const { return assists_.get(); }
     LanguageId language() const { return language_; }
     QString UiText(ids::StringId id) const { return Text(id); }
     void ShowMessageText(const QString& text) { ShowMessageBox(text); }
@@ -172,6 +174,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     bool controlsBuilt_ = false;
     std::shared_ptr<MapBrowserProfile> mapProfile_;
     std::unique_ptr<ReportWorker> reportWorker_;  // made at the first report
+    std::unique_ptr<ViewAssists> assists_;
 };
 
 }  // namespace lkv

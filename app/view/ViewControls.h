@@ -23,6 +23,7 @@ inline constexpr int kSpeedText = 20047;
 inline constexpr int kUnitLabel = 20050;
 inline constexpr int kSecondUnitLabel = 20051;
 inline constexpr int kRateText = 20049;
+inline constexpr int kTimeText = 20054;
 // A button's control id is the command it sends (platform/MessageIds.h).
 constexpr int Button(cmd::CommandId command) { return int(command); }
 

@@ -40,6 +40,7 @@ class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, publi
     PlaylistController& playlist() { return *playlist_; }
     PlaybackController& playback() { return *playback_; }
     const NowPlaying& now() const { return now_; }
+    QtPlaylistDialogs& dialogs() { return dialogs_; }
     // WM_HSCROLL from one of the view's sliders (or the control panel's
     // twin, which reports as the view's); others are not playback's.
     void OnSlider(const void* sender, WParam wParam);

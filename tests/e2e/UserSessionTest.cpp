@@ -48,7 +48,7 @@ constexpr QSize kScreen(1920, 1080);
 // Inside the main window at its first size.
 // The picture window: raised into the title bar and widened, as the layout places it.
 const QRect kPicture(6, 17, 780, 585);
-const QRect kPositionSlider(14, 608, 972, 18);
+const QRect kPositionSlider(14, 608, 800, 18);
 const QRect kRateReadout(900, 654, 48, 22);
 const QRect kVolumeSlider(760, 637, 130, 16), kRateSlider(760, 657, 130, 16), kBrightnessSlider(760, 677, 130, 16);
 const QPoint kVolumeReset(745, 646), kRateReset(745, 666), kBrightnessReset(745, 686);
@@ -875,7 +875,8 @@ void UserSession::AddOpenFolder() {
     ASSERT_TRUE(menu) << "no add menu";
     const QRect m = menu->geometry;
     Keep("14-add-menu", Grab(Whole().united(m)));
-    ASSERT_TRUE(ClickAt(QPoint(m.x() + m.width() / 2, m.y() + m.height() / 4)));
+    // The first of its four items (open folder, open files, export, recent).
+    ASSERT_TRUE(ClickAt(QPoint(m.x() + m.width() / 2, m.y() + m.height() / 8)));
     const auto browser = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.width() > 400; });
     ASSERT_TRUE(browser) << "no folder browser";
     ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(browser->geometry)) > 0.9; }, kWindowWait));

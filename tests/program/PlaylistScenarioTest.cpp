@@ -34,7 +34,7 @@ const std::vector<std::string> kEventRows = {"r260812_083050fe.mp4", "r260812_08
 
 // Places inside the main window at its first size and inside the panels
 // beside those of ScreenChecks.h.
-const QRect kPositionTrack(10, 610, 985, 15);  // the slider, its thumb included
+const QRect kPositionTrack(10, 610, 813, 15);  // the slider, its thumb included
 const QRect kGraphPlot(12, 28, 266, 104);      // inside the G-sensor panel
 constexpr int kRowHeight = kPlaylistRowHeight;
 constexpr int kHeaderY = 35;

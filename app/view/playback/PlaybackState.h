@@ -3,6 +3,7 @@
 // alone (what plays is shared with the playlist: NowPlaying.h).
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -28,6 +29,7 @@ struct SideDataCursor {
     double lastSampleIndex = 0;
     int sliderPosition = 0;
     int sliderMaximum = playback::kPositionStartMax;
+    std::optional<playback::WallTime> start;  // the recording's start, for the read-out
 };
 
 // The slider positions the controller applies again when a recording opens
@@ -36,6 +38,7 @@ struct AdjustmentState {
     int volume = playback::kVolumeStart;
     int rate = playback::kRateStart;
     int brightness = playback::kBrightnessStart;
+    bool muted = false;  // the engine plays silent; the sliders keep the volume
 };
 
 }  // namespace lkv
