@@ -6,7 +6,6 @@
 
 #include <QApplication>
 
-#include "map/WebEngineStartup.h"
 #include <QTest>
 
 #include <atomic>

@@ -23,7 +23,6 @@
 #include "map/MapDlg.h"
 #include "map/MapScript.h"
 #include "map/ResScheme.h"
-#include "map/WebEngineStartup.h"
 #include "media/ByteSource.h"
 #include "media/Coordinate.h"
 #include "platform/messages/MainViewHandle.h"
