@@ -13,6 +13,7 @@
 #include "app/view/playback/PlaybackMapDelivery.h"
 #include "app/view/playback/PlaybackPorts.h"
 #include "app/view/playback/PlaybackState.h"
+#include "media/SpeedUnit.h"
 
 namespace lkv {
 
@@ -95,6 +96,9 @@ class PlaybackController {
     const AdjustmentState& adjustments() const { return adjust_; }
     const PlaybackMapDelivery& mapDelivery() const { return maps_; }
     bool HasPlayer() const { return state_.player != kNoPlayer; }
+    // The unit of the speed read-out, from the next tick on.
+    void SetSpeedUnit(SpeedUnit unit) { speedUnit_ = unit; }
+    SpeedUnit speedUnit() const { return speedUnit_; }
     const NowPlaying& now() const { return now_; }
     // The catalogue name of the open recording; empty when none.
     const std::string& CurrentPath() const { return now_.currentPath; }
@@ -127,6 +131,7 @@ class PlaybackController {
     PlaybackMapDelivery maps_;
     bool inTick_ = false;
     bool recoveryPending_ = false;
+    SpeedUnit speedUnit_ = SpeedUnit::kKmh;
 };
 
 }  // namespace lkv
