@@ -17,7 +17,7 @@
 namespace lkv {
 namespace {
 
-constexpr MapFrameSkin kDocked{0x10000110, 0x10000111, 0x10000112, 0x10000113, 0x10000114, 0x10000115,
+constexpr MapFrameSkin kDocked{MapBGDlg::kPanelSkin, 0x10000111, 0x10000112, 0x10000113, 0x10000114, 0x10000115,
                                0x10000116, 23582,      23586,      23583,      23584,      23585,
                                7,          1,          2,          11};
 constexpr MapFrameSkin kLarge{0x10000117, 0x10000118, 0x10000119, 0x1000011a, 0x1000011b, 0x1000011c,

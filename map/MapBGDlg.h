@@ -77,6 +77,8 @@ class MapFrameBase : public CSlideSon {
 class MapBGDlg : public MapFrameBase {
     Q_OBJECT
   public:
+    static constexpr SkinId kPanelSkin = 0x10000110;
+
     explicit MapBGDlg(QWidget* parent = nullptr);
     ~MapBGDlg() override;
 

@@ -33,15 +33,13 @@
 #include "media/SpeedUnitSetting.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
-#include "platform/messages/DebugChannel.h"
-#include "platform/messages/MainViewHandle.h"
 #include "platform/rubberband/RubberBandWindow.h"
+#include "platform/messages/DebugChannel.h"
 #include "platform/screen/ScreenInfo.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/stacking/WindowStacking.h"
 #include "skin/adapter/StoreSkinSource.h"
 #include "skin/controls/FrameHitTest.h"
-#include "skin/controls/CButtonEx.h"
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/DialogCentring.h"
@@ -145,14 +143,15 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->Create(this);
     playlistPanel_->Build(*skinSource_, TipText());
     playlistPanel_->onClosed = [this] {
-        if (QWidget* button = Control(kPlaylistButton)) button->show();
+        if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->show();
     };
     DockPanel(playlistPanel_, view::LayoutSizeDocking(skinRects_).playlist);
-    if (QWidget* button = Control(kPlaylistButton)) button->hide();
+    if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->hide();
     CreateFullScreen();
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
-    playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
+    playback_ = std::make_unique<ViewPlayback>(PlaybackHost{this, &playlistPanel_->rows(), language_, showMessage_},
+                                               PlaybackWidgetsOf());
     settings_ = startup.settings;
     ApplySpeedUnit(ReadSpeedUnit(startup.settings, startup.locale));
     for (const int id : {kSpeedText, kUnitLabel, kSecondUnitLabel}) OfferSpeedUnits(Control(id));
@@ -182,7 +181,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
     playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
-    playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
+    playlistPanel_->SetPlayingRow([this] { return playback_->now().currentIndex; });
     playlistPanel_->rowTip = [this](int row) { return moments_->RowTip(row); };
     assists_ = std::make_unique<ViewAssists>(*this, startup.settings, startup.screens);
     return StartupResult::Running;
@@ -242,8 +241,8 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
     w.timeText = text(Control(kTimeText));
     w.panelTimeText = text(panel(kPanelTimeText));
     w.speedDial = Control(kRightBorderUpper);
-    w.playButton = Control(kPlayButton);
-    w.pauseButton = Control(kPauseButton);
+    w.playButton = Control(Button(cmd::kPlay));
+    w.pauseButton = Control(Button(cmd::kPause));
     w.panelPlayButton = panel(kPanelPlay);
     w.panelPauseButton = panel(kPanelPause);
     w.controlPanel = controlPanel_.data();
@@ -354,7 +353,7 @@ void CChildView::ApplyDocking(const view::DockedPanels& docking) {
     if (!playlistPanel_) return;
     DockPanel(playlistPanel_, docking.playlist);
     // Docking shows the playlist again; its button shows only while it is closed.
-    if (QWidget* button = Control(kPlaylistButton)) button->hide();
+    if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->hide();
 }
 
 void CChildView::Relayout() {
@@ -544,7 +543,7 @@ void CChildView::ToggleMapPanel() {
         mapPanel_->show();
         return;
     }
-    mapPanel_->Place(skinSource_->GetRect(0x10000110, Rect()));
+    mapPanel_->Place(skinSource_->GetRect(MapBGDlg::kPanelSkin, Rect()));
     mapPanel_->SlideIn();
 }
 
@@ -556,7 +555,7 @@ void CChildView::ShowPlaylist() {
         playlistPanel_->Place(skinSource_->GetRect(PlaylistDlg::kPanelSkin, Rect()));
         playlistPanel_->SlideIn();
     }
-    if (QWidget* button = Control(kPlaylistButton)) button->hide();
+    if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->hide();
 }
 
 void CChildView::ToggleLargeMap() {

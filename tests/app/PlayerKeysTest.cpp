@@ -238,7 +238,7 @@ TEST(PlayerKeys, UpDownAndMuteSetTheVolumeWithinItsRange) {
     rig.keys.Press(PlayerKey::kVolumeUp);
     rig.keys.Press(PlayerKey::kMute);
     rig.keys.Press(PlayerKey::kNextRecording);
-    EXPECT_EQ(rig.playback.playlist.current, 1);
+    EXPECT_EQ(rig.playback.now.currentIndex, 1);
     EXPECT_EQ(engine.volume, 0);
 }
 
@@ -246,11 +246,11 @@ TEST(PlayerKeys, PagesChangeTheRecordingAndHomeEndGoToItsEnds) {
     KeysRig rig;
     rig.keys.Press(PlayerKey::kNextRecording);
     rig.keys.Press(PlayerKey::kNextRecording);
-    EXPECT_EQ(rig.playback.playlist.current, 2);
+    EXPECT_EQ(rig.playback.now.currentIndex, 2);
     rig.keys.Press(PlayerKey::kNextRecording);  // the last row stays
-    EXPECT_EQ(rig.playback.playlist.current, 2);
+    EXPECT_EQ(rig.playback.now.currentIndex, 2);
     rig.keys.Press(PlayerKey::kPreviousRecording);
-    EXPECT_EQ(rig.playback.playlist.current, 1);
+    EXPECT_EQ(rig.playback.now.currentIndex, 1);
 
     rig.At(30);
     rig.keys.Press(PlayerKey::kToEnd);

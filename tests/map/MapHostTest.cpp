@@ -23,7 +23,6 @@
 #include "map/MapDlg.h"
 #include "map/MapScript.h"
 #include "map/ResScheme.h"
-#include "map/WebEngineStartup.h"
 #include "media/ByteSource.h"
 #include "media/Coordinate.h"
 #include "platform/messages/MainViewHandle.h"
@@ -38,6 +37,25 @@ namespace lkv {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The resource module the page and its pictures come from, for the whole run.
+class ResourceModuleEnvironment final : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        std::string error;
+        module_ = ResourceModule::Open(LKV_RESOURCE_MODULE, &error);
+        ASSERT_TRUE(module_.has_value()) << "cannot open the resource module: " << error;
+        SetProcessResourceModule(&*module_);
+    }
+    void TearDown() override { SetProcessResourceModule(nullptr); }
+
+  private:
+    std::optional<ResourceModule> module_;
+};
+
+// gtest owns the environment.
+[[maybe_unused]] ::testing::Environment* const kModuleEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ResourceModuleEnvironment);
 
 // Runs the event loop until done() holds or the deadline passes.
 template <typename Done>
@@ -710,21 +728,3 @@ TEST_F(MapHostTest, ScreenshotShowsTilesRedPathAndMarker) {
 
 }  // namespace
 }  // namespace lkv
-
-int main(int argc, char** argv) {
-    // Listing the tests makes the application object too: it needs no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    lkv::PrepareWebEngineProcess();
-    QApplication app(argc, argv);
-    std::string error;
-    static std::optional<lkv::ResourceModule> module = lkv::ResourceModule::Open(LKV_RESOURCE_MODULE, &error);
-    if (!module) {
-        fprintf(stderr, "cannot open the resource module: %s\n", error.c_str());
-        return 1;
-    }
-    lkv::SetProcessResourceModule(&*module);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    lkv::SetProcessResourceModule(nullptr);
-    return result;
-}

@@ -81,20 +81,22 @@ class NoDialogs final : public PlaylistDialogs {
 
 class SilentPlayback final : public PlaylistPlayback {
   public:
+    explicit SilentPlayback(NowPlaying& now) : now_(now) {}
     void StopCommand() override {
-        if (playlist) playlist->SetCurrentIndex(-1);
-        current.clear();
+        if (now_.currentPath.empty()) return;
+        now_.currentIndex = -1;
+        now_.lastSelectedPath = now_.currentPath;
+        now_.currentPath.clear();
     }
     bool PlayRow(int row) override {
-        playlist->SetCurrentIndex(row);
+        now_.currentIndex = row;
         playlist->MarkRow(row);
-        current = playlist->RowName(row);
+        now_.currentPath = playlist->RowName(row);
         return true;
     }
-    std::string CurrentPath() const override { return current; }
     bool FullScreen() const override { return false; }
+    NowPlaying& now_;
     PlaylistController* playlist = nullptr;
-    std::string current;
 };
 
 class PlaylistPanel : public ::testing::Test, public WithApp {
@@ -106,7 +108,7 @@ class PlaylistPanel : public ::testing::Test, public WithApp {
         panel_.move(100, 300);
         panel_.show();
         playback_.playlist = &controller_;
-        panel_.SetPlayingRow([this] { return controller_.CurrentIndex(); });
+        panel_.SetPlayingRow([this] { return now_.currentIndex; });
     }
     ~PlaylistPanel() override { SetMainViewHandle(nullptr); }
 
@@ -144,8 +146,9 @@ class PlaylistPanel : public ::testing::Test, public WithApp {
     NoMessages messages_;
     DataDirStruct catalogue_{strings_, messages_};
     NoDialogs dialogs_;
-    SilentPlayback playback_;
-    PlaylistController controller_{catalogue_, panel_.rows(), dialogs_, playback_};
+    NowPlaying now_;
+    SilentPlayback playback_{now_};
+    PlaylistController controller_{catalogue_, panel_.rows(), dialogs_, playback_, now_};
 };
 
 TEST_F(PlaylistPanel, TheListIsFilledFromTheCardThroughTheRows) {
@@ -266,7 +269,7 @@ TEST_F(PlaylistPanel, RowsKeepTheirHeightInEveryScript) {
 // as its colour, and keeps it when selected; no other row has it.
 TEST_F(PlaylistPanel, ThePlayingRowIsMarkedByASignSelectedOrNot) {
     controller_.OpenFolderPath(card_.path());
-    ASSERT_EQ(controller_.CurrentIndex(), 0);
+    ASSERT_EQ(now_.currentIndex, 0);
     const auto signAt = [&](int row) {
         const QRect cell = List().visualRect(List().model()->index(row, 1));
         return Grab(List().viewport()).pixel(cell.left() + 6, cell.center().y());
