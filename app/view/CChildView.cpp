@@ -25,6 +25,7 @@
 #include "app/view/report/ViewReport.h"
 #include "app/view/playback/PlaybackRules.h"
 #include "map/MapBGDlg.h"
+#include "media/drive/RecordingEvents.h"
 #include "map/MapBrowserProfile.h"
 #include "map/MapDlg.h"
 #include "map/MapSettings.h"
@@ -150,11 +151,15 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
     const PlaybackWidgets sliders = PlaybackWidgetsOf();
+    const double eventThreshold = EventThresholdFromSettings(startup.settings);
     moments_ = std::make_unique<ViewMoments>(MomentWidgets{
         this, playback_.get(), sliders.position.view, sliders.position.panel,
         sliders.sensorPanel ? sliders.sensorPanel->graph() : nullptr,
         [this](ids::StringId id) { return LoadUiText(id, language_); },
-        showMessage_, EventThresholdFromSettings(startup.settings)});
+        showMessage_, eventThreshold});
+    playback_->playlist().SetEventReader([eventThreshold](const std::filesystem::path& path) {
+        return !ReadRecordingEvents(path, eventThreshold).empty();
+    });
     keys_->SetMoments(moments_.get());
     tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,
                                                          playback_.get(), showMessage_,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "media/CardFolders.h"
+#include "media/drive/RecordingEvents.h"
 #include "platform/messages/DebugChannel.h"
 
 namespace lkv {
@@ -37,9 +38,16 @@ PlaylistController::PlaylistController(DataDirStruct& catalogue, PlaylistListVie
       dialogs_(dialogs),
       playback_(playback),
       post_(std::move(post)),
+      marks_(catalogue_, list_, post_,
+             [](const std::filesystem::path& path) { return !ReadRecordingEvents(path).empty(); }),
       self_(std::make_shared<PlaylistController*>(this)) {}
 
 PlaylistController::~PlaylistController() = default;
+
+void PlaylistController::SetEventReader(RowEventMarks::EventReader reader) {
+    marks_.SetReader(std::move(reader));
+    if (!Scanning()) marks_.MarkRows();
+}
 
 void PlaylistController::MarkRow(int row) {
     const int mark = list_.SelectionMark();
@@ -70,6 +78,8 @@ void PlaylistController::OpenFolderPath(const std::filesystem::path& folder) {
     building_.reset();
     list_.RemoveAllRows();
     catalogue_.Clear();
+    // Another card may hold other files under the same paths.
+    marks_.Forget();
     currentIndex_ = -1;
     lastSelectedPath_.clear();
     listFilter_ = kKindMaskAll;
@@ -130,6 +140,9 @@ void PlaylistController::ShowAllBeforeAdding() {
 
 void PlaylistController::Enqueue(ScanBatch batch) {
     batches_.push_back(std::move(batch));
+    // The scan comes first: the list and its first picture are what the
+    // user waits for.
+    marks_.SetHeld(true);
     if (post_) {
         ScheduleTurn();
         return;
@@ -160,6 +173,10 @@ void PlaylistController::RunTurn() {
             DebugRows();
             // Found by name: rows may have been deleted while the scan ran.
             if (const int row = first.empty() ? -1 : FindRow(first); row >= 0) playback_.PlayRow(row);
+            if (batches_.empty()) {
+                marks_.MarkRows();
+                marks_.SetHeld(false);
+            }
             break;
         }
         const ScanItem item = std::move(batch.items.front());
@@ -253,6 +270,8 @@ void PlaylistController::RefillList(bool grouped) {
     grouped_ = grouped;
     list_.RemoveAllRows();
     catalogue_.FillList(list_, listFilter_, sortAscending_, grouped);
+    // The new rows take the marks already known; the rest are queued again.
+    marks_.MarkRows();
 }
 
 int PlaylistController::FindRow(const std::string& name) const {
