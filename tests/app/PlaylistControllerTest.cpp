@@ -737,5 +737,15 @@ TEST_F(DeferredMarks, RowsDeletedOrRefilledWhileMarkingAreHandledOnce) {
     EXPECT_EQ(Reads(), 2 * kFiles);
 }
 
+TEST_F(DeferredMarks, ARowDeletedBeforeItsTurnIsNotRead) {
+    controller_.OpenFolderPath(dir_.path());
+    while (!controller_.eventMarks().Reading() && !queue_.tasks.empty()) RunOneTurn();
+    list_.Select({1, kFiles - 1});
+    controller_.DeleteSelectedRows();
+    queue_.RunAll();
+    EXPECT_EQ(Reads(), kFiles - 2);
+    ExpectMarksByName();
+}
+
 }  // namespace
 }  // namespace lkv
