@@ -7,7 +7,9 @@
 // from opening it to its first row, to every row listed and to the first
 // recording's first picture, taken from the program's debug channel.
 //
-//   lkv_bench_program [--runs N] [--files N]
+// --card-only measures the card alone.
+//
+//   lkv_bench_program [--runs N] [--files N] [--card-only]
 
 #include <QImage>
 
@@ -206,7 +208,11 @@ std::filesystem::path CardFile(const std::filesystem::path& card, int i) {
 // playable, the others carry only what the catalogue reads.
 bool WriteLargeCard(const std::filesystem::path& card, int files, const std::filesystem::path& clip) {
     std::filesystem::create_directories(card / "Event");
-    const Bytes stub = test::MakeCameraFile(Drive(60));
+    // With its length stated, as the camera writes it: the rows' event marks
+    // read the whole trace.
+    test::CameraFileOptions minute;
+    minute.lengthMs = 60'000;
+    const Bytes stub = test::MakeCameraFile(Drive(60), minute);
     for (int i = 0; i < files; ++i) {
         const std::filesystem::path file = CardFile(card, i);
         if (i == 1) {
@@ -268,6 +274,7 @@ std::optional<Cost> PlayInMpv(const std::filesystem::path& file) {
 
 struct OpeningTimes {
     double firstRow = 0, allRows = 0, firstPicture = 0;  // seconds from opening the card
+    double marksKnown = 0;  // every row's event mark; 0 when the program never said
 };
 
 std::optional<OpeningTimes> OpenLargeCard(const std::filesystem::path& card, int files) {
@@ -281,16 +288,17 @@ std::optional<OpeningTimes> OpenLargeCard(const std::filesystem::path& card, int
     const auto allRows =
         watch.WaitFor("playlist: " + std::to_string(files) + " rows listed", std::chrono::seconds(120));
     const auto picture = watch.WaitFor("engine: first picture", std::chrono::seconds(60));
+    const auto marks = watch.WaitFor("playlist: event marks known", std::chrono::seconds(120));
     run.Stop();
     if (!opening || !firstRow || !allRows || !picture) {
         std::fprintf(stderr, "the card did not open as expected:\n%s\n", run.Errors().substr(0, 4000).c_str());
         return std::nullopt;
     }
     const auto since = [&](Clock::time_point t) { return std::chrono::duration<double>(t - *opening).count(); };
-    return OpeningTimes{since(*firstRow), since(*allRows), since(*picture)};
+    return OpeningTimes{since(*firstRow), since(*allRows), since(*picture), marks ? since(*marks) : 0.0};
 }
 
-int Compare(int runs, int files) {
+int Compare(int runs, int files, bool cardOnly) {
     setenv("LKV_TEST_MEDIA_DIR", (std::filesystem::current_path() / "bench-media").c_str(), 0);
     std::fprintf(stderr, "making the recordings (once)...\n");
     // The playback benchmark's 1080p recording, so both measure the same file.
@@ -313,15 +321,15 @@ int Compare(int runs, int files) {
     if (!WriteLargeCard(largeCard, files, test::ShortClip())) return 1;
 
     std::vector<Cost> program, mpv;
-    std::vector<double> firstRow, allRows, firstPicture;
+    std::vector<double> firstRow, allRows, firstPicture, marksKnown;
     for (int round = 0; round < runs; ++round) {
         // Round by round, so a slower spell of a shared machine hits both alike.
-        if (auto cost = PlayInProgram(card, round == 0 ? "program-playing-1080p.png" : "")) {
+        if (auto cost = cardOnly ? std::nullopt : PlayInProgram(card, round == 0 ? "program-playing-1080p.png" : "")) {
             program.push_back(*cost);
             std::fprintf(stderr, "  round %d program: %.3f CPU s per media s (own %.3f), RSS %.1f + web %.1f MiB\n",
                          round + 1, cost->cpuPerMediaSecond, cost->ownCpuPerMediaSecond, cost->rssMiB, cost->webRssMiB);
         }
-        if (auto cost = PlayInMpv(clip)) {
+        if (auto cost = cardOnly ? std::nullopt : PlayInMpv(clip)) {
             mpv.push_back(*cost);
             std::fprintf(stderr, "  round %d mpv:     %.3f CPU s per media s, RSS %.1f MiB\n", round + 1,
                          cost->cpuPerMediaSecond, cost->rssMiB);
@@ -330,9 +338,27 @@ int Compare(int runs, int files) {
             firstRow.push_back(times->firstRow);
             allRows.push_back(times->allRows);
             firstPicture.push_back(times->firstPicture);
-            std::fprintf(stderr, "  round %d card of %d: first row %.3f s, all rows %.3f s, first picture %.3f s\n",
-                         round + 1, files, times->firstRow, times->allRows, times->firstPicture);
+            if (times->marksKnown > 0) marksKnown.push_back(times->marksKnown);
+            std::fprintf(stderr,
+                         "  round %d card of %d: first row %.3f s, all rows %.3f s, first picture %.3f s, "
+                         "event marks %.3f s\n",
+                         round + 1, files, times->firstRow, times->allRows, times->firstPicture, times->marksKnown);
         }
+    }
+    const auto printCard = [&] {
+        if (firstRow.empty()) return;
+        std::printf(
+            "card of %d recordings, from opening: first row %.0f ms, all rows %.0f ms, first picture %.0f ms "
+            "(median of %zu)\n",
+            files, Median(firstRow) * 1e3, Median(allRows) * 1e3, Median(firstPicture) * 1e3, firstRow.size());
+        if (!marksKnown.empty())
+            std::printf("  every row's event mark known after %.0f ms (median of %zu)\n", Median(marksKnown) * 1e3,
+                        marksKnown.size());
+        std::fflush(stdout);
+    };
+    if (cardOnly) {
+        printCard();
+        return firstRow.empty() ? 1 : 0;
     }
     if (program.empty() || mpv.empty()) {
         std::fprintf(stderr, "no complete round\n");
@@ -359,12 +385,7 @@ int Compare(int runs, int files) {
     std::printf("program / mpv CPU = %.2f (goal <= 1.0); own process only %.2f\n", pCpu / mCpu, pOwn / mCpu);
     std::printf("program / mpv RSS = %.2f own process, %.2f with the web view (web view alone %.1f MiB)\n", pRss / mRss,
                 (pRss + pWeb) / mRss, pWeb);
-    if (!firstRow.empty())
-        std::printf(
-            "card of %d recordings, from opening: first row %.0f ms, all rows %.0f ms, first picture %.0f ms "
-            "(median of %zu)\n",
-            files, Median(firstRow) * 1e3, Median(allRows) * 1e3, Median(firstPicture) * 1e3, firstRow.size());
-    std::fflush(stdout);
+    printCard();
     return 0;
 }
 
@@ -374,16 +395,19 @@ int Compare(int runs, int files) {
 int main(int argc, char** argv) {
     int runs = 2;
     int files = 5000;
+    bool cardOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--files" && i + 1 < argc)
             files = std::max(2, std::atoi(argv[++i]));
+        else if (arg == "--card-only")
+            cardOnly = true;
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--files N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--files N] [--card-only]\n", argv[0]);
             return 2;
         }
     }
-    return lkv::bench::Compare(runs, files);
+    return lkv::bench::Compare(runs, files, cardOnly);
 }
