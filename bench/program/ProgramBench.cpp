@@ -288,7 +288,7 @@ std::optional<OpeningTimes> OpenLargeCard(const std::filesystem::path& card, int
     const auto allRows =
         watch.WaitFor("playlist: " + std::to_string(files) + " rows listed", std::chrono::seconds(120));
     const auto picture = watch.WaitFor("engine: first picture", std::chrono::seconds(60));
-    const auto marks = watch.WaitFor("playlist: event marks known", std::chrono::seconds(120));
+    const auto marks = watch.WaitFor("playlist: event marks known", std::chrono::seconds(20));
     run.Stop();
     if (!opening || !firstRow || !allRows || !picture) {
         std::fprintf(stderr, "the card did not open as expected:\n%s\n", run.Errors().substr(0, 4000).c_str());
