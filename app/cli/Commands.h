@@ -36,7 +36,7 @@ inline constexpr Command kCommands[] = {
     {"card", "card FOLDER [--mask 127|2|4] [--descending] [--grouped]", InspectCard},
     {"gpx", "gpx PATH...", InspectGpx},
     {"res", "res [MODULE] [--png DIR] [--sheet DIR]", InspectRes},
-    {"frame", "frame PATH SECONDS OUT.png", InspectFrame},
+    {"frame", "frame [--size WxH] PATH SECONDS OUT.png", InspectFrame},
     {"address", "address LAT LON [--full] [--db PATH]", InspectAddress},
     {"report", "report RECORDING SECOND OUT.xls [--picture PNG]", InspectReport},
     {"events", "events PATH [--threshold G]", InspectEvents},

@@ -18,6 +18,7 @@
 #include "app/view/layout/MainLayout.h"
 #include "app/view/QtDialogLanguage.h"
 #include "app/view/layout/StartPlacement.h"
+#include "app/view/ViewAssists.h"
 #include "app/view/ViewFullScreen.h"
 #include "app/view/ViewPlayback.h"
 #include "app/view/ViewTools.h"
@@ -61,6 +62,7 @@ CChildView::CChildView(const ResourceModule* module, QWidget* frame)
 CChildView::~CChildView() {
     // A report still being written ends its office first.
     reportWorker_.reset();
+    assists_.reset();
     // Closes the player; the engine goes after it.
     tools_.reset();
     keys_.reset();
@@ -170,6 +172,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
     playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
     playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
+    assists_ = std::make_unique<ViewAssists>(*this, startup.settings, startup.screens);
     return StartupResult::Running;
 }
 
@@ -185,6 +188,9 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
     w.speedText = text(Control(kSpeedText));
     w.panelSpeedText = text(panel(kPanelSpeedText));
     w.rateText = text(Control(kRateText));
+    w.timeText = text(Control(kTimeText));
+    w.panelTimeText = text(panel(kPanelTimeText));
+    w.speedDial = Control(kRightBorderUpper);
     w.playButton = Control(kPlayButton);
     w.pauseButton = Control(kPauseButton);
     w.panelPlayButton = panel(kPanelPlay);

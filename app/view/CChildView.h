@@ -35,6 +35,7 @@ class CSlideSon;
 class EngineStart;
 class ViewFullScreen;
 class ViewPlayback;
+class ViewAssists;
 class ViewTools;
 struct PlaybackWidgets;
 class MapBrowserProfile;
@@ -79,6 +80,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     QWidget* Control(int id) const { return controls_.Find(id); }
     VideoState* player() const;
     ViewPlayback* playing() const { return playback_.get(); }
+    ViewAssists* assists() const { return assists_.get(); }
     LanguageId language() const { return language_; }
     QString UiText(ids::StringId id) const { return Text(id); }
     void ShowMessageText(const QString& text) { ShowMessageBox(text); }
@@ -171,6 +173,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     bool controlsBuilt_ = false;
     std::shared_ptr<MapBrowserProfile> mapProfile_;
     std::unique_ptr<ReportWorker> reportWorker_;  // made at the first report
+    std::unique_ptr<ViewAssists> assists_;
 };
 
 }  // namespace lkv

@@ -41,6 +41,8 @@ FrameToolContext ViewTools::FrameTools() const {
         if (!open || GrabCurrentFrame(open, picture) != kRenderOk) return std::nullopt;
         return picture;
     };
+    VideoState* const open = w_.playing ? w_.playing->CurrentPlayer() : nullptr;
+    context.zoomFactor = GetPictureZoom(open).factor;
     return context;
 }
 

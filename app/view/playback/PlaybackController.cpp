@@ -69,6 +69,7 @@ bool PlaybackController::OpenRow(int row) {
     io_.displays.SetPositionRange(side.frameCount);
     io_.displays.SetPositionSliders(0);
 
+    cursor_.start = side.start;
     cursor_.gsensor = side.gsensor;
     LoadGraph();
     cursor_.speed = side.speed;
@@ -96,7 +97,7 @@ bool PlaybackController::OpenRow(int row) {
     io_.playlist.MarkPlayingRow(row);
 
     state_.paused = false;
-    io_.engine.SetVolume(adjust_.volume);
+    ApplyVolume();
     SetRate(adjust_.rate, true);
     SetBrightness(adjust_.brightness);
     state_.endTicks = 0;
@@ -107,6 +108,7 @@ bool PlaybackController::OpenRow(int row) {
     KeepScreenSaverAway(!io_.screenSaver.Inhibit(true));
 
     io_.displays.ShowPlayingButtons(true);
+    ShowTime(0);
     io_.playlist.RepaintRows();
     DebugLine("playback: row " + std::to_string(row) + " plays " + *name);
     return true;
@@ -148,6 +150,7 @@ void PlaybackController::StopPlayback(bool swapButtons) {
     io_.engine.BlankVideo();
     cursor_.sliderPosition = 0;
     io_.displays.SetPositionSliders(0);
+    io_.displays.SetTimeText(kClosedReadout);
     io_.playlist.RepaintRows();
     ForgetSideData();
 }
@@ -160,6 +163,7 @@ void PlaybackController::ForgetSideData() {
     cursor_.gps = {};
     cursor_.lastGpsSecond = -1;
     cursor_.graphLoaded = false;
+    cursor_.start.reset();
 }
 
 void PlaybackController::StopAndForget() {
@@ -283,6 +287,7 @@ void PlaybackController::SeekToSlider(int position) {
     cursor_.sliderPosition = p;
     io_.displays.SetPositionSliders(p);
     io_.displays.SetGraphCursor(static_cast<int>(fraction * 100));
+    ShowTime(fraction);
     io_.engine.SeekToFraction(state_.player, fraction);
     state_.settleTicks = 3;
     DebugLine("playback: seek to " + std::to_string(p) + " of " + std::to_string(maximum));
@@ -297,8 +302,9 @@ void PlaybackController::OnSlider(PlaybackSlider slider, std::uint32_t code, int
         case PlaybackSlider::kVolume:
             if (!released) break;
             adjust_.volume = std::clamp(position, 0, kVolumeMax);
+            adjust_.muted = false;
             io_.displays.SetVolumeSliders(adjust_.volume);
-            io_.engine.SetVolume(adjust_.volume);
+            ApplyVolume();
             break;
         case PlaybackSlider::kRate:
             if (released)
@@ -330,6 +336,59 @@ void PlaybackController::SeekBySeconds(double seconds) {
     const double target = std::clamp(fraction + seconds / duration, 0.0, 1.0);
     // The slider counts pictures; the last one is the last place to seek to.
     SeekToSlider(std::min(static_cast<int>(std::lround(target * maximum)), maximum - 1));
+}
+
+void PlaybackController::SeekToStart() {
+    if (HasPlayer()) SeekToSlider(0);
+}
+
+void PlaybackController::SeekToEnd() {
+    if (!HasPlayer()) return;
+    const double duration = io_.engine.DurationSeconds(state_.player);
+    const int maximum = cursor_.sliderMaximum;
+    if (!(duration > 0) || maximum < 1) return;
+    // The last second plays out; the picture after it would be the end.
+    const double fraction = std::max(duration - 1.0, 0.0) / duration;
+    SeekToSlider(std::min(static_cast<int>(std::lround(fraction * maximum)), maximum - 1));
+}
+
+void PlaybackController::ApplyVolume() {
+    io_.engine.SetVolume(adjust_.muted ? 0 : adjust_.volume);
+    io_.displays.ShowMuted(adjust_.muted);
+}
+
+void PlaybackController::StepVolume(int delta) {
+    OnSlider(PlaybackSlider::kVolume, msg::SB_ENDSCROLL, adjust_.volume + delta);
+}
+
+void PlaybackController::ToggleMute() {
+    adjust_.muted = !adjust_.muted;
+    ApplyVolume();
+    DebugLine(adjust_.muted ? "playback: muted" : "playback: sound on");
+}
+
+void PlaybackController::RestoreAdjustments(int volume, bool muted, int brightness) {
+    adjust_.volume = std::clamp(volume, 0, kVolumeMax);
+    adjust_.muted = muted;
+    io_.displays.SetVolumeSliders(adjust_.volume);
+    ApplyVolume();
+    SetBrightness(brightness);
+    DebugLine("playback: volume " + std::to_string(adjust_.volume) + (adjust_.muted ? " muted" : "") +
+              ", brightness " + std::to_string(adjust_.brightness));
+}
+
+void PlaybackController::ShowTime(double fraction) {
+    const double length = HasPlayer() ? io_.engine.DurationSeconds(state_.player) : 0;
+    const double position = std::isfinite(length) && length > 0 ? fraction * length : 0;
+    io_.displays.SetTimeText(ReadoutText(position, length, cursor_.start));
+}
+
+std::optional<std::string> PlaybackController::HoverTextAt(int sliderPosition) {
+    if (!HasPlayer() || cursor_.sliderMaximum < 1) return std::nullopt;
+    const double length = io_.engine.DurationSeconds(state_.player);
+    if (!std::isfinite(length) || length <= 0) return std::nullopt;
+    const double fraction = std::clamp(static_cast<double>(sliderPosition) / cursor_.sliderMaximum, 0.0, 1.0);
+    return HoverText(fraction * length, cursor_.start);
 }
 
 void PlaybackController::SeekToSeconds(double seconds) {
@@ -400,6 +459,7 @@ void PlaybackController::AtEnd() {
     if (state_.endTicks == 0) {
         cursor_.sliderPosition = cursor_.sliderMaximum;
         io_.displays.SetPositionSliders(cursor_.sliderMaximum);
+        ShowTime(1.0);
         state_.endTicks = 1;
         DebugLine("playback: end of " + state_.currentPath);
         return;
@@ -415,6 +475,7 @@ void PlaybackController::AtEnd() {
 void PlaybackController::FollowPosition(double fraction) {
     cursor_.sliderPosition = SliderPositionFor(fraction, cursor_.sliderMaximum);
     io_.displays.SetPositionSliders(cursor_.sliderPosition);
+    ShowTime(fraction);
 
     // The engine may reach the end between the two queries.
     const std::int64_t second = io_.engine.PositionSeconds(state_.player);
@@ -461,7 +522,10 @@ void PlaybackController::ShowSpeedAt(std::int64_t second, const GpsTrackPoint* f
     ShowSpeed(fix ? ShownSpeedFromKnots(fix->speedKnots) : kNoSpeed);
 }
 
-void PlaybackController::ShowSpeed(int shown) { io_.displays.SetSpeedText(SpeedText(shown)); }
+void PlaybackController::ShowSpeed(int shown) {
+    io_.displays.SetSpeedText(SpeedText(shown));
+    io_.displays.SetSpeedNeedle(shown);
+}
 
 // --- engine messages and the screen saver
 

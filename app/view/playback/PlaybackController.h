@@ -6,6 +6,7 @@
 // keep-alive. Runs on the GUI thread only; works through PlaybackPorts.h.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/view/playback/PlaybackMapDelivery.h"
@@ -53,6 +54,18 @@ class PlaybackController {
     // The arrow keys: a jump by seconds from where the picture is, kept
     // inside the recording (its first to its last picture).
     void SeekBySeconds(double seconds);
+    // Home and End: the first picture, and one second before the last.
+    void SeekToStart();
+    void SeekToEnd();
+    // The wheel over the volume slider and the up and down keys; any change
+    // of the volume also ends a mute.
+    void StepVolume(int delta);
+    void ToggleMute();
+    // The volume, mute and brightness a previous run ended with.
+    void RestoreAdjustments(int volume, bool muted, int brightness);
+    // What the slider shows under the pointer at a slider position; none
+    // while nothing is open or its length is not known.
+    std::optional<std::string> HoverTextAt(int sliderPosition);
     // A jump to a moment of the open recording (seconds from its start), kept
     // inside it as the arrows' jumps are.
     void SeekToSeconds(double seconds);
@@ -97,6 +110,8 @@ class PlaybackController {
     void SeekToSlider(int position);
     void KeepScreenSaverAway(bool restart);
     void ShowSpeed(int shown);
+    void ShowTime(double fraction);
+    void ApplyVolume();
     void ShowSpeedAt(std::int64_t second, const GpsTrackPoint* fix);
     void FollowPosition(double fraction);
     void AtEnd();
