@@ -1,5 +1,6 @@
 #include "app/view/playlist/RowEventMarks.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/messages/DebugChannel.h"
@@ -87,10 +88,22 @@ void RowEventMarks::RunTurn() {
         list_.SetEventMark(row, at->second);
     }
     if (queue_.empty()) {
-        DebugLine("playlist: event marks known");
+        DebugMarked();
         return;
     }
     if (post_) ScheduleTurn();
+}
+
+void RowEventMarks::DebugMarked() const {
+    if (!DebugChannelEnabled()) return;
+    const auto& entries = catalogue_.Entries();
+    int marked = 0;
+    const int count = list_.RowCount();
+    for (int row = 0; row < count; ++row)
+        if (const auto entry = entries.find(list_.RowName(row)); entry != entries.end())
+            marked += Known(entry->second.path).value_or(false) ? 1 : 0;
+    DebugLine("playlist: event marks known, " + std::to_string(marked) + " of " + std::to_string(count) +
+              " rows marked");
 }
 
 int RowEventMarks::FindRow(const Waiting& waiting) const {

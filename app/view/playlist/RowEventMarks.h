@@ -55,6 +55,7 @@ class RowEventMarks {
     void ScheduleTurn();
     void RunTurn();
     int FindRow(const Waiting& waiting) const;
+    void DebugMarked() const;
 
     const DataDirStruct& catalogue_;
     PlaylistListView& list_;
