@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -30,12 +31,14 @@
 #include "map/MapBrowserProfile.h"
 #include "map/MapDlg.h"
 #include "map/MapSettings.h"
+#include "media/SpeedUnitSetting.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
 #include "platform/messages/DebugChannel.h"
 #include "platform/messages/MainViewHandle.h"
 #include "platform/rubberband/RubberBandWindow.h"
 #include "platform/screen/ScreenInfo.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/stacking/WindowStacking.h"
 #include "skin/adapter/StoreSkinSource.h"
 #include "skin/controls/FrameHitTest.h"
@@ -151,6 +154,9 @@ StartupResult CChildView::Create(ViewStartup startup) {
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
+    settings_ = startup.settings;
+    ApplySpeedUnit(ReadSpeedUnit(startup.settings, startup.locale));
+    for (const int id : {kSpeedText, kUnitLabel, kSecondUnitLabel}) OfferSpeedUnits(Control(id));
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
     const PlaybackWidgets sliders = PlaybackWidgetsOf();
     const double eventThreshold = EventThresholdFromSettings(startup.settings);
@@ -158,15 +164,17 @@ StartupResult CChildView::Create(ViewStartup startup) {
         this, playback_.get(), sliders.position.view, sliders.position.panel,
         sliders.sensorPanel ? sliders.sensorPanel->graph() : nullptr,
         [this](ids::StringId id) { return LoadUiText(id, language_); },
-        showMessage_, eventThreshold});
+        showMessage_, eventThreshold, [this] { return speedUnit_; }});
     playback_->playlist().SetEventReader([eventThreshold](const std::filesystem::path& path) {
         return !ReadRecordingEvents(path, eventThreshold).empty();
     });
     keys_->SetMoments(moments_.get());
+    keys_->SetZoom(this);
     tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,
                                                          playback_.get(), showMessage_,
                                                          [this] { UpdateCentringReference(false); },
-                                                         [this] { moments_->SaveClip(); }});
+                                                         [this] { moments_->SaveClip(); },
+                                                         [this] { return speedUnit_; }});
     playlistPanel_->onRemove = [this] { playback_->playlist().DeleteSelectedRows(); };
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
@@ -174,6 +182,45 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
     assists_ = std::make_unique<ViewAssists>(*this, startup.settings, startup.screens);
     return StartupResult::Running;
+}
+
+void CChildView::ApplySpeedUnit(SpeedUnit unit) {
+    speedUnit_ = unit;
+    if (playback_) playback_->playback().SetSpeedUnit(unit);
+    // The skin has a picture of each unit at the same place; one shows.
+    const bool mph = unit == SpeedUnit::kMph;
+    if (QWidget* kmh = Control(kUnitLabel)) kmh->setVisible(!mph);
+    if (QWidget* second = Control(kSecondUnitLabel)) second->setVisible(mph);
+    if (controlPanel_) {
+        if (QWidget* kmh = controlPanel_->Control(kPanelUnit)) kmh->setVisible(!mph);
+        if (QWidget* second = controlPanel_->Control(kPanelSecondUnit)) second->setVisible(mph);
+    }
+}
+
+void CChildView::ChooseSpeedUnit(SpeedUnit unit) {
+    ApplySpeedUnit(unit);
+    if (!settings_) return;
+    const std::string_view label = SpeedUnitLabel(unit);
+    const SettingsWriteResult written = settings_->WriteString(
+        kUnitsSettingsKey, kSpeedUnitValue, QString::fromLatin1(label.data(), qsizetype(label.size())));
+    // The unit still applies to this run; only the next start does not know it.
+    if (!written.ok()) DebugLine("speed unit not stored: " + written.error.toStdString());
+}
+
+void CChildView::OfferSpeedUnits(QWidget* control) {
+    if (!control) return;
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(control, &QWidget::customContextMenuRequested, this, [this, control](const QPoint& at) {
+        QMenu menu(this);
+        for (const SpeedUnit unit : {SpeedUnit::kKmh, SpeedUnit::kMph}) {
+            const std::string_view label = SpeedUnitLabel(unit);
+            QAction* action = menu.addAction(QString::fromLatin1(label.data(), qsizetype(label.size())));
+            action->setCheckable(true);
+            action->setChecked(unit == speedUnit_);
+            connect(action, &QAction::triggered, this, [this, unit] { ChooseSpeedUnit(unit); });
+        }
+        menu.exec(control->mapToGlobal(at));
+    });
 }
 
 PlaybackWidgets CChildView::PlaybackWidgetsOf() {
@@ -382,6 +429,16 @@ void CChildView::UpdateCentringReference(bool atStart) {
     const view::CentringReference r =
         atStart ? view::StartCentringReference(viewRect) : view::CentringReferenceFor(viewRect, visible);
     SetDialogCentringReference({r.h, r.v});
+}
+
+void CChildView::ZoomKey(PlayerKey key) {
+    if (!videoWindow_) return;
+    switch (key) {
+        case PlayerKey::kZoomIn: videoWindow_->ZoomKey(Qt::Key_Plus); return;
+        case PlayerKey::kZoomOut: videoWindow_->ZoomKey(Qt::Key_Minus); return;
+        case PlayerKey::kZoomReset: videoWindow_->ZoomKey(Qt::Key_0); return;
+        default: return;
+    }
 }
 
 void CChildView::ToggleFullScreen() {

@@ -162,7 +162,9 @@ LResult PlaylistDlg::OnMessage(const WindowMessage& message) {
 std::vector<MenuItem> AddMenuItems(std::span<const RecentFolder> recent) {
     std::vector<MenuItem> items{MenuItem{cmd::kOpenFolder, ids::kStrMenuOpenFolder},
                                 MenuItem{cmd::kOpenFiles, ids::kStrMenuOpenFiles},
-                                MenuItem{cmd::kExportGpx, ids::kStrMenuExportGpx}};
+                                MenuItem{cmd::kExportGpx, ids::kStrMenuExportGpx},
+                                MenuItem{cmd::kExportKml, ids::kStrMenuExportKml},
+                                MenuItem{cmd::kExportCsv, ids::kStrMenuExportCsv}};
     MenuItem recentMenu{0, ids::kStrMenuRecent};
     recentMenu.enabled = !recent.empty();
     for (std::size_t i = 0; i < recent.size() && i < std::size_t(cmd::kRecentFolderCount); ++i) {
@@ -188,7 +190,7 @@ void PlaylistDlg::ShowAddMenu() {
     }
     // The panel passes the command on, as a dialog passes what it does not
     // handle to its parent: the main view opens the folder or the files, or
-    // exports the selected rows' track.
+    // exports the selected rows' track or G-sensor samples.
     SendToMainView({msg::WM_COMMAND, static_cast<WParam>(*chosen), 0});
 }
 

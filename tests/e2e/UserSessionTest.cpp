@@ -908,12 +908,12 @@ void UserSession::NextToTheEndOfTheCard() {
 void UserSession::AddOpenFolder() {
     const std::set<xcb_window_t> before = ShownWindows();
     ASSERT_TRUE(ClickAt(panels_[1].geometry.topLeft() + kAddButton));
-    const auto menu = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.height() < 100; });
+    const auto menu = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.height() < 200; });
     ASSERT_TRUE(menu) << "no add menu";
     const QRect m = menu->geometry;
     Keep("14-add-menu", Grab(Whole().united(m)));
-    // The first of its four items (open folder, open files, export, recent).
-    ASSERT_TRUE(ClickAt(QPoint(m.x() + m.width() / 2, m.y() + m.height() / 8)));
+    // The first of its six items (open folder, open files, GPX, KML, CSV, recent).
+    ASSERT_TRUE(ClickAt(QPoint(m.x() + m.width() / 2, m.y() + m.height() / 12)));
     const auto browser = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.width() > 400; });
     ASSERT_TRUE(browser) << "no folder browser";
     ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(browser->geometry)) > 0.9; }, kWindowWait));

@@ -575,8 +575,8 @@ TEST_F(PlaylistPanel, TheAddMenuOpensARecentFolderAndShowsAGoneOneDisabled) {
     Press(add, {5, 5});
     Release(add, {5, 5});
     ASSERT_TRUE(PumpUntil([&] { return !opened.empty(); }));
-    ASSERT_EQ(shown.size(), 4u);
-    const MenuItem& menu = shown[3];
+    ASSERT_EQ(shown.size(), 6u);
+    const MenuItem& menu = shown[5];
     EXPECT_TRUE(menu.enabled);
     ASSERT_EQ(menu.submenu.size(), 2u);
     EXPECT_EQ(menu.submenu[0].label, "/media/u/CARD");
@@ -588,7 +588,11 @@ TEST_F(PlaylistPanel, TheAddMenuOpensARecentFolderAndShowsAGoneOneDisabled) {
     EXPECT_TRUE(view_.Of(msg::WM_COMMAND).empty());
     // Eight at most.
     std::vector<RecentFolder> many(12, RecentFolder{"/x", true});
-    EXPECT_EQ(AddMenuItems(many)[3].submenu.size(), std::size_t(cmd::kRecentFolderCount));
+    EXPECT_EQ(AddMenuItems(many)[5].submenu.size(), std::size_t(cmd::kRecentFolderCount));
+    // The export commands lie outside the recent folders' numbers.
+    for (const cmd::CommandId exported : {cmd::kExportGpx, cmd::kExportKml, cmd::kExportCsv})
+        EXPECT_FALSE(exported >= cmd::kOpenRecentFirst && exported < cmd::kOpenRecentFirst + cmd::kRecentFolderCount)
+            << exported;
 }
 
 TEST_F(PlaylistPanel, EnterPlaysTheSelectedRowAndTheListKeepsItsOwnKeys) {
@@ -658,13 +662,15 @@ TEST_F(PlaylistPanel, TheAddMenuSendsItsCommandToTheView) {
     QWidget* add = panel_.Control(PlaylistDlg::kAdd);
     Press(add, {5, 5});
     Release(add, {5, 5});
-    ASSERT_TRUE(PumpUntil([&] { return shown.size() == 4u; }));
+    ASSERT_TRUE(PumpUntil([&] { return shown.size() == 6u; }));
     EXPECT_EQ(std::pair(shown[0].command, shown[0].text), std::pair(cmd::kOpenFolder, ids::kStrMenuOpenFolder));
     EXPECT_EQ(std::pair(shown[1].command, shown[1].text), std::pair(cmd::kOpenFiles, ids::kStrMenuOpenFiles));
     EXPECT_EQ(std::pair(shown[2].command, shown[2].text), std::pair(cmd::kExportGpx, ids::kStrMenuExportGpx));
+    EXPECT_EQ(std::pair(shown[3].command, shown[3].text), std::pair(cmd::kExportKml, ids::kStrMenuExportKml));
+    EXPECT_EQ(std::pair(shown[4].command, shown[4].text), std::pair(cmd::kExportCsv, ids::kStrMenuExportCsv));
     // Nothing opened yet: "Recent" is there, disabled.
-    EXPECT_EQ(shown[3].text, ids::kStrMenuRecent);
-    EXPECT_FALSE(shown[3].enabled);
+    EXPECT_EQ(shown[5].text, ids::kStrMenuRecent);
+    EXPECT_FALSE(shown[5].enabled);
     EXPECT_EQ(std::pair(at.x, at.y), std::pair(333, 444));
     const auto commands = view_.Of(msg::WM_COMMAND);
     ASSERT_EQ(commands.size(), 1u);

@@ -9,6 +9,7 @@
 #include "TripMoments.h"
 
 #include "app/view/playback/PlayerKeyCommands.h"
+#include "media/SpeedUnit.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,6 +34,8 @@ struct MomentWidgets {
     ClipTexts text;
     std::function<void(const QString&)> showMessage;
     double thresholdG = 0.3;
+    // The unit of the burned-in speed; km/h when unset.
+    std::function<SpeedUnit()> speedUnit{};
 };
 
 class ViewMoments final : public QObject, public MomentCommands {

@@ -513,13 +513,13 @@ void PlaybackController::FollowPosition(double fraction) {
 
 void PlaybackController::ShowSpeedAt(std::int64_t second, const GpsTrackPoint* fix) {
     if (second < static_cast<std::int64_t>(cursor_.speed.size())) {
-        const int figure = ShownSpeedFigure(cursor_.speed[static_cast<std::size_t>(second)]);
+        const int figure = ShownSpeedFigure(cursor_.speed[static_cast<std::size_t>(second)], speedUnit_);
         if (figure != kNoSpeed) {
             ShowSpeed(figure);
             return;
         }
     }
-    ShowSpeed(fix ? ShownSpeedFromKnots(fix->speedKnots) : kNoSpeed);
+    ShowSpeed(fix ? ShownSpeedFromKnots(fix->speedKnots, speedUnit_) : kNoSpeed);
 }
 
 void PlaybackController::ShowSpeed(int shown) {

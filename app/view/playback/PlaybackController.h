@@ -12,6 +12,7 @@
 #include "app/view/playback/PlaybackMapDelivery.h"
 #include "app/view/playback/PlaybackPorts.h"
 #include "app/view/playback/PlaybackState.h"
+#include "media/SpeedUnit.h"
 
 namespace lkv {
 
@@ -93,6 +94,9 @@ class PlaybackController {
     const AdjustmentState& adjustments() const { return adjust_; }
     const PlaybackMapDelivery& mapDelivery() const { return maps_; }
     bool HasPlayer() const { return state_.player != kNoPlayer; }
+    // The unit of the speed read-out, from the next tick on.
+    void SetSpeedUnit(SpeedUnit unit) { speedUnit_ = unit; }
+    SpeedUnit speedUnit() const { return speedUnit_; }
     // The playlist refills around these names.
     const std::string& CurrentPath() const { return state_.currentPath; }
     const std::string& LastSelectedPath() const { return state_.lastSelectedPath; }
@@ -124,6 +128,7 @@ class PlaybackController {
     PlaybackMapDelivery maps_;
     bool inTick_ = false;
     bool recoveryPending_ = false;
+    SpeedUnit speedUnit_ = SpeedUnit::kKmh;
 };
 
 }  // namespace lkv
