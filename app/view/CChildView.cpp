@@ -164,7 +164,15 @@ StartupResult CChildView::Create(ViewStartup startup) {
         this, playback_.get(), sliders.position.view, sliders.position.panel,
         sliders.sensorPanel ? sliders.sensorPanel->graph() : nullptr,
         [this](ids::StringId id) { return LoadUiText(id, language_); },
-        showMessage_, eventThreshold, [this] { return speedUnit_; }});
+        showMessage_, eventThreshold, [this] { return speedUnit_; },
+        [this](std::size_t host, const TripPathTexts& texts) {
+            MapFrameBase* frame = host == 0 ? static_cast<MapFrameBase*>(mapPanel_.data()) : bigMapPanel_.data();
+            MapDlg* map = frame ? frame->host() : nullptr;
+            return map && map->SendTripPath(texts.played, texts.rest) == 1;
+        },
+        [this](const QString& line) {
+            if (mapPanel_) mapPanel_->ShowTripLine(line);
+        }});
     playback_->playlist().SetEventReader([eventThreshold](const std::filesystem::path& path) {
         return !ReadRecordingEvents(path, eventThreshold).empty();
     });
@@ -180,6 +188,7 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
     playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
     playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
+    playlistPanel_->rowTip = [this](int row) { return moments_->RowTip(row); };
     assists_ = std::make_unique<ViewAssists>(*this, startup.settings, startup.screens);
     return StartupResult::Running;
 }

@@ -86,7 +86,8 @@ const QRect kGraph(10, 28, 270, 108);       // the G-sensor panel's graph
 const QRect kPlaylistRows(6, 46, 400, 85);  // five rows
 constexpr int kRowHeight = 17, kVisibleRows = 5;
 const QPoint kAddButton(19, 158);
-const QRect kMapHost(6, 26, 278, 138);  // the docked map's browser
+// The docked map's browser, above the line of the demo card's trip (16 rows).
+const QRect kMapHost(6, 26, 278, 138 - 16);
 // Inside the camera settings dialog.
 const QPoint kParkingOn(330, 111), kClipThreeMinutes(450, 151), kSaveSettings(320, 377);
 // Inside the information dialog.

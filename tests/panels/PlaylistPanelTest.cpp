@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidgetItem>
 
 #include <gmock/gmock.h>
@@ -647,6 +648,29 @@ TEST_F(PlaylistPanel, DeleteKeyRemoveCloseAndDoubleClickGoToTheView) {
     Release(close, {5, 5});
     EXPECT_TRUE(PumpUntil([&] { return closes == 1; }));
     EXPECT_FALSE(panel_.isVisible());
+}
+
+// A row's tool tip comes from the view, asked for the row under the cursor;
+// beside the rows, or where the view has none, no tip is shown.
+TEST_F(PlaylistPanel, ARowsToolTipIsAskedForThatRow) {
+    controller_.OpenFolderPath(card_.path());
+    std::vector<int> asked;
+    panel_.rowTip = [&](int row) {
+        asked.push_back(row);
+        return row == 2 ? QStringLiteral("Trip of 3 recordings") : QString();
+    };
+    const auto hover = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, List().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(List().viewport(), &help);
+    };
+    hover(List().visualItemRect(List().topLevelItem(2)).center());
+    EXPECT_TRUE(PumpUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text().toStdString(), "Trip of 3 recordings");
+    QToolTip::hideText();
+    hover(List().visualItemRect(List().topLevelItem(1)).center());
+    controller_.SetFilter(KindEvent);
+    hover(QPoint(20, List().viewport()->height() - 2));
+    EXPECT_THAT(asked, ElementsAre(2, 1)) << "beside the rows nothing is asked";
 }
 
 TEST_F(PlaylistPanel, TheAddMenuSendsItsCommandToTheView) {
