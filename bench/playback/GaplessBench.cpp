@@ -1,0 +1,209 @@
+// The end-of-recording advance: two 3 s recordings that follow on, played by
+// the playback controller on the real engine (its 500 ms tick on a Qt timer,
+// a headless renderer, SDL's dummy audio), against mpv playing the same two
+// files as a playlist. The gap is the longest time between two new pictures,
+// which is the one from the last picture of the first recording to the first
+// of the second; the median over the runs, and whether anything else (a black
+// screen) was shown in between.
+//
+//   lkv_bench_gapless [--runs N]      the comparison
+//   lkv_bench_gapless --engine A B    one engine run (child): prints "gap-ms others"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/view/playback/PlaybackEngine.h"
+#include "player/Player.h"
+#include "render/HeadlessRenderer.h"
+#include "tests/app/PlaybackFakes.h"
+#include "tests/support/Process.h"
+#include "tests/support/TestMedia.h"
+
+namespace lkv::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The program's timers: the tick at its own period.
+class QtTimers final : public PlaybackTimers {
+  public:
+    explicit QtTimers(std::function<void()> onTick) { QObject::connect(&tick_, &QTimer::timeout, std::move(onTick)); }
+    void StartTick(int periodMs) override { tick_.start(periodMs); }
+    void StopTick() override { tick_.stop(); }
+    bool TickRunning() const override { return tick_.isActive(); }
+    void StartKeepAlive(int) override {}
+    void StopKeepAlive() override {}
+
+  private:
+    QTimer tick_;
+};
+
+struct Files final : RecordingSource {
+    std::map<std::string, std::filesystem::path> byName;
+    std::optional<std::filesystem::path> PathOf(const std::string& name) const override {
+        const auto it = byName.find(name);
+        return it == byName.end() ? std::nullopt : std::optional(it->second);
+    }
+    FileAccess CheckAccess(const std::filesystem::path&) const override { return FileAccess::kReadable; }
+    RecordingSideData ReadSideData(const std::string&) override { return {90, {}, {}, {}}; }
+    void DropSideData(const std::string&) override {}
+};
+
+int RunEngine(const std::filesystem::path& first, const std::filesystem::path& second) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    int argc = 1;
+    char name[] = "lkv_bench_gapless";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    if (!InitEngine(nullptr, nullptr, [](int) { return std::make_unique<HeadlessRenderer>(); })) return 3;
+    auto* screen = dynamic_cast<HeadlessRenderer*>(EngineRenderer(0).get());
+    if (!screen) return 3;
+
+    PlayerEngineControl engine;
+    test::FakeDisplays displays;
+    test::FakePlaylist playlist;
+    Files files;
+    test::FakeScreenSaver screenSaver;
+    for (const std::filesystem::path& file : {first, second}) {
+        playlist.rows.push_back(file.filename().string());
+        files.byName[file.filename().string()] = file;
+    }
+    std::unique_ptr<PlaybackController> controller;
+    QtTimers timers([&] { controller->OnTick(); });
+    controller = std::make_unique<PlaybackController>(
+        PlaybackPorts{engine, displays, playlist, files, timers, screenSaver});
+    if (!controller->PlayRow(0)) return 4;
+
+    // Until the second recording has shown a second of pictures.
+    std::size_t secondStart = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (playlist.current == 1 && secondStart == 0) secondStart = screen->NewPictureCount();
+        if (secondStart > 0 && screen->NewPictureCount() >= secondStart + 30) app.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(20000, &app, &QCoreApplication::quit);
+    app.exec();
+    const std::vector<PresentRecord> records = screen->Records();
+    controller->Stop();
+    controller.reset();
+    ShutdownEngine();
+    if (secondStart == 0) return 5;
+
+    // The longest wait between new pictures, and what was shown meanwhile.
+    std::size_t before = records.size(), after = records.size();
+    double longest = -1;
+    std::size_t last = records.size();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!records[i].newPicture) continue;
+        if (last < records.size()) {
+            const double ms = std::chrono::duration<double, std::milli>(records[i].time - records[last].time).count();
+            if (ms > longest) {
+                longest = ms;
+                before = last;
+                after = i;
+            }
+        }
+        last = i;
+    }
+    if (after >= records.size()) return 5;
+    int others = 0;
+    for (std::size_t i = before + 1; i < after; ++i)
+        if (records[i].checksum != records[before].checksum) ++others;
+    std::printf("%.1f %d\n", longest, others);
+    return 0;
+}
+
+// mpv's statistics name every flip of a picture with its time in µs.
+double MpvGap(const std::filesystem::path& stats) {
+    std::ifstream in(stats);
+    std::string line;
+    long long previous = -1;
+    double longest = -1;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        long long at = 0;
+        std::string what, event;
+        if (!(fields >> at >> what >> event) || what != "start" || event != "video-flip") continue;
+        if (previous >= 0) longest = std::max(longest, double(at - previous) / 1000.0);
+        previous = at;
+    }
+    return longest;
+}
+
+int Compare(const char* self, int runs) {
+    test::ClipOptions clip;
+    clip.width = 1280;
+    clip.height = 720;
+    clip.seconds = 3;
+    const std::filesystem::path first = test::Media("gapless-a.mp4", clip);
+    clip.beeps = false;
+    const std::filesystem::path second = test::Media("gapless-b.mp4", clip);
+    if (first.empty() || second.empty()) return 2;
+    const auto out = std::filesystem::temp_directory_path() / ("lkv-gapless-" + std::to_string(getpid()) + ".txt");
+    std::vector<double> engineGaps, mpvGaps;
+    int blackRuns = 0;
+    for (int run = 0; run < runs; ++run) {
+        std::filesystem::remove(out);
+        test::ProcessOptions options{.output = test::Stream::Discard, .errors = test::Stream::Discard};
+        options.outputFile = out;
+        const test::ProcessResult r = test::RunProcess({self, "--engine", first.string(), second.string()}, options);
+        double gap = -1;
+        int others = 0;
+        if (FILE* in = std::fopen(out.c_str(), "r")) {
+            if (std::fscanf(in, "%lf %d", &gap, &others) != 2) gap = -1;
+            std::fclose(in);
+        }
+        if (r.exitCode != 0 || gap < 0) {
+            std::fprintf(stderr, "engine run %d failed (%d)\n", run + 1, r.exitCode);
+        } else {
+            engineGaps.push_back(gap);
+            if (others > 0) ++blackRuns;
+        }
+
+        std::filesystem::remove(out);
+        test::ProcessOptions quiet{.output = test::Stream::Discard, .errors = test::Stream::Discard};
+        test::RunProcess({"mpv", "--no-config", "--vo=null", "--ao=null", "--really-quiet", "--gapless-audio=yes",
+                          "--prefetch-playlist=yes", "--dump-stats=" + out.string(), first.string(), second.string()},
+                         quiet);
+        const double mpv = MpvGap(out);
+        if (mpv >= 0) mpvGaps.push_back(mpv);
+        std::fprintf(stderr, "  run %d: engine %.1f ms (%d other pictures between), mpv %.1f ms\n", run + 1, gap,
+                     others, mpv);
+    }
+    std::filesystem::remove(out);
+    const double engine = Median(engineGaps), mpv = Median(mpvGaps);
+    std::printf("last picture -> first picture, median of %d runs (1280x720 30 fps, 3 s each)\n", runs);
+    std::printf("  engine + controller: %.1f ms (runs showing another picture between: %d)\n", engine, blackRuns);
+    std::printf("  mpv --gapless-audio=yes --prefetch-playlist=yes: %.1f ms\n", mpv);
+    if (mpv > 0) std::printf("  ratio engine / mpv: %.2f\n", engine / mpv);
+    return engineGaps.empty() ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace lkv::bench
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--engine") == 0) return lkv::bench::RunEngine(argv[2], argv[3]);
+    int runs = 7;
+    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
+    return lkv::bench::Compare(argv[0], runs);
+}
