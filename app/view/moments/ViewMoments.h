@@ -8,6 +8,7 @@
 #include "TripFinder.h"
 #include "TripMoments.h"
 
+#include "app/view/playback/PlaybackPorts.h"
 #include "app/view/playback/PlayerKeyCommands.h"
 
 #include <QObject>
@@ -35,9 +36,11 @@ struct MomentWidgets {
     double thresholdG = 0.3;
 };
 
-class ViewMoments final : public QObject, public MomentCommands {
+// Also tells the playback controller which recording follows on in the trip.
+class ViewMoments final : public QObject, public MomentCommands, public TripSuccession {
   public:
     explicit ViewMoments(MomentWidgets widgets);
+    ~ViewMoments() override;
 
     // MomentCommands
     void PreviousEvent() override;
@@ -45,6 +48,9 @@ class ViewMoments final : public QObject, public MomentCommands {
     void MarkIn() override;
     void MarkOut() override;
     void SaveClip() override;
+
+    // TripSuccession
+    std::optional<std::string> FollowingRecording(const std::string& name) override;
 
     const TripMoments& moments() const { return moments_; }
     // Brings the trip and the marks up to the playing recording now.

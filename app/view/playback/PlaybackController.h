@@ -28,6 +28,10 @@ struct PlaybackPorts {
 class PlaybackController {
   public:
     static constexpr int kTickPeriodMs = 500;
+    // Within this much of the end the tick looks this often, so that the
+    // next recording follows the last picture at once.
+    static constexpr double kEndWatchSeconds = 1.0;
+    static constexpr int kEndWatchPeriodMs = 20;
 
     explicit PlaybackController(PlaybackPorts ports);
     PlaybackController(const PlaybackController&) = delete;
@@ -66,6 +70,10 @@ class PlaybackController {
     void ResetRate();
     void ResetBrightness();
 
+    // The end-of-recording advance plays on into the trip's next recording;
+    // none: the next row. Not owned; cleared before it goes.
+    void SetTripSuccession(TripSuccession* trip) { trip_ = trip; }
+
     // The timers.
     void OnTick();
     void OnKeepAlive();
@@ -100,6 +108,9 @@ class PlaybackController {
     void ShowSpeedAt(std::int64_t second, const GpsTrackPoint* fix);
     void FollowPosition(double fraction);
     void AtEnd();
+    void WatchForEnd(double fraction);
+    void WatchNoMore();
+    void LeaveAfterFailure();
     void PollRecovery();
 
     PlaybackPorts io_;
@@ -107,7 +118,11 @@ class PlaybackController {
     SideDataCursor cursor_;
     AdjustmentState adjust_;
     PlaybackMapDelivery maps_;
+    TripSuccession* trip_ = nullptr;
     bool inTick_ = false;
+    bool endWatch_ = false;
+    // The advance keeps the last picture up until the next one replaces it.
+    bool keepPicture_ = false;
     bool recoveryPending_ = false;
 };
 
