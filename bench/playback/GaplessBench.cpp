@@ -1,4 +1,4 @@
-// The end-of-recording advance: two 3 s recordings that follow on, played by
+// The end-of-recording advance: two recordings that follow on, played by
 // the playback controller on the real engine and catalogue (its 500 ms tick
 // on a Qt timer, a headless renderer, SDL's dummy audio), against mpv playing the same two
 // files as a playlist. The gap is the longest time between two new pictures,
@@ -6,8 +6,8 @@
 // of the second; the median over the runs, and whether anything else (a black
 // screen) was shown in between.
 //
-//   lkv_bench_gapless [--runs N] [--files A B]   the comparison (made clips by default,
-//                                                e.g. two recordings of the demo card)
+//   lkv_bench_gapless [--runs N] [--files A B]   the comparison (by default two
+//                                                recordings of a fresh demo card)
 //   lkv_bench_gapless --engine A B    one engine run (child): prints "gap-ms others"
 
 #include <QCoreApplication>
@@ -33,7 +33,6 @@
 #include "render/HeadlessRenderer.h"
 #include "tests/app/PlaybackFakes.h"
 #include "tests/support/Process.h"
-#include "tests/support/TestMedia.h"
 
 namespace lkv::bench {
 namespace {
@@ -211,14 +210,15 @@ double MpvGap(const std::filesystem::path& stats) {
 }
 
 int Compare(const char* self, int runs, std::filesystem::path first, std::filesystem::path second) {
+    std::filesystem::path card;
     if (first.empty()) {
-        test::ClipOptions clip;
-        clip.width = 1280;
-        clip.height = 720;
-        clip.seconds = 3;
-        first = test::Media("gapless-a.mp4", clip);
-        clip.beeps = false;
-        second = test::Media("gapless-b.mp4", clip);
+        // The demo card's root recording that a Normal one follows on from,
+        // written by the tool beside this program.
+        card = std::filesystem::temp_directory_path() / ("lkv-gapless-card-" + std::to_string(getpid()));
+        const auto tool = std::filesystem::canonical("/proc/self/exe").parent_path() / "lkv-demo-card";
+        if (!test::RunProcess({tool.string(), card.string()}, {.output = test::Stream::Discard}).Succeeded()) return 2;
+        first = card / "R260812_083010fn.mp4";
+        second = card / "Normal" / "R260812_083020fn.mp4";
     }
     if (first.empty() || second.empty()) return 2;
     const auto out = std::filesystem::temp_directory_path() / ("lkv-gapless-" + std::to_string(getpid()) + ".txt");
@@ -261,6 +261,7 @@ int Compare(const char* self, int runs, std::filesystem::path first, std::filesy
     }
     std::filesystem::remove(out);
     std::filesystem::remove(profile);
+    if (!card.empty()) std::filesystem::remove_all(card);
     const double engine = Median(engineGaps), mpv = Median(mpvGaps);
     std::printf("last picture -> first picture, median of %d runs: %s then %s\n", runs, first.filename().c_str(),
                 second.filename().c_str());
