@@ -35,6 +35,9 @@ inline bool HasUsablePosition(const GpsTrackPoint& p) {
 }
 // A valid fix (status 'A' from an RMC sentence) at a usable position.
 inline bool IsUsableFix(const GpsTrackPoint& p) { return p.IsValid() && HasUsablePosition(p); }
+// A usable fix decoded from its own sentence: what track files hold. The
+// seconds filled with a neighbour (tunnel, bad checksum, warm-up) are not.
+inline bool IsRealFix(const GpsTrackPoint& p) { return p.IsOwnFix() && HasUsablePosition(p); }
 
 inline std::string LatitudeText(const GpsTrackPoint& p) {
     return CoordinateText(p.latDegrees, p.latMicro, p.northSouth);

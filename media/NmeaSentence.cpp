@@ -1,15 +1,18 @@
 #include "NmeaSentence.h"
 
+#include "RecordingTime.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace lkv {
 
 namespace {
 
-constexpr int kLastDecodedField = 9;
+constexpr int kLastDecodedField = 10;     // the date; the course before it is not used
 constexpr std::size_t kMinuteDigits = 7;  // minutes x 100,000
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -53,6 +56,47 @@ bool ChecksumMatches(std::string_view s) {
     return sum == expected;
 }
 
+// Whole digits of text[from, from + count) as a number; none unless all are digits.
+std::optional<int> Digits(std::string_view text, std::size_t from, std::size_t count) {
+    if (text.size() < from + count) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// "hhmmss" with an optional fraction: milliseconds into the day.
+std::optional<std::int64_t> TimeOfDayMillis(std::string_view text) {
+    const auto h = Digits(text, 0, 2), m = Digits(text, 2, 2), s = Digits(text, 4, 2);
+    if (!h || !m || !s || *h > 23 || *m > 59 || *s > 60) return std::nullopt;  // 60: a leap second
+    std::int64_t millis = 0;
+    if (text.size() > 6) {
+        if (text[6] != '.') return std::nullopt;
+        int scale = 100;
+        for (std::size_t i = 7; i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            millis += (text[i] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    return ((std::int64_t(*h) * 60 + *m) * 60 + *s) * 1000 + millis;
+}
+
+// "ddmmyy" as days since 1970; the two year digits count from 2000, as the
+// camera's file names do.
+std::optional<std::int64_t> DateDays(std::string_view text) {
+    const auto d = Digits(text, 0, 2), m = Digits(text, 2, 2), y = Digits(text, 4, 2);
+    if (text.size() != 6 || !d || !m || !y) return std::nullopt;
+    const int year = 2000 + *y;
+    if (*m < 1 || *m > 12 || *d < 1 || unsigned(*d) > DaysInMonth(year, unsigned(*m))) return std::nullopt;
+    return DaysFromCivil(year, unsigned(*m), unsigned(*d));
+}
+
+// RMC of any talker: the sentence whose fields 2 and 10 are time and date.
+bool IsRmcType(std::string_view field) { return field.size() == 6 && field.front() == '$' && field.ends_with("RMC"); }
+
 bool PreviousIsValid(const RecordingMetadata& m, int index) {
     return index > 0 && m.gpsPoints[std::size_t(index - 1)].IsValid();
 }
@@ -87,6 +131,7 @@ void HoldPreviousFix(RecordingMetadata& m, int index) {
     point = m.gpsPoints[std::size_t(index - 1)];
     point.speedKnots = 0;
     point.fillState = kFillCopied;
+    point.utcMillis.reset();  // a copy was not taken at any time of its own
 }
 
 void FillLeadingPoints(RecordingMetadata& m, int firstValid) {
@@ -94,6 +139,7 @@ void FillLeadingPoints(RecordingMetadata& m, int firstValid) {
     GpsTrackPoint copy = m.gpsPoints[std::size_t(firstValid)];
     copy.speedKnots = 0;
     copy.fillState = kFillCopied;
+    copy.utcMillis.reset();
     std::fill_n(m.gpsPoints.begin(), firstValid, copy);
 }
 
@@ -109,6 +155,8 @@ bool ParseGpsSentence(RecordingMetadata& m, int index, int& firstValid, bool ver
     }
 
     GpsTrackPoint& point = m.gpsPoints[std::size_t(index)];
+    bool rmcFields = false;
+    std::optional<std::int64_t> timeOfDay, days;
     std::size_t start = 0;
     for (int field = 1; field <= kLastDecodedField && start <= sentence.size(); ++field) {
         const std::size_t comma = sentence.find(',', start);
@@ -116,7 +164,13 @@ bool ParseGpsSentence(RecordingMetadata& m, int index, int& firstValid, bool ver
         const std::string_view text = sentence.substr(start, end - start);
         const char first = text.empty() ? '\0' : text.front();
         switch (field) {
-            case 1: point.isRmc = text.starts_with("$GPRMC") ? 1 : 0; break;
+            case 1:
+                point.isRmc = text.starts_with("$GPRMC") ? 1 : 0;
+                rmcFields = IsRmcType(text);
+                break;
+            case 2:
+                if (rmcFields) timeOfDay = TimeOfDayMillis(text);
+                break;
             case 3:
                 if (first == 'A') {
                     point.status = 'A';
@@ -139,11 +193,18 @@ bool ParseGpsSentence(RecordingMetadata& m, int index, int& firstValid, bool ver
                 if (point.eastWest == 'W') point.lonDegrees = -point.lonDegrees;
                 break;
             case 8: point.speedKnots = ParseDecimalPrefix(text); break;
-            default: break;  // time of day, course and later fields are not used
+            case 10:
+                if (rmcFields) days = DateDays(text.substr(0, text.find('*')));
+                break;
+            default: break;  // the course is not used
         }
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
+    if (timeOfDay && days)
+        point.utcMillis = *days * 86'400'000 + *timeOfDay;
+    else
+        point.utcMillis.reset();
     return true;
 }
 

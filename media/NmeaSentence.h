@@ -7,9 +7,10 @@
 
 namespace lkv {
 
-// Decodes sentence (starting with '$') into metadata.gpsPoints[index].
-// firstValid is the running index of the first valid point (kNoValidPoint
-// until one is seen). False only when checksum verification fails.
+// Decodes sentence (starting with '$') into metadata.gpsPoints[index], with
+// the UTC stamp of an RMC sentence's time and date fields. firstValid is the
+// running index of the first valid point (kNoValidPoint until one is seen).
+// False only when checksum verification fails.
 bool ParseGpsSentence(RecordingMetadata& metadata, int index, int& firstValid, bool verifyChecksum,
                       std::string_view sentence);
 

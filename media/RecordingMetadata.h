@@ -3,11 +3,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "ByteSource.h"
 
 namespace lkv {
+
+inline constexpr std::uint8_t kFillDecoded = 0;
+inline constexpr std::uint8_t kFillCopied = 2;
 
 struct GpsTrackPoint {
     char status = 0;             // 'A' valid, 'V' warning, 0 never filled
@@ -20,12 +24,14 @@ struct GpsTrackPoint {
     std::int32_t lonDegrees = 0;  // negative when eastWest is 'W'
     std::int32_t lonMicro = 0;
     double speedKnots = 0;
+    // The sentence's own date and time of day, UTC, in milliseconds since
+    // 1970; none when the sentence lacks either or the point is a copy.
+    std::optional<std::int64_t> utcMillis;
 
     bool IsValid() const { return status == 'A' && isRmc == 1; }
+    // Decoded from a sentence of its own, not a second filled with a neighbour.
+    bool IsOwnFix() const { return IsValid() && fillState == kFillDecoded; }
 };
-
-inline constexpr std::uint8_t kFillDecoded = 0;
-inline constexpr std::uint8_t kFillCopied = 2;
 
 struct GSensorSample {
     float x = 0, y = 0, z = 0;

@@ -47,4 +47,22 @@ std::string IsoWallClock(std::int64_t seconds) {
     return text;
 }
 
+std::string IsoUtc(std::int64_t millis) {
+    const std::int64_t fraction = ((millis % 1000) + 1000) % 1000;
+    std::string text = IsoWallClock((millis - fraction) / 1000);
+    if (fraction != 0) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, ".%03lld", static_cast<long long>(fraction));
+        text += digits;
+    }
+    return text + 'Z';
+}
+
+unsigned DaysInMonth(std::int64_t year, unsigned month) {
+    constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 }  // namespace lkv

@@ -20,4 +20,11 @@ std::optional<std::int64_t> WallClockSeconds(const NameTime& time);
 // "YYYY-MM-DDTHH:MM:SS", without a zone.
 std::string IsoWallClock(std::int64_t seconds);
 
+// "YYYY-MM-DDTHH:MM:SSZ" of a UTC time in milliseconds since 1970, with
+// ".mmm" before the Z when the time is not a whole second.
+std::string IsoUtc(std::int64_t millis);
+
+// Days of a month (1 to 12) of a proleptic Gregorian year; 0 for another month.
+unsigned DaysInMonth(std::int64_t year, unsigned month);
+
 }  // namespace lkv

@@ -25,13 +25,19 @@ std::string FixedText(double value, int decimals) {
     return std::string(text, result.ptr);
 }
 
-std::u16string AddressStatement(float latitude, float longitude, double halfWidth, bool shortForm) {
+std::u16string AddressStatement(float latitude, float longitude, double halfWidth, bool shortForm,
+                                std::string_view extraColumns) {
     // Floats travel widened to double, as printf receives them.
     const std::string lat = FixedText(static_cast<double>(latitude), 6);
     const std::string lon = FixedText(static_cast<double>(longitude), 6);
     const std::string w = FixedText(halfWidth, 4);
 
     std::string text(shortForm ? kSelectShort : kSelectFull);
+    if (!extraColumns.empty()) {
+        text.pop_back();  // the select piece's closing space goes after the extra columns
+        text += extraColumns;
+        text += ' ';
+    }
     text += "FROM ADDR_2TH ";
     text += "WHERE WGS84_X BETWEEN " + lat + '-' + w + " AND " + lat + '+' + w + ' ';
     text += "AND WGS84_Y BETWEEN " + lon + '-' + w + " AND " + lon + '+' + w + ' ';

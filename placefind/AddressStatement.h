@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace lkv {
 
@@ -11,7 +12,9 @@ namespace lkv {
 // locale the process runs under: a decimal comma would break the statement.
 // A negative coordinate is subtracted in parentheses, "ABS(WGS84_X-(-33.500000))":
 // "WGS84_X--33.5" would open an SQL comment.
-std::u16string AddressStatement(float latitude, float longitude, double halfWidth, bool shortForm);
+// extraColumns, when given (", DO_NAME, SI_NAME"), are selected after ADDRESS.
+std::u16string AddressStatement(float latitude, float longitude, double halfWidth, bool shortForm,
+                                std::string_view extraColumns = {});
 
 // printf("%.*f") in the C locale.
 std::string FixedText(double value, int decimals);

@@ -1,6 +1,7 @@
 #include "placefind/CPlacefindApp.h"
 
 #include "placefind/AddressStatement.h"
+#include "placefind/AddressWording.h"
 
 #include <dlfcn.h>
 
@@ -15,6 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::u16string_view kAddressColumn = u"ADDRESS";
+constexpr std::string_view kParts = ", DO_NAME, SI_NAME, DONG_NAME";
+constexpr std::string_view kPartsWithCountry = ", DO_NAME, SI_NAME, DONG_NAME, COUNTRY_NAME";
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
@@ -67,6 +70,7 @@ unsigned char CPlacefindApp::OpenExisting(const char16_t* path) {
     // The old statement belongs to the old handle; it goes before the handle does.
     FinalizeResult();
     db_ = std::move(opened);
+    hasCountry_.reset();
     connected_ = 1;
     return 1;
 }
@@ -107,18 +111,42 @@ std::u16string_view CPlacefindApp::Attempt(float latitude, float longitude, doub
     if (connected_ == 0) return {};
     result_.finalize();  // an error here ends the whole search
     try {
-        const std::u16string statement = AddressStatement(latitude, longitude, halfWidth, shortForm);
+        // The short form reads the row's names one by one, to name each place once.
+        const std::string_view parts = !shortForm          ? std::string_view()
+                                       : HasCountryColumn() ? kPartsWithCountry
+                                                            : kParts;
+        const std::u16string statement = AddressStatement(latitude, longitude, halfWidth, shortForm, parts);
         result_ = db_.execQuery(statement.c_str());
         if (!result_.hasStatement()) throw CppSQLite3Exception(kCppSQLiteError, "Null Virtual Machine pointer");
         if (!result_.eof()) {
             std::u16string text(result_.getStringField16(result_.fieldIndex(kAddressColumn)));
-            if (shortForm) text += kVicinitySuffix;
+            if (shortForm) text = ShortForm(text);
             CopyAddressText(text, working_);
         }
     } catch (const CppSQLite3Exception&) {
         working_[0] = u'\0';
     }
     return std::u16string_view(working_.data());
+}
+
+std::u16string CPlacefindApp::ShortForm(std::u16string_view address) const {
+    // A NULL name makes the whole concatenation NULL: the suffix alone, as before.
+    if (address.empty()) return std::u16string(kVicinitySuffix);
+    const auto field = [this](std::u16string_view name) { return result_.getStringField16(result_.fieldIndex(name)); };
+    return WordedPlace({hasCountry_.value_or(false) ? field(u"COUNTRY_NAME") : std::u16string_view(), field(u"DO_NAME"),
+                        field(u"SI_NAME"), field(u"DONG_NAME")});
+}
+
+bool CPlacefindApp::HasCountryColumn() {
+    if (!hasCountry_) {
+        try {
+            CppSQLite3Query probe = db_.execQuery(u"SELECT COUNTRY_NAME FROM ADDR_2TH LIMIT 0");
+            hasCountry_ = probe.hasStatement();
+        } catch (const CppSQLite3Exception&) {
+            hasCountry_ = false;  // a table of the original layout: no country
+        }
+    }
+    return *hasCountry_;
 }
 
 CPlacefindApp& TheApp() {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace lkv {
@@ -43,8 +44,13 @@ class CPlacefindApp {
     std::u16string_view Attempt(float latitude, float longitude, double halfWidth, bool shortForm);
     void ClearAnswer() { answer_[0] = u'\0'; }
     void FinalizeResult() noexcept;
+    // Whether ADDR_2TH names each row's country; asked once per connection.
+    bool HasCountryColumn();
+    // The short form of the current row, whose ADDRESS is address.
+    std::u16string ShortForm(std::u16string_view address) const;
 
     unsigned char connected_ = 0;
+    std::optional<bool> hasCountry_;
     // Declared before the result so that the statement is finalized first at unload.
     CppSQLite3DB db_;
     CppSQLite3Query result_;

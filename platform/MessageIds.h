@@ -79,6 +79,11 @@ inline constexpr CommandId kOpenFiles = 32778;
 inline constexpr CommandId kCaptureFrame = 32779;
 inline constexpr CommandId kPrintFrame = 32780;
 inline constexpr CommandId kExportGpx = 32781;  // the playlist's add menu
+inline constexpr CommandId kExportKml = 32800;  // the same menu
+inline constexpr CommandId kExportCsv = 32801;
+// The add menu's recent folders, newest first; handled by the panel itself.
+inline constexpr CommandId kOpenRecentFirst = 32790;
+inline constexpr int kRecentFolderCount = 8;
 
 // The main view accepts this whole range; unlisted identifiers do nothing.
 inline constexpr CommandId kMainViewFirst = 19999;

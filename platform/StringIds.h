@@ -34,6 +34,9 @@ inline constexpr StringId kStrKindAll = 175;
 inline constexpr StringId kStrMenuOpenFolder = 176;
 inline constexpr StringId kStrMenuOpenFiles = 177;
 inline constexpr StringId kStrMenuExportGpx = 277;
+inline constexpr StringId kStrMenuExportKml = 390;
+inline constexpr StringId kStrMenuExportCsv = 391;
+inline constexpr StringId kStrMenuRecent = 330;  // the add menu's recent folders
 // The open-files dialog's filters, before their patterns.
 inline constexpr StringId kStrFilterVideo = 348;
 inline constexpr StringId kStrFilterMp4 = 349;
@@ -67,13 +70,21 @@ inline constexpr StringId kStrTipRateReset = 266;
 inline constexpr StringId kStrTipBrightnessReset = 270;
 inline constexpr StringId kStrTipBigMap = 271;
 inline constexpr StringId kStrTipMaximize = 272;
+// The picture's menu, the empty video area, an inserted camera card.
+inline constexpr StringId kStrEmptyAreaPrompt = 332;
+inline constexpr StringId kStrCardInserted = 333;  // followed by " NAME"
+inline constexpr StringId kStrCardOpen = 334;
+inline constexpr StringId kStrCardNotNow = 335;
 // Messages.
 inline constexpr StringId kStrPlaybackFailed = 178;
 inline constexpr StringId kStrCaptureExists = 205;
 inline constexpr StringId kStrCaptureFailed = 275;  // followed by " (reason)"
 inline constexpr StringId kStrPrintFailed = 276;
 inline constexpr StringId kStrGpxNoTrack = 278;
-inline constexpr StringId kStrGpxSaveFailed = 279;  // followed by " (reason)"
+inline constexpr StringId kStrGpxSaveFailed = 279;  // followed by " (reason)"; also for KML
+inline constexpr StringId kStrKmlNoTrack = 392;
+inline constexpr StringId kStrCsvNoSamples = 393;
+inline constexpr StringId kStrCsvSaveFailed = 394;  // followed by " (reason)"
 inline constexpr StringId kStrFileAccess = 213;
 // A scan's files that are not listed: this, then " " and their count.
 inline constexpr StringId kStrFilesLeftOut = 296;

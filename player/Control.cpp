@@ -10,7 +10,9 @@ namespace lkv {
 using namespace engine;
 
 void SetVisible(VideoState* vs, bool visible) {
-    if (vs) vs->visible = visible ? 1 : 0;
+    if (!vs) return;
+    vs->visible = visible ? 1 : 0;
+    if (visible) vs->refresh.Wake();
 }
 
 bool IsVisible(VideoState* vs) { return vs && vs->visible; }
@@ -130,18 +132,6 @@ void SetFullScreenMode(VideoState* vs, int mode) {
     s.fullScreenState = mode == 0 ? 0xFFFF0000u : ((std::uint32_t(slot) << 16) | 1u);
     if (!vs) return;
     PresentAgainOnSlot(slot);
-}
-
-RenderResult GrabCurrentFrame(VideoState* vs, GrabbedPicture& out) {
-    if (!vs) return kRenderInvalidCall;
-    EngineState& s = State();
-    const int slot = vs->slot & 1;
-    if (s.rendererSuspended[slot]) {
-        s.redrawPending[slot] = 1;
-        return kRenderDeviceLost;
-    }
-    auto renderer = Renderer(slot);
-    return renderer ? renderer->GrabPicture(out) : kRenderInvalidCall;
 }
 
 PlayerStats GetPlayerStats(VideoState* vs) {

@@ -66,7 +66,12 @@ std::shared_ptr<IRenderable> CreateRenderer(int slot, const char* traceInit, con
     }
     if (traceSurface) std::printf(traceSurface, unsigned(hr));
     if (hr < 0) return nullptr;
-    renderer->SetStretch(true);
+    // Pictures keep the recording's shape, bordered in black.
+    renderer->SetStretch(false);
+    // A window dragged larger resizes many times a second: one redraw waits at a time.
+    renderer->SetOutputChangedListener([] {
+        if (!State().outputChangeQueued.exchange(1)) PushEvent(kOutputChangedEvent, nullptr);
+    });
     return renderer;
 }
 
@@ -123,6 +128,11 @@ int EngineEventLoop(void*) {
             continue;
         }
         std::lock_guard guard(s.playersLock);
+        if (event->number == kOutputChangedEvent) {
+            s.outputChangeQueued = 0;
+            for (VideoState* player : s.players) RedrawShownPicture(*player);
+            continue;
+        }
         if (!vs || !IsLive(vs)) continue;
         switch (event->number) {
             case kAllocPictureEvent: AllocatePicture(*vs); break;
@@ -137,6 +147,7 @@ int EngineEventLoop(void*) {
                 WakeReader(*vs);
                 break;
             case kEndOfRecordingEvent: s.endReported[vs->slot & 1] = 1; break;
+            case kRedrawPictureEvent: RedrawShownPicture(*vs); break;
             default: break;
         }
     }
@@ -181,6 +192,7 @@ bool InitEngine(QWidget* window0, QWidget* window1, RendererFactory factory) {
     s.windows = {window0, window1};
     s.factory = std::move(factory);
     s.recoveryCountdown = 0;
+    s.outputChangeQueued = 0;
     s.recovering = false;
     s.rendererSuspended[0] = s.rendererSuspended[1] = 0;
     s.endFlags[0] = s.endFlags[1] = 1;

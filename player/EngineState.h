@@ -24,6 +24,8 @@ inline constexpr std::int32_t kRefreshEvent = 25;
 inline constexpr std::int32_t kQuitEvent = 26;
 inline constexpr std::int32_t kResumeEvent = 27;
 inline constexpr std::int32_t kEndOfRecordingEvent = 28;
+inline constexpr std::int32_t kRedrawPictureEvent = 29;  // the player's shown picture, converted again
+inline constexpr std::int32_t kOutputChangedEvent = 30;  // no player: a renderer's window changed size
 
 inline constexpr int kSurfaceWidth = 640;
 inline constexpr int kSurfaceHeight = 480;
@@ -41,6 +43,7 @@ inline constexpr int kSurfaceHeight = 480;
 //     → the renderer's surfaceLock_ (RasterRenderer)
 //       → its OverlayStore lock_, then WidgetRenderer::frontLock_ or
 //         HeadlessRenderer::lock_
+// A player's viewLock (the shown decoded picture and the zoom) is a leaf.
 // On the GUI thread a paint takes WidgetPaintRelay::lock_ → frontLock_.
 // The packet queues' mutexes are leaves, and so are the locks of the wake-ups
 // (Wakeup.h) and of the event queue.
@@ -68,6 +71,7 @@ struct EngineState {
     std::atomic<int> volume{50};
     std::atomic<int> savedVolume{50};
     std::atomic<int> recoveryCountdown{0};  // event loop counts down, the recovery sets it
+    std::atomic<int> outputChangeQueued{0};  // one kOutputChangedEvent at a time
     std::atomic<std::uint32_t> fullScreenState{0xFFFF0000u};
     std::atomic<bool> started{false};
     std::atomic<std::intptr_t> lastIdentity{0};  // of the last opened player
@@ -118,5 +122,10 @@ double TargetDelay(const VideoState& vs, double delay);
 double VideoRefresh(VideoState& vs);
 void AllocatePicture(VideoState& vs);
 void PresentAgainOnSlot(int slot);
+
+// The shown picture converted again with the current zoom, size and
+// brightness (ShownPicture.cpp): the event loop runs it, anyone queues it.
+void RedrawShownPicture(VideoState& vs);
+void QueueRedraw(VideoState& vs);
 
 }  // namespace lkv::engine

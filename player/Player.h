@@ -11,7 +11,10 @@
 #include <memory>
 #include <string>
 
+#include <QSize>
+
 #include "render/IRenderable.h"
+#include "render/PictureZoom.h"
 
 class QWidget;
 
@@ -52,7 +55,24 @@ double GetPositionFraction(VideoState* player);
 void RequestRedraw(VideoState* player);
 // Without a player only leaving full screen (mode 0) is taken.
 void SetFullScreenMode(VideoState* player, int mode);
-RenderResult GrabCurrentFrame(VideoState* player, GrabbedPicture& out);
+// The picture on screen at the recording's own pixels (the zoom's part of it
+// while zoomed), with the brightness offset; kRenderNoPicture before one.
+// A size converts it once, straight from the decoded picture, to that size.
+RenderResult GrabCurrentFrame(VideoState* player, GrabbedPicture& out, QSize size = {});
+// Converts the shown picture again with the current brightness, zoom and
+// window size, so that a paused picture follows them.
+void RedrawPicture(VideoState* player);
+// The zoom into the player's pictures (1× when it opens); setting it shows the
+// paused picture zoomed too.
+void SetPictureZoom(VideoState* player, const PictureZoom& zoom);
+PictureZoom GetPictureZoom(VideoState* player);
+// The same for whichever player is open on a slot, for the slot's video
+// window: nothing happens (and 1× is answered) while none is.
+void SetSlotPictureZoom(int slot, const PictureZoom& zoom);
+PictureZoom SlotPictureZoom(int slot);
+// The shape of the slot's shown picture (display width and height); empty
+// before one was shown.
+QSize SlotPictureShape(int slot);
 // The slot's video window turns black and keeps no picture to present again
 // or grab until the next one is shown (after Stop, while nothing is open).
 void BlankVideo(int slot);

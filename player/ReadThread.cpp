@@ -1,10 +1,11 @@
 // Opening and closing a player, the read thread that splits the file into the
-// two packet queues, the end rule and the refresh ticker.
+// two packet queues, and the refresh ticker. The end rule is in EndRule.cpp.
 
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/messages/DebugChannel.h"
+#include "player/EndRule.h"
 #include "player/EngineState.h"
 #include "player/MessageSink.h"
 
@@ -16,93 +17,15 @@ namespace {
 constexpr std::int64_t kMaxQueueBytes = 15 * 1024 * 1024;
 constexpr std::int64_t kMinAudioBytes = 327680;
 constexpr int kMinVideoPackets = 5;
-constexpr std::int64_t kEndDistance = 1000000;  // µs
 // Once the queues are full the read thread sleeps until this much has been
 // taken, and then reads in one go, rather than one packet per packet taken.
 constexpr std::int64_t kRefillBytes = 1024 * 1024;
 constexpr std::int64_t kRefillAudioBytes = kMinAudioBytes / 4;
-// At the end, the longest sleep between two looks while playing: the end
-// rule also depends on the clocks, which move without telling anyone.
-constexpr double kEndLookInterval = 0.25;  // s
 constexpr int kOpenWaitMs = 10000;
 
 enum class ReadResult { kError, kEndOfRecording, kClosed };
 
 int InterruptCallback(void* opaque) { return static_cast<VideoState*>(opaque)->abortRequest.load(); }
-
-// The playing position in µs; recordings without pictures play on the sound's clock.
-double PositionClock(const VideoState& vs) { return vs.hasVideo ? VideoClock(vs) : AudioClock(vs); }
-
-bool NearEnd(const VideoState& vs) {
-    if (vs.duration == AV_NOPTS_VALUE || vs.duration <= 0) return true;
-    return double(vs.duration) - PositionClock(vs) * 1000000.0 < double(kEndDistance);
-}
-
-void Mute(VideoState& vs) {
-    EngineState& s = State();
-    const int volume = s.volume;
-    if (volume != 0) s.savedVolume = volume;
-    s.volume = 0;
-    vs.mutedAtEnd = 1;
-}
-
-void Unmute(VideoState& vs) {
-    EngineState& s = State();
-    if (vs.mutedAtEnd.exchange(0)) s.volume = s.savedVolume.load();
-}
-
-// The decoder has given out its last picture since the last seek and the
-// refresh has shown (or dropped) it.
-bool LastPictureShown(const VideoState& vs) {
-    if (!vs.hasVideo) return true;
-    if (vs.videoDrainedGeneration != std::int64_t(vs.seekGeneration.load())) return false;
-    SDL_LockMutex(vs.pictureMutex);
-    const bool ringEmpty = vs.ringSize == 0;
-    SDL_UnlockMutex(vs.pictureMutex);
-    return ringEmpty;
-}
-
-// The output has run out of sound and had the time to play what it was
-// handed last (the two device buffers the clock counts).
-bool SoundPlayedOut(const VideoState& vs) {
-    if (!vs.hasAudio) return true;
-    if (!vs.audioDry || vs.audioQueue.Count() != 0) return false;
-    const double buffered = 2.0 * double(vs.hardwareBufferSize) / double(vs.targetBytesPerSecond);
-    return Now() - double(vs.consumedTime.load()) / 1000000.0 >= buffered;
-}
-
-// True when the recording has ended.
-bool ApplyEndRule(VideoState& vs) {
-    EngineState& s = State();
-    const int slot = vs.slot & 1;
-    const bool queuesEmpty = vs.audioQueue.Count() == 0 && vs.videoQueue.Count() == 0;
-    // The end comes after the last picture and the last sound, not when the
-    // last packets leave the queues: the decoder and the ring still hold pictures then.
-    if (queuesEmpty && LastPictureShown(vs) && SoundPlayedOut(vs)) {
-        if (NearEnd(vs)) {
-            s.endFlags[slot] = 1;
-            PauseAudioOutput(vs, true);
-            Mute(vs);
-            if (s.endFlags[slot ^ 1]) {
-                DebugLine("(1)EOF!!!!!!!!!!!!!!!!!!!");
-                PauseAudioOutput(vs, true);
-                Mute(vs);
-                return true;
-            }
-        } else {
-            PauseAudioOutput(vs, false);
-            Unmute(vs);
-        }
-    }
-    if (vs.playbackSpeed.load() != 1.0 && vs.videoQueue.Count() == 0 && LastPictureShown(vs) && NearEnd(vs)) {
-        s.endFlags[slot] = 1;
-        if (s.endFlags[slot ^ 1]) {
-            DebugLine("(2)EOF!!!!!!!!!!!!!!!!!!!");
-            return true;
-        }
-    }
-    return false;
-}
 
 void PerformSeek(VideoState& vs) {
     AVFormatContext* ic = vs.formatContext;
@@ -152,38 +75,6 @@ void SleepUntil(VideoState& vs, ReadWait wait, Ready ready, double deadline) {
     vs.readWait = wait;
     if (!ready() && !vs.abortRequest && !vs.seekRequest && vs.paused == vs.lastPaused) vs.readWakeup.WaitUntil(deadline);
     vs.readWait = kNotWaiting;
-}
-
-// When the end rule may change by itself: the sound's last buffers play out,
-// the clock reaches the last second. Sleeps without a deadline while paused.
-double EndDeadline(const VideoState& vs) {
-    if (vs.paused) return kNever;
-    double deadline = Now() + kEndLookInterval;
-    if (vs.hasAudio && vs.audioDry && vs.targetBytesPerSecond > 0) {
-        const double playedOut = double(vs.consumedTime.load()) / 1000000.0 +
-                                 2.0 * double(vs.hardwareBufferSize) / double(vs.targetBytesPerSecond) + 0.001;
-        deadline = std::min(deadline, std::max(playedOut, Now()));
-    }
-    return deadline;
-}
-
-// Empty packets drain the decoders at the end. One waiting is enough: while
-// playback is paused at the end nobody takes them, and a new one every pass
-// would grow the queue without bound. A drained video decoder needs none.
-void PutEndPackets(VideoState& vs) {
-    AVPacket* empty = av_packet_alloc();
-    if (!empty) return;
-    if (vs.hasVideo && vs.videoQueue.Count() == 0 &&
-        vs.videoDrainedGeneration != std::int64_t(vs.seekGeneration.load())) {
-        empty->stream_index = vs.videoStreamIndex;
-        vs.videoQueue.Put(empty);
-    }
-    if (vs.hasAudio && vs.audioCodec && (vs.audioCodec->codec->capabilities & AV_CODEC_CAP_DELAY) &&
-        vs.audioQueue.Count() == 0) {
-        empty->stream_index = vs.audioStreamIndex;
-        vs.audioQueue.Put(empty);
-    }
-    av_packet_free(&empty);
 }
 
 bool OpenStreams(VideoState& vs) {
@@ -339,7 +230,6 @@ void FreePlayer(VideoState* vs) {
     if (vs->refreshThread) SDL_WaitThread(vs->refreshThread, nullptr);
     if (vs->formatContext) avformat_close_input(&vs->formatContext);
     vs->input.Close();
-    if (vs->scaler) sws_freeContext(vs->scaler);
     if (vs->pictureCond) SDL_DestroyCond(vs->pictureCond);
     if (vs->pictureMutex) SDL_DestroyMutex(vs->pictureMutex);
     delete vs;

@@ -1,5 +1,5 @@
 // The video component: decoder, decode thread, accurate seek settling and
-// conversion of every picture to the engine's surface.
+// conversion of every picture to the size it is shown at.
 
 #include <atomic>
 #include <cmath>
@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include "player/EngineState.h"
+#include "player/PictureConvert.h"
 
 namespace lkv::engine {
 
@@ -92,38 +93,47 @@ bool SettleOnTarget(VideoState& vs, const AVFrame* frame, std::int64_t pts, bool
     return true;
 }
 
-// An image of the surface's size and format that nothing else holds: the
+// An image of the size and the surface's format that nothing else holds: the
 // renderer keeps at most its two surfaces and the picture on screen.
-QImage& WritablePicture(VideoState& vs) {
+QImage& WritablePicture(VideoState& vs, QSize size) {
     constexpr std::size_t kStoreSize = 4;
-    const QImage::Format format =
-        State().surfaceFormat == SurfaceFormat::kBgra32 ? QImage::Format_ARGB32 : QImage::Format_RGB16;
+    const QImage::Format format = SurfaceImageFormat();
+    QImage* free = nullptr;
     for (QImage& picture : vs.pictureStore) {
-        if (!picture.isDetached() || picture.format() != format) continue;
+        if (!picture.isDetached()) continue;
         // Pairs with the release of the last other holder's reference.
         std::atomic_thread_fence(std::memory_order_acquire);
-        return picture;
+        if (picture.size() == size && picture.format() == format) return picture;
+        if (!free) free = &picture;
     }
-    QImage fresh(kSurfaceWidth, kSurfaceHeight, format);
+    QImage fresh(size, format);
+    // One of another size (the window was resized) makes room for it.
+    if (free) return *free = std::move(fresh);
     if (vs.pictureStore.size() < kStoreSize) return vs.pictureStore.emplace_back(std::move(fresh));
     // All still held (a renderer that keeps more): the oldest is replaced.
     vs.pictureStore.front() = std::move(fresh);
     return vs.pictureStore.front();
 }
 
-bool Convert(VideoState& vs, const AVFrame* frame, QImage& destination) {
-    vs.scaler = sws_getCachedContext(
-        vs.scaler, frame->width, frame->height, AVPixelFormat(frame->format), kSurfaceWidth, kSurfaceHeight,
-        State().surfaceFormat == SurfaceFormat::kBgra32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGB565LE, SWS_BICUBIC, nullptr,
-        nullptr, nullptr);
-    if (!vs.scaler || destination.isNull()) {
-        std::fputs("Cannot initialize the conversion context\n", stderr);
-        return false;
+// The zoom's part of the picture and the size it is shown at, straight from
+// the decoded picture to the window in one step.
+struct Placement {
+    QRect crop;
+    QSize size;
+};
+
+Placement PlacementFor(const VideoState& vs, const AVFrame& frame, const IRenderable* renderer) {
+    PictureZoom zoom;
+    {
+        std::lock_guard guard(vs.viewLock);
+        zoom = vs.zoom;
     }
-    std::uint8_t* planes[4] = {destination.bits(), nullptr, nullptr, nullptr};
-    int pitches[4] = {int(destination.bytesPerLine()), 0, 0, 0};
-    sws_scale(vs.scaler, frame->data, frame->linesize, 0, frame->height, planes, pitches);
-    return true;
+    Placement placement;
+    placement.crop = ZoomCrop(QSize(frame.width, frame.height), zoom);
+    placement.size = renderer ? renderer->PictureSizeFor(DisplayShape(frame, placement.crop))
+                              : QSize(kSurfaceWidth, kSurfaceHeight);
+    if (placement.size.isEmpty()) placement.size = QSize(kSurfaceWidth, kSurfaceHeight);
+    return placement;
 }
 
 // Waits for room in the ring, converts and uploads. False ends the thread.
@@ -150,13 +160,17 @@ bool QueuePicture(VideoState& vs, const AVFrame* frame, double pts, std::int64_t
 
     if (frame->pict_type == AV_PICTURE_TYPE_NONE) return true;
     slot.sourceFormat = frame->format;
-    QImage& picture = WritablePicture(vs);
-    if (!Convert(vs, frame, picture)) return true;
-
     const int playerSlot = vs.slot & 1;
+    const std::shared_ptr<IRenderable> renderer = s.rendererSuspended[playerSlot] ? nullptr : Renderer(playerSlot);
+    const Placement placement = PlacementFor(vs, *frame, renderer.get());
+    QImage& picture = WritablePicture(vs, placement.size);
+    if (!ConvertPicture(vs.scaler, *frame, placement.crop, picture)) return true;
+    av_frame_unref(slot.decoded.get());
+    if (av_frame_ref(slot.decoded.get(), frame) < 0) av_frame_unref(slot.decoded.get());
+
     if (s.rendererSuspended[playerSlot]) {
         s.redrawPending[playerSlot] = 1;
-    } else if (auto renderer = Renderer(playerSlot)) {
+    } else if (renderer) {
         renderer->UploadSharedPicture(vs.writeIndex, picture, s.brightness[playerSlot]);
     }
     slot.pts = pts;
@@ -266,7 +280,13 @@ bool OpenVideoComponent(VideoState& vs, int streamIndex) {
     context->workaround_bugs = 1;
     context->error_concealment = 3;
     context->lowres = 0;
-    context->thread_count = 1;
+    // One thread decodes up to 1080p in a fraction of a frame's time. Above
+    // that a picture and its conversion come close to the frame's time on
+    // one core, and any other load makes the picture late: a second
+    // decoding thread keeps the pace.
+    const bool large = std::int64_t(stream->codecpar->width) * stream->codecpar->height > 1920 * 1088;
+    context->thread_count = large ? 2 : 1;
+    context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (avcodec_open2(context, codec, nullptr) < 0) {
         avcodec_free_context(&context);
         return false;

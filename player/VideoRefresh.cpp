@@ -93,6 +93,14 @@ void DisplaySlot(VideoState& vs, int index) {
     const int slot = vs.slot & 1;
     s.lastPresentTick[slot] = Ticks();
     if (!vs.visible) return;
+    {
+        // The decoder writes the slot again only after this refresh passed it.
+        std::lock_guard guard(vs.viewLock);
+        if (vs.pictures[index].decoded->buf[0]) {
+            av_frame_unref(vs.shownDecoded.get());
+            av_frame_move_ref(vs.shownDecoded.get(), vs.pictures[index].decoded.get());
+        }
+    }
     if (s.rendererSuspended[slot]) {
         s.redrawPending[slot] = 1;
         return;
@@ -108,6 +116,9 @@ void DisplaySlot(VideoState& vs, int index) {
 
 double VideoRefresh(VideoState& vs) {
     if (!vs.hasVideo) return kNever;  // sound only: nothing to show
+    // Until the player is shown its pictures wait in the ring: one passed now
+    // would never reach the screen. SetVisible wakes the refresh.
+    if (!vs.visible) return kNever;
     for (;;) {
         SDL_LockMutex(vs.pictureMutex);
         const int size = vs.ringSize;

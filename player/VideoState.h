@@ -17,12 +17,15 @@ extern "C" {
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "player/FileInput.h"
 #include "player/PacketQueue.h"
 #include "player/Wakeup.h"
+#include "render/PictureZoom.h"
 
 namespace lkv {
 
@@ -31,6 +34,16 @@ inline constexpr double kNoPts = double(std::numeric_limits<std::int64_t>::min()
 
 inline constexpr int kPictureRingSize = 2;
 inline constexpr int kAudioBufferBytes = 768000;
+
+struct FrameFree {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
+
+struct ScalerFree {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerFree>;
 
 struct PictureSlot {
     double pts = 0;
@@ -42,6 +55,10 @@ struct PictureSlot {
     bool allocated = false;
     bool reallocate = false;
     int sourceFormat = -1;
+    // The decoded picture the slot's converted one came from, kept so that
+    // the shown picture can be converted again (at another size, zoom or
+    // brightness, or at the recording's own size for a capture).
+    FramePtr decoded{av_frame_alloc()};
 };
 
 // Who may touch a field is written above each group. The threads of a player:
@@ -158,11 +175,24 @@ struct VideoState {
 
     // --- Decode thread only (set up by the read thread before it starts) ----
     AVCodecContext* videoCodec = nullptr;
-    SwsContext* scaler = nullptr;  // freed by ClosePlayer after the join
+    ScalerPtr scaler;  // freed with the player, after the join
     // Pictures are converted into one of these and handed to the renderer,
     // which shares them; one it no longer holds is written again.
     std::vector<QImage> pictureStore;
     std::uint32_t flushedGeneration = 0;  // seekGeneration at the last flush taken
+
+    // --- The shown picture and the zoom, under viewLock (a leaf: nothing
+    // else is taken while it is held, and it is held only to copy) ----------
+    // The event loop moves a slot's decoded picture here when it shows it;
+    // the GUI thread sets the zoom and copies the picture for a capture; the
+    // decoder reads the zoom for every picture.
+    mutable std::mutex viewLock;
+    FramePtr shownDecoded{av_frame_alloc()};
+    PictureZoom zoom;
+    // A redraw of the shown picture is queued for the event loop.
+    std::atomic<int> redrawQueued{0};
+    // Event loop only: converts the shown picture again.
+    ScalerPtr redrawScaler;
 
     // --- SDL's audio thread only (set up by the read thread before the device
     // starts, released by it after the device is closed) ---------------------

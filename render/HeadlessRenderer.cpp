@@ -59,6 +59,19 @@ void HeadlessRenderer::SetObserver(Observer observer) {
     observer_ = std::move(observer);
 }
 
+void HeadlessRenderer::SetOutputSize(QSize size) {
+    {
+        std::lock_guard guard(lock_);
+        output_ = size;
+    }
+    NotifyOutputChanged();
+}
+
+QSize HeadlessRenderer::OutputPixels() const {
+    std::lock_guard guard(lock_);
+    return output_;
+}
+
 void HeadlessRenderer::ClearRecords() {
     std::lock_guard guard(lock_);
     records_.clear();

@@ -31,11 +31,14 @@ class HeadlessRenderer : public RasterRenderer {
     // Called on the presenting thread, after the record is stored.
     void SetObserver(Observer observer);
     void ClearRecords();
+    // The output's pixels, 640 × 480 until set; a change tells the listener.
+    void SetOutputSize(QSize size);
 
     static std::uint64_t Checksum(const QImage& image);
 
   protected:
     void Present(const QImage& scene, bool newPicture) override;
+    QSize OutputPixels() const override;
 
   private:
     mutable std::mutex lock_;
@@ -43,6 +46,7 @@ class HeadlessRenderer : public RasterRenderer {
     std::size_t newPictures_ = 0;
     QImage last_;
     Observer observer_;
+    QSize output_{640, 480};
 };
 
 }  // namespace lkv

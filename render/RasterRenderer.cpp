@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "render/Brightness.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,25 +12,15 @@ namespace lkv {
 
 namespace {
 
-// Adds brightness to the first three bytes of every 4-byte group.
-void CopyWithBrightness(std::uint8_t* dst, const std::uint8_t* src, std::size_t bytes, int brightness) {
-    if (brightness == 0) {
-        std::memcpy(dst, src, bytes);
-        return;
-    }
-    std::array<std::uint8_t, 256> table;
-    for (int v = 0; v < 256; ++v) table[v] = std::uint8_t(std::clamp(v + brightness, 0, 255));
-    std::size_t i = 0;
-    for (; i + 4 <= bytes; i += 4) {
-        dst[i] = table[src[i]];
-        dst[i + 1] = table[src[i + 1]];
-        dst[i + 2] = table[src[i + 2]];
-        dst[i + 3] = src[i + 3];
-    }
-    std::memcpy(dst + i, src + i, bytes - i);
-}
-
 QColor Black() { return QColor::fromRgba(0xFF000000u); }
+
+constexpr int kMaxPictureSide = 8192;
+
+// Overlays are placed in the 640 × 480 space the engine's surface had,
+// whatever size the picture is shown at.
+void ToOverlaySpace(QPainter& painter, QSize picture) {
+    painter.scale(picture.width() / 640.0, picture.height() / 480.0);
+}
 
 }  // namespace
 
@@ -81,8 +73,10 @@ RenderResult RasterRenderer::UploadPicture(int index, const std::uint8_t* pixels
     // Writing detaches the surface from an image that still shares it.
     QImage& surface = surfaces_[index];
     const std::size_t rowBytes = std::size_t(width_) * BytesPerPixel(format_);
+    if (surface.size() != QSize(width_, height_)) surface = QImage(width_, height_, ImageFormat());
     for (int y = 0; y < height_; ++y)
         CopyWithBrightness(surface.scanLine(y), pixels + rowBytes * y, rowBytes, brightness);
+    waiting_[index] = true;
     writeIndex_ = index;
     return kRenderOk;
 }
@@ -90,17 +84,48 @@ RenderResult RasterRenderer::UploadPicture(int index, const std::uint8_t* pixels
 RenderResult RasterRenderer::UploadSharedPicture(int index, const QImage& picture, int brightness) {
     std::lock_guard guard(surfaceLock_);
     if (const RenderResult checked = CheckUpload(index); checked != kRenderOk) return checked;
-    if (picture.size() != QSize(width_, height_) || picture.format() != ImageFormat()) return kRenderInvalidCall;
-    QImage& surface = surfaces_[index];
-    if (brightness == 0) {
-        surface = picture;
-    } else {
-        const std::size_t rowBytes = std::size_t(width_) * BytesPerPixel(format_);
-        for (int y = 0; y < height_; ++y)
-            CopyWithBrightness(surface.scanLine(y), picture.constScanLine(y), rowBytes, brightness);
-    }
+    if (picture.isNull() || picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide ||
+        picture.format() != ImageFormat())
+        return kRenderInvalidCall;
+    surfaces_[index] = Brightened(picture, brightness);
+    waiting_[index] = true;
     writeIndex_ = index;
     return kRenderOk;
+}
+
+QSize RasterRenderer::PictureSizeFor(QSize shape) const {
+    const QSize output = OutputPixels();
+    if (output.isEmpty()) return output;
+    const QSize size = TargetRect(output, shape, GetStretch()).size();
+    return size.boundedTo(QSize(kMaxPictureSide, kMaxPictureSide)).expandedTo(QSize(1, 1));
+}
+
+void RasterRenderer::SetOutputChangedListener(std::function<void()> listener) {
+    std::lock_guard guard(listenerLock_);
+    outputChanged_ = std::move(listener);
+}
+
+void RasterRenderer::NotifyOutputChanged() {
+    std::function<void()> listener;
+    {
+        std::lock_guard guard(listenerLock_);
+        listener = outputChanged_;
+    }
+    if (listener) listener();
+}
+
+bool RasterRenderer::ReplaceShownPicture(const QImage& picture, int brightness) {
+    std::lock_guard guard(surfaceLock_);
+    if (lastShown_ < 0 || waiting_[lastShown_] || picture.isNull() || picture.format() != ImageFormat()) return false;
+    if (forcedLost_ || !OutputAvailable()) return false;
+    surfaces_[lastShown_] = Brightened(picture, brightness);
+    PresentLocked(lastShown_, false);
+    return true;
+}
+
+bool RasterRenderer::HasShownPicture() const {
+    std::lock_guard guard(surfaceLock_);
+    return lastShown_ >= 0;
 }
 
 RenderResult RasterRenderer::UploadAndDisplay(const std::uint8_t* plane1, const std::uint8_t*, const std::uint8_t*) {
@@ -123,11 +148,15 @@ void RasterRenderer::PresentLocked(int index, bool newPicture) {
         scene_ = picture.convertToFormat(QImage::Format_ARGB32);
         QPainter painter(&scene_);
         painter.setRenderHint(QPainter::Antialiasing);
+        ToOverlaySpace(painter, scene_.size());
         overlays_.DrawAll(painter);
         painter.end();
         Present(scene_, newPicture);
     }
-    if (newPicture) lastShown_ = displayIndex_ = index;
+    if (newPicture) {
+        lastShown_ = displayIndex_ = index;
+        waiting_[index] = false;
+    }
 }
 
 RenderResult RasterRenderer::DisplayPicture(int index) {
@@ -147,11 +176,13 @@ void RasterRenderer::PresentAgain() {
 void RasterRenderer::ResetPictureIndexes() {
     std::lock_guard guard(surfaceLock_);
     lastShown_ = writeIndex_ = displayIndex_ = -1;
+    waiting_[0] = waiting_[1] = false;
 }
 
 void RasterRenderer::Blank() {
     std::lock_guard guard(surfaceLock_);
     lastShown_ = writeIndex_ = displayIndex_ = -1;
+    waiting_[0] = waiting_[1] = false;
     if (surfaces_[0].isNull()) return;
     for (QImage& surface : surfaces_) surface.fill(Black());
     Present(surfaces_[0], false);
@@ -162,13 +193,13 @@ int RasterRenderer::LastShownIndex() const {
     return lastShown_;
 }
 
-// The caller's copy of a surface-sized picture, rows packed.
-void RasterRenderer::CopyOut(const QImage& picture, GrabbedPicture& out) const {
-    out.width = width_;
-    out.height = height_;
-    out.pitch = width_ * 4;
-    out.pixels.resize(std::size_t(out.pitch) * height_);
-    for (int y = 0; y < height_; ++y)
+// The caller's copy of a 32-bit picture, rows packed.
+void RasterRenderer::CopyOut(const QImage& picture, GrabbedPicture& out) {
+    out.width = picture.width();
+    out.height = picture.height();
+    out.pitch = out.width * 4;
+    out.pixels.resize(std::size_t(out.pitch) * out.height);
+    for (int y = 0; y < out.height; ++y)
         std::memcpy(out.pixels.data() + std::size_t(out.pitch) * y, picture.constScanLine(y), out.pitch);
 }
 
@@ -185,6 +216,7 @@ RenderResult RasterRenderer::CaptureRenderTarget(GrabbedPicture& out) {
     QImage picture = surfaces_[lastShown_].convertToFormat(QImage::Format_ARGB32);
     if (overlays_.Count() != 0) {
         QPainter painter(&picture);
+        ToOverlaySpace(painter, picture.size());
         overlays_.DrawAll(painter);
     }
     CopyOut(picture, out);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "render/IRenderable.h"
@@ -37,6 +38,10 @@ class RasterRenderer : public IRenderable, public IOverlable {
     RenderResult UploadPicture(int index, const std::uint8_t* pixels, const std::uint8_t* plane2,
                                const std::uint8_t* plane3, int brightness) override;
     RenderResult UploadSharedPicture(int index, const QImage& picture, int brightness) override;
+    QSize PictureSizeFor(QSize shape) const override;
+    void SetOutputChangedListener(std::function<void()> listener) override;
+    bool ReplaceShownPicture(const QImage& picture, int brightness) override;
+    bool HasShownPicture() const override;
     void PresentAgain() override;
     void ResetPictureIndexes() override;
     void Blank() override;
@@ -72,10 +77,14 @@ class RasterRenderer : public IRenderable, public IOverlable {
     // Receives the picture with its overlays, picture-sized; runs on the
     // presenting thread with the surfaces locked.
     virtual void Present(const QImage& scene, bool newPicture) = 0;
+    // The pixels pictures are shown in; the surface's size until known.
+    virtual QSize OutputPixels() const { return VideoSize(); }
+    // Tells the listener that OutputPixels changed.
+    void NotifyOutputChanged();
     QSize VideoSize() const { return {width_, height_}; }
 
   private:
-    void CopyOut(const QImage& picture, GrabbedPicture& out) const;  // surface lock held
+    static void CopyOut(const QImage& picture, GrabbedPicture& out);
     RenderResult CheckUpload(int index);                             // surface lock held
     void PresentLocked(int index, bool newPicture);
     QImage::Format ImageFormat() const;
@@ -84,6 +93,7 @@ class RasterRenderer : public IRenderable, public IOverlable {
     QImage surfaces_[2];
     QImage source_;  // UploadAndDisplay only
     QImage scene_;   // picture + overlays when there are overlays
+    bool waiting_[2] = {false, false};  // uploaded and not shown yet
     int lastShown_ = -1;
     int writeIndex_ = -1;
     int displayIndex_ = -1;
@@ -94,6 +104,8 @@ class RasterRenderer : public IRenderable, public IOverlable {
     std::atomic<bool> deviceLost_{false};
     std::atomic<bool> forcedLost_{false};
     OverlayStore overlays_;
+    mutable std::mutex listenerLock_;
+    std::function<void()> outputChanged_;
 };
 
 }  // namespace lkv

@@ -75,6 +75,7 @@ class WidgetPaintRelay : public QObject {
         switch (event->type()) {
             case QEvent::Paint: renderer_->Paint(*window_, static_cast<QPaintEvent*>(event)->region()); return true;
             case QEvent::WinIdChange: renderer_->surfaceChanged_ = true; return false;
+            case QEvent::Resize: renderer_->WindowResized(*window_); return false;
             default: return false;
         }
     }
@@ -116,9 +117,15 @@ RenderResult WidgetRenderer::Initialize(QWidget* window, bool windowed) {
     if (relay_) return kRenderInvalidCall;
     if (QThread::currentThread() == window->thread()) {
         relay_ = new WidgetPaintRelay(*this, window);
+        WindowResized(*window);
     } else {
         QMetaObject::invokeMethod(
-            window, [this, window] { relay_ = new WidgetPaintRelay(*this, window); }, Qt::BlockingQueuedConnection);
+            window,
+            [this, window] {
+                relay_ = new WidgetPaintRelay(*this, window);
+                WindowResized(*window);
+            },
+            Qt::BlockingQueuedConnection);
     }
     windowGone_ = false;
     surfaceChanged_ = false;
@@ -126,6 +133,20 @@ RenderResult WidgetRenderer::Initialize(QWidget* window, bool windowed) {
 }
 
 bool WidgetRenderer::OutputAvailable() const { return !windowGone_ && !surfaceChanged_; }
+
+void WidgetRenderer::WindowResized(const QWidget& widget) {
+    const QSize pixels = (QSizeF(widget.size()) * widget.devicePixelRatioF()).toSize();
+    const std::uint64_t packed =
+        pixels.isEmpty() ? 0 : (std::uint64_t(std::uint32_t(pixels.width())) << 32) | std::uint32_t(pixels.height());
+    if (outputPixels_.exchange(packed) != packed) NotifyOutputChanged();
+}
+
+// Until the window has a size, pictures get the engine's first surface size.
+QSize WidgetRenderer::OutputPixels() const {
+    const std::uint64_t packed = outputPixels_;
+    if (packed == 0) return VideoSize();
+    return {int(packed >> 32), int(packed & 0xFFFFFFFFu)};
+}
 
 void WidgetRenderer::Present(const QImage& scene, bool) {
     {

@@ -32,10 +32,12 @@ class WidgetRenderer : public RasterRenderer {
   protected:
     bool OutputAvailable() const override;
     void Present(const QImage& scene, bool newPicture) override;
+    QSize OutputPixels() const override;
 
   private:
     friend class WidgetPaintRelay;
     void Paint(QWidget& widget, const QRegion& exposed);
+    void WindowResized(const QWidget& widget);  // GUI thread
     QImage OpaqueFront() const;  // frontLock_ held
 
     WidgetPaintRelay* relay_ = nullptr;  // lives in the widget's thread
@@ -43,6 +45,8 @@ class WidgetRenderer : public RasterRenderer {
     std::atomic<bool> surfaceChanged_{false};
     std::atomic<bool> updateQueued_{false};
     std::atomic<std::size_t> paints_{0};
+    // The window's client area in device pixels, width << 32 | height; 0 until known.
+    std::atomic<std::uint64_t> outputPixels_{0};
     mutable std::mutex frontLock_;
     QImage front_;
     bool hasFront_ = false;

@@ -17,6 +17,8 @@ using Args = std::span<const std::string>;
 int InspectFile(Args args);
 int InspectCard(Args args);
 int InspectGpx(Args args);
+int InspectKml(Args args);
+int InspectCsv(Args args);
 int InspectRes(Args args);
 int InspectFrame(Args args);
 int InspectAddress(Args args);
@@ -35,8 +37,10 @@ inline constexpr Command kCommands[] = {
     {"file", "file PATH", InspectFile},
     {"card", "card FOLDER [--mask 127|2|4] [--descending] [--grouped]", InspectCard},
     {"gpx", "gpx PATH...", InspectGpx},
+    {"kml", "kml PATH...", InspectKml},
+    {"csv", "csv PATH [--unit kmh|mph]", InspectCsv},
     {"res", "res [MODULE] [--png DIR] [--sheet DIR]", InspectRes},
-    {"frame", "frame PATH SECONDS OUT.png", InspectFrame},
+    {"frame", "frame [--size WxH] PATH SECONDS OUT.png", InspectFrame},
     {"address", "address LAT LON [--full] [--db PATH]", InspectAddress},
     {"report", "report RECORDING SECOND OUT.xls [--picture PNG]", InspectReport},
     {"events", "events PATH [--threshold G]", InspectEvents},

@@ -1,7 +1,9 @@
-// lkv-inspect frame PATH SECONDS OUT: the picture the player shows at a
-// position, as a 640 x 480 image file (format from OUT's extension).
+// lkv-inspect frame [--size WxH] PATH SECONDS OUT: the picture the player
+// shows at a position, as an image file (format from OUT's extension) of the
+// recording's own size, or scaled once to WxH.
 
 #include <QCoreApplication>
+#include <QSize>
 
 #include <charconv>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/cli/Commands.h"
@@ -25,6 +28,20 @@ bool ParseSeconds(const std::string& text, double& seconds) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
     return ec == std::errc() && ptr == end && std::isfinite(seconds) && seconds >= 0;
+}
+
+// "WxH", each side 1..8192.
+bool ParseSize(const std::string& text, QSize& size) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    const char* begin = text.data();
+    const auto [wEnd, wEc] = std::from_chars(begin, begin + x, w);
+    const auto [hEnd, hEc] = std::from_chars(begin + x + 1, begin + text.size(), h);
+    if (wEc != std::errc() || hEc != std::errc() || wEnd != begin + x || hEnd != begin + text.size()) return false;
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
+    size = QSize(w, h);
+    return true;
 }
 
 int Fail(const std::string& message) {
@@ -49,8 +66,18 @@ class HeadlessEngine {
 }  // namespace
 
 int InspectFrame(Args args) {
+    std::optional<QSize> size;
+    if (args.size() == 5 && args[0] == "--size") {
+        QSize parsed;
+        if (!ParseSize(args[1], parsed)) {
+            std::cerr << "lkv-inspect: --size must be WIDTHxHEIGHT (1..8192 each), not '" << args[1] << "'\n";
+            return kExitUsage;
+        }
+        size = parsed;
+        args = args.subspan(2);
+    }
     if (args.size() != 3) {
-        std::cerr << "usage: lkv-inspect frame PATH SECONDS OUT.png\n";
+        std::cerr << "usage: lkv-inspect frame [--size WxH] PATH SECONDS OUT.png\n";
         return kExitUsage;
     }
     const std::filesystem::path path = args[0];
@@ -96,7 +123,7 @@ int InspectFrame(Args args) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     GrabbedPicture picture;
-    if (GrabCurrentFrame(player, picture) != kRenderOk)
+    if (GrabCurrentFrame(player, picture, size.value_or(QSize())) != kRenderOk)
         return Fail("no picture at " + args[1] + " s in '" + path.string() + "'");
     if (SaveFrameFile(out, picture, true) != FrameFileResult::kSaved)
         return Fail("cannot write '" + out.string() + "'");

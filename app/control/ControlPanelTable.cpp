@@ -14,6 +14,7 @@ constexpr std::uint32_t kSlider = SKS_BUFFERED | SKS_PARENT_BKGND;
 constexpr int kBg = 0;  // row of the background every other control sits on
 
 constexpr TextStyle kSpeedFont{"Arial Bold", 190, 141, 236, 255, kTextVCenter | kTextSingleLine, "    ---"};
+constexpr TextStyle kTimeFont{"Arial", 90, 141, 236, 255, kTextRight | kTextVCenter | kTextSingleLine, "0:00 / 0:00"};
 constexpr TextStyle kRateFont{"Arial Bold", 80, 141, 236, 255, kTextCenter | kTextVCenter | kTextSingleLine, "1x"};
 
 constexpr std::array kRows{
@@ -37,6 +38,8 @@ constexpr std::array kRows{
     ControlRow{kPanelUnit, K::Static, kBg, 0x1000012d, 0, SKS_TEXT, 0, false},
     ControlRow{kPanelSecondUnit, K::Static, kBg, 0x1000012e, 0, SKS_TEXT, 0, false, true},
     ControlRow{kPanelRateText, K::Static, kBg, 0x1000012f, 0, SKS_TEXT, 0, false, false, kRateFont},
+    ControlRow{kPanelTimeText, K::Static, kBg, 0x10000136, 0, SKS_TEXT | SKS_BUFFERED | SKS_PARENT_BKGND, 0, false,
+               false, kTimeFont},
 };
 
 struct ButtonCommand {

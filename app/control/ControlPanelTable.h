@@ -36,6 +36,7 @@ inline constexpr int kPanelRateText = 23015;
 inline constexpr int kPanelUnit = 23016;
 inline constexpr int kPanelSecondUnit = 23017;
 inline constexpr int kPanelBrightness = 23021;
+inline constexpr int kPanelTimeText = 23022;
 
 std::span<const ControlRow> ControlPanelRows();
 

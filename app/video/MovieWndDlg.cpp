@@ -1,8 +1,11 @@
 #include "app/video/MovieWndDlg.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include "app/video/VideoWindowOwner.h"
 #include "app/view/layout/ControlPanelPlacement.h"
@@ -24,6 +27,8 @@ std::optional<int> FullScreenSlot(std::uint32_t state) {
     return std::nullopt;
 }
 
+QString ZoomText(double factor) { return QStringLiteral("zoom X %1").arg(factor, 0, 'f', 1); }
+
 }  // namespace video
 
 MovieWndDlg::MovieWndDlg(QWidget* parent) : QWidget(parent) {
@@ -33,6 +38,67 @@ MovieWndDlg::MovieWndDlg(QWidget* parent) : QWidget(parent) {
     // The picture is most of the window: files dropped on it open as
     // anywhere else on the frame.
     AcceptFileDrops(this);
+    zoomText_ = new QLabel(this);
+    zoomText_->setObjectName("zoomText");
+    zoomText_->setStyleSheet("QLabel { color: rgb(141, 236, 255); background: rgba(0, 0, 0, 160); "
+                             "font: bold 16px 'Arial'; padding: 4px 8px; }");
+    zoomText_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    zoomText_->hide();
+    zoomTextTimer_ = new QTimer(this);
+    zoomTextTimer_->setSingleShot(true);
+    zoomTextTimer_->setInterval(1500);
+    connect(zoomTextTimer_, &QTimer::timeout, zoomText_, &QWidget::hide);
+}
+
+void MovieWndDlg::SyncZoom() {
+    const QSize shape = SlotPictureShape(slot_);
+    zoom_.SetGeometry(size(), shape.isEmpty() ? size() : shape);
+    zoom_.Set(SlotPictureZoom(slot_));
+}
+
+void MovieWndDlg::ApplyZoom() {
+    SetSlotPictureZoom(slot_, zoom_.Zoom());
+    zoomText_->setText(video::ZoomText(zoom_.Zoom().factor));
+    zoomText_->adjustSize();
+    zoomText_->move(12, 12);
+    zoomText_->show();
+    zoomText_->raise();
+    zoomTextTimer_->start();
+}
+
+bool MovieWndDlg::ZoomKey(int key) {
+    if (slot_ < 0 || !owner_ || !owner_->HasPlayer()) return false;
+    SyncZoom();
+    bool changed = false;
+    switch (key) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: changed = zoom_.StepAboutCentre(1); break;
+        case Qt::Key_Minus: changed = zoom_.StepAboutCentre(-1); break;
+        case Qt::Key_0:
+            changed = zoom_.Zoom().Zoomed();
+            zoom_.Reset();
+            break;
+        default: return false;
+    }
+    if (changed) ApplyZoom();
+    return true;
+}
+
+void MovieWndDlg::wheelEvent(QWheelEvent* e) {
+    if (slot_ < 0 || !owner_ || !owner_->HasPlayer()) return QWidget::wheelEvent(e);
+    SyncZoom();
+    if (zoom_.Wheel(e->angleDelta().y() / 120.0, e->position())) ApplyZoom();
+    e->accept();
+}
+
+void MovieWndDlg::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) zoom_.BeginDrag(e->position());
+    QWidget::mousePressEvent(e);
+}
+
+void MovieWndDlg::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) zoom_.EndDrag();
+    QWidget::mouseReleaseEvent(e);
 }
 
 void MovieWndDlg::SetOwner(VideoWindowOwner* owner, int slot) {
@@ -62,6 +128,10 @@ void MovieWndDlg::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void MovieWndDlg::mouseMoveEvent(QMouseEvent* e) {
+    if (zoom_.Dragging() && (e->buttons() & Qt::LeftButton) && owner_ && owner_->HasPlayer()) {
+        SyncZoom();
+        if (zoom_.DragTo(e->position())) SetSlotPictureZoom(slot_, zoom_.Zoom());
+    }
     if (owner_ && view::RevealsControlPanel(video::FullScreenSlot(FullScreenState().load()), slot_,
                                             int(e->position().y()), owner_->FullScreenMonitorHeight()))
         owner_->RevealControlPanel(this);
@@ -71,6 +141,10 @@ void MovieWndDlg::mouseMoveEvent(QMouseEvent* e) {
 void MovieWndDlg::keyPressEvent(QKeyEvent* e) {
     // Enter and Escape never close anything here.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    if (ZoomKey(e->key())) {
         e->accept();
         return;
     }

@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/video/PictureZoomControl.h"
+
+class QLabel;
+class QTimer;
+
 namespace lkv {
 
 class VideoWindowOwner;
@@ -39,8 +44,20 @@ class MovieWndDlg : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
+    // Zoom and pan go to the engine's player on this slot; the factor shows
+    // briefly over the picture.
+    bool ZoomKey(int key);
+    void SyncZoom();
+    void ApplyZoom();
+
+    video::PictureZoomControl zoom_;
+    QLabel* zoomText_ = nullptr;
+    QTimer* zoomTextTimer_ = nullptr;
     VideoWindowOwner* owner_ = nullptr;
     int slot_ = -1;
     int fullScreenFlag_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "app/view/layout/MainLayout.h"
 #include "app/view/QtDialogLanguage.h"
 #include "app/view/layout/StartPlacement.h"
+#include "app/view/ViewAssists.h"
 #include "app/view/ViewFullScreen.h"
 #include "app/view/ViewPlayback.h"
 #include "app/view/ViewTools.h"
@@ -28,12 +30,14 @@
 #include "map/MapBrowserProfile.h"
 #include "map/MapDlg.h"
 #include "map/MapSettings.h"
+#include "media/SpeedUnitSetting.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
 #include "platform/messages/DebugChannel.h"
 #include "platform/messages/MainViewHandle.h"
 #include "platform/rubberband/RubberBandWindow.h"
 #include "platform/screen/ScreenInfo.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/stacking/WindowStacking.h"
 #include "skin/adapter/StoreSkinSource.h"
 #include "skin/controls/FrameHitTest.h"
@@ -60,6 +64,7 @@ CChildView::CChildView(const ResourceModule* module, QWidget* frame)
 CChildView::~CChildView() {
     // A report still being written ends its office first.
     reportWorker_.reset();
+    assists_.reset();
     // Closes the player; the engine goes after it.
     tools_.reset();
     keys_.reset();
@@ -148,24 +153,68 @@ StartupResult CChildView::Create(ViewStartup startup) {
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
     playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
+    settings_ = startup.settings;
+    ApplySpeedUnit(ReadSpeedUnit(startup.settings, startup.locale));
+    for (const int id : {kSpeedText, kUnitLabel, kSecondUnitLabel}) OfferSpeedUnits(Control(id));
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
     const PlaybackWidgets sliders = PlaybackWidgetsOf();
     moments_ = std::make_unique<ViewMoments>(MomentWidgets{
         this, playback_.get(), sliders.position.view, sliders.position.panel,
         sliders.sensorPanel ? sliders.sensorPanel->graph() : nullptr,
         [this](ids::StringId id) { return LoadUiText(id, language_); },
-        showMessage_, EventThresholdFromSettings(startup.settings)});
+        showMessage_, EventThresholdFromSettings(startup.settings), [this] { return speedUnit_; }});
     keys_->SetMoments(moments_.get());
     tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,
                                                          playback_.get(), showMessage_,
                                                          [this] { UpdateCentringReference(false); },
-                                                         [this] { moments_->SaveClip(); }});
+                                                         [this] { moments_->SaveClip(); },
+                                                         [this] { return speedUnit_; }});
     playlistPanel_->onRemove = [this] { playback_->playlist().DeleteSelectedRows(); };
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
     playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
     playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
+    assists_ = std::make_unique<ViewAssists>(*this, startup.settings, startup.screens);
     return StartupResult::Running;
+}
+
+void CChildView::ApplySpeedUnit(SpeedUnit unit) {
+    speedUnit_ = unit;
+    if (playback_) playback_->playback().SetSpeedUnit(unit);
+    // The skin has a picture of each unit at the same place; one shows.
+    const bool mph = unit == SpeedUnit::kMph;
+    if (QWidget* kmh = Control(kUnitLabel)) kmh->setVisible(!mph);
+    if (QWidget* second = Control(kSecondUnitLabel)) second->setVisible(mph);
+    if (controlPanel_) {
+        if (QWidget* kmh = controlPanel_->Control(kPanelUnit)) kmh->setVisible(!mph);
+        if (QWidget* second = controlPanel_->Control(kPanelSecondUnit)) second->setVisible(mph);
+    }
+}
+
+void CChildView::ChooseSpeedUnit(SpeedUnit unit) {
+    ApplySpeedUnit(unit);
+    if (!settings_) return;
+    const std::string_view label = SpeedUnitLabel(unit);
+    const SettingsWriteResult written = settings_->WriteString(
+        kUnitsSettingsKey, kSpeedUnitValue, QString::fromLatin1(label.data(), qsizetype(label.size())));
+    // The unit still applies to this run; only the next start does not know it.
+    if (!written.ok()) DebugLine("speed unit not stored: " + written.error.toStdString());
+}
+
+void CChildView::OfferSpeedUnits(QWidget* control) {
+    if (!control) return;
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(control, &QWidget::customContextMenuRequested, this, [this, control](const QPoint& at) {
+        QMenu menu(this);
+        for (const SpeedUnit unit : {SpeedUnit::kKmh, SpeedUnit::kMph}) {
+            const std::string_view label = SpeedUnitLabel(unit);
+            QAction* action = menu.addAction(QString::fromLatin1(label.data(), qsizetype(label.size())));
+            action->setCheckable(true);
+            action->setChecked(unit == speedUnit_);
+            connect(action, &QAction::triggered, this, [this, unit] { ChooseSpeedUnit(unit); });
+        }
+        menu.exec(control->mapToGlobal(at));
+    });
 }
 
 PlaybackWidgets CChildView::PlaybackWidgetsOf() {
@@ -180,6 +229,9 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
     w.speedText = text(Control(kSpeedText));
     w.panelSpeedText = text(panel(kPanelSpeedText));
     w.rateText = text(Control(kRateText));
+    w.timeText = text(Control(kTimeText));
+    w.panelTimeText = text(panel(kPanelTimeText));
+    w.speedDial = Control(kRightBorderUpper);
     w.playButton = Control(kPlayButton);
     w.pauseButton = Control(kPauseButton);
     w.panelPlayButton = panel(kPanelPlay);

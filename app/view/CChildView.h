@@ -4,6 +4,7 @@
 // thread, language, viewing password, second layout, panels, controls);
 // destruction closes the player and shuts the engine down first.
 
+#include <QLocale>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -22,6 +23,7 @@
 #include "platform/messages/WindowMessage.h"
 #include "app/view/moments/ViewMoments.h"
 #include "app/view/playback/PlayerKeyCommands.h"
+#include "media/SpeedUnit.h"
 #include "map/MapBGDlg.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
@@ -35,6 +37,7 @@ class CSlideSon;
 class EngineStart;
 class ViewFullScreen;
 class ViewPlayback;
+class ViewAssists;
 class ViewTools;
 struct PlaybackWidgets;
 class MapBrowserProfile;
@@ -53,8 +56,10 @@ struct ViewStartup {
     // may still hold engine state, so no destructor may run.
     std::function<void()> abandonProcess;
     std::chrono::milliseconds engineWait{10000};
-    const ScreenInfo* screens = nullptr;      // monitors and work areas; must outlive the view
-    const SettingsStore* settings = nullptr;  // the program's settings (map tiles); may be null
+    const ScreenInfo* screens = nullptr;  // monitors and work areas; must outlive the view
+    // The program's settings (map tiles, speed unit); may be null, else it outlives the view.
+    const SettingsStore* settings = nullptr;
+    QLocale locale = QLocale::system();  // the default speed unit's
 };
 
 enum class StartupResult { Running, Cancelled, Failed };
@@ -79,11 +84,15 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     QWidget* Control(int id) const { return controls_.Find(id); }
     VideoState* player() const;
     ViewPlayback* playing() const { return playback_.get(); }
+    ViewAssists* assists() const { return assists_.get(); }
     LanguageId language() const { return language_; }
     QString UiText(ids::StringId id) const { return Text(id); }
     void ShowMessageText(const QString& text) { ShowMessageBox(text); }
     void ShowStringMessage(ids::StringId id) { ShowMessageBox(Text(id)); }
     bool maximised() const { return maximise_.maximised(); }
+    // The speed unit the read-out and the CSV use; a choice is also stored.
+    SpeedUnit speedUnit() const { return speedUnit_; }
+    void ChooseSpeedUnit(SpeedUnit unit);
     // The panels that follow the frame, visible or not.
     std::array<QWidget*, 3> dockedPanels() const;
 
@@ -129,6 +138,10 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     StartupResult Fail(ids::StringId message, const ViewStartup& startup);
     void CreatePanels();
     void CreateMapHosts(const SettingsStore* settings);
+    // The read-out's unit: its number and which unit picture shows.
+    void ApplySpeedUnit(SpeedUnit unit);
+    // A right click on the speed or its unit offers km/h and mph.
+    void OfferSpeedUnits(QWidget* control);
     PlaybackWidgets PlaybackWidgetsOf();
     void PlaceMainWindow(const ViewStartup& startup);
     void CreateControls();
@@ -171,6 +184,9 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
     bool controlsBuilt_ = false;
     std::shared_ptr<MapBrowserProfile> mapProfile_;
     std::unique_ptr<ReportWorker> reportWorker_;  // made at the first report
+    std::unique_ptr<ViewAssists> assists_;
+    SpeedUnit speedUnit_ = SpeedUnit::kKmh;
+    const SettingsStore* settings_ = nullptr;  // where a chosen unit is kept; may be null
 };
 
 }  // namespace lkv

@@ -16,6 +16,7 @@ constexpr std::uint32_t kBorder = SKS_TILE_VERT | SKS_FRAME;
 constexpr int kTitleRow = 0, kControlBarRow = 12, kGroupRow = 25;
 
 constexpr TextStyle kSpeedFont{"Arial Bold", 190, 141, 236, 255, kTextVCenter | kTextSingleLine, "    ---"};
+constexpr TextStyle kTimeFont{"Arial", 90, 141, 236, 255, kTextRight | kTextVCenter | kTextSingleLine, "0:00 / 0:00"};
 constexpr TextStyle kRateFont{"Arial Bold", 80, 141, 236, 255, kTextCenter | kTextVCenter | kTextSingleLine, "X 1.0"};
 
 constexpr std::array kRows{
@@ -56,6 +57,8 @@ constexpr std::array kRows{
     ControlRow{kUnitLabel, K::Static, kControlBarRow, 0x10000061, 0, SKS_TEXT},
     ControlRow{kSecondUnitLabel, K::Static, kControlBarRow, 0x10000062, 0, SKS_TEXT, 0, true, true},
     ControlRow{kRateText, K::Static, kControlBarRow, 0x10000063, 0, SKS_TEXT, 0, true, false, kRateFont},
+    ControlRow{kTimeText, K::Static, kControlBarRow, 0x1000006b, 0, SKS_TEXT | SKS_BUFFERED | SKS_PARENT_BKGND, 0,
+               false, false, kTimeFont},
 };
 
 static_assert(kRows[kTitleRow].id == kTitleBar && kRows[kControlBarRow].skin == 0x10000050 &&
@@ -102,6 +105,7 @@ int ControlIdOf(Control control) {
         case Control::RateText: return kRateText;
         case Control::PlaylistButton: return kPlaylistButton;
         case Control::PositionSlider: return kPositionSlider;
+        case Control::TimeText: return kTimeText;
     }
     return 0;
 }

@@ -23,6 +23,7 @@ inline constexpr int kSpeedText = 20047;
 inline constexpr int kUnitLabel = 20050;
 inline constexpr int kSecondUnitLabel = 20051;
 inline constexpr int kRateText = 20049;
+inline constexpr int kTimeText = 20054;
 // The buttons are named by the commands they send.
 inline constexpr int kPlayButton = int(cmd::kPlay);
 inline constexpr int kPauseButton = int(cmd::kPause);

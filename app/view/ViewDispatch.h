@@ -153,6 +153,8 @@ constexpr auto MainViewCommandRoutes() {
         R{cmd::kInformation, [](T& t) { t.tools.Information(); }},
         R{cmd::kCameraSettings, [](T& t) { t.tools.CameraSettings(); }},
         R{cmd::kExportGpx, [](T& t) { t.tools.ExportGpx(); }},
+        R{cmd::kExportKml, [](T& t) { t.tools.ExportKml(); }},
+        R{cmd::kExportCsv, [](T& t) { t.tools.ExportCsv(); }},
     };
 }
 

@@ -31,6 +31,7 @@ class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, publi
     DataDirStruct& catalogue() { return catalogue_; }
     PlaylistController& playlist() { return *playlist_; }
     PlaybackController& playback() { return *playback_; }
+    QtPlaylistDialogs& dialogs() { return dialogs_; }
     // WM_HSCROLL from one of the view's sliders (or the control panel's
     // twin, which reports as the view's); others are not playback's.
     void OnSlider(const void* sender, WParam wParam);

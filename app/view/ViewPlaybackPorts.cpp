@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "app/control/PlaybackControlDialog.h"
+#include "app/view/widgets/SpeedGauge.h"
 #include "map/MapBGDlg.h"
 #include "map/MapDlg.h"
 #include "map/MapScript.h"
@@ -79,6 +80,21 @@ void ViewPlaybackPorts::SetRateText(std::string_view text) {
     const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
     if (w_.rateText) w_.rateText->SetText(shown);
     if (w_.controlPanel) w_.controlPanel->ShowRateText(shown);
+}
+
+void ViewPlaybackPorts::SetSpeedNeedle(int shown) {
+    if (w_.speedDial)
+        if (auto* gauge = w_.speedDial->findChild<SpeedGauge*>()) gauge->SetSpeed(shown);
+}
+
+void ViewPlaybackPorts::SetTimeText(std::string_view text) {
+    const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (w_.timeText) w_.timeText->SetText(shown);
+    if (w_.panelTimeText) w_.panelTimeText->SetText(shown);
+}
+
+void ViewPlaybackPorts::ShowMuted(bool muted) {
+    ForBoth(w_.volume, [muted](CSliderCtrlEx& s) { s.SetDimmed(muted); });
 }
 
 void ViewPlaybackPorts::ShowPlayingButtons(bool playing) {

@@ -34,7 +34,8 @@ struct PlaybackWidgets {
         QPointer<CSliderCtrlEx> panel;
     };
     Sliders position, volume, rate, brightness;
-    QPointer<CStaticEx> speedText, panelSpeedText, rateText;
+    QPointer<CStaticEx> speedText, panelSpeedText, rateText, timeText, panelTimeText;
+    QPointer<QWidget> speedDial;  // the picture the speedometer's needle is drawn on
     QPointer<QWidget> playButton, pauseButton, panelPlayButton, panelPauseButton;
     QPointer<PlaybackControlDialog> controlPanel;  // its rate text
     QPointer<SensorDlg> sensorPanel;
@@ -62,6 +63,9 @@ class ViewPlaybackPorts final : public QObject, public PlaybackDisplays, public 
     void SetBrightnessSliders(int position) override;
     void SetSpeedText(std::string_view text) override;
     void SetRateText(std::string_view text) override;
+    void SetSpeedNeedle(int shown) override;
+    void SetTimeText(std::string_view text) override;
+    void ShowMuted(bool muted) override;
     void ShowPlayingButtons(bool playing) override;
     void ResetGraph() override;
     void AddGraphSample(const GSensorSample& sample) override;

@@ -11,7 +11,7 @@
 
 #include "app/view/ViewPlayback.h"
 #include "player/Player.h"
-#include "app/view/playlist/GpxExportCommand.h"
+#include "app/view/playlist/TrackExportCommand.h"
 #include "panels/information/ProInformation.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "tools/capture/FrameCapture.h"
@@ -41,6 +41,8 @@ FrameToolContext ViewTools::FrameTools() const {
         if (!open || GrabCurrentFrame(open, picture) != kRenderOk) return std::nullopt;
         return picture;
     };
+    VideoState* const open = w_.playing ? w_.playing->CurrentPlayer() : nullptr;
+    context.zoomFactor = GetPictureZoom(open).factor;
     return context;
 }
 
@@ -98,9 +100,9 @@ void ViewTools::CameraSettings() {
 // The maker's home page, in the user's browser.
 void ViewTools::HomePage() { QDesktopServices::openUrl(QUrl(QStringLiteral("https://lkv20.example.com/"))); }
 
-void ViewTools::ExportGpx() {
+void ViewTools::ExportTrack(TrackFormat format) {
     if (!w_.playing || !w_.playlistPanel) return;
-    GpxExportIo io;
+    TrackExportIo io;
     io.selectedRecordings = [this] {
         std::vector<std::filesystem::path> paths;
         const PlaylistListView& rows = w_.playlistPanel->rows();
@@ -108,10 +110,15 @@ void ViewTools::ExportGpx() {
             if (auto path = w_.playing->catalogue().GetPath(rows.RowName(row))) paths.push_back(std::move(*path));
         return paths;
     };
-    io.chooseTarget = [this](const std::filesystem::path& suggested) -> std::optional<std::filesystem::path> {
+    const TrackExportTexts texts = TextsOf(format);
+    io.chooseTarget = [this, format,
+                       texts](const std::filesystem::path& suggested) -> std::optional<std::filesystem::path> {
         const QString start = QDir::home().filePath(QString::fromStdString(suggested.string()));
-        const QString chosen = QFileDialog::getSaveFileName(
-            w_.view, Text(ids::kStrMenuExportGpx).remove(QChar(0x2026)), start, QStringLiteral("GPX (*.gpx)"));
+        const std::string_view extension = TrackExtension(format);
+        const QString pattern = QString::fromLatin1(extension.data(), qsizetype(extension.size()));
+        const QString filter = pattern.mid(1).toUpper() + QStringLiteral(" (*") + pattern + QLatin1Char(')');
+        const QString chosen =
+            QFileDialog::getSaveFileName(w_.view, Text(texts.menu).remove(QChar(0x2026)), start, filter);
         if (chosen.isEmpty()) return std::nullopt;
         return std::filesystem::path(chosen.toStdString());
     };
@@ -120,7 +127,7 @@ void ViewTools::ExportGpx() {
         if (!reason.empty()) text += QStringLiteral(" (%1)").arg(QString::fromStdString(reason));
         if (w_.showMessage) w_.showMessage(text);
     };
-    RunGpxExport(io);
+    RunTrackExport(format, io, w_.speedUnit ? w_.speedUnit() : SpeedUnit::kKmh);
 }
 
 }  // namespace lkv

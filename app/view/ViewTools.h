@@ -1,7 +1,7 @@
 #pragma once
 // The main view's tool commands: saving and printing the picture, the card
 // dialog, the information and camera settings dialogs, the maker's home page
-// and the GPX export of the selected rows. Each tool pauses or stops playback
+// and the GPX, KML and CSV exports of the selected rows. Each tool pauses or stops playback
 // as it needs and opens over the view.
 
 #include <QString>
@@ -10,7 +10,9 @@
 
 #include "platform/LanguageIds.h"
 #include "platform/StringIds.h"
+#include "media/SpeedUnit.h"
 #include "tools/capture/FrameTools.h"
+#include "tools/gpx/TrackExport.h"
 #include "tools/settings/CameraSettingsCommand.h"
 
 class QWidget;
@@ -34,22 +36,27 @@ struct ViewToolWidgets {
     // Centres the next dialog over the view and its visible panels.
     std::function<void()> centreDialogs;
     std::function<void()> saveClip;  // the capture menu's third item
+    // The unit of the CSV's speed column.
+    std::function<SpeedUnit()> speedUnit;
 };
 
 class ViewTools {
   public:
     explicit ViewTools(ViewToolWidgets widgets) : w_(std::move(widgets)) {}
 
-    void CaptureMenu();     // 20013: save or print the picture
-    void CaptureFrame();    // 32779
-    void PrintFrame();      // 32780
-    void CardDialog();      // 20022
-    void Information();     // 20023
-    void CameraSettings();  // 20024
-    void HomePage();        // 20021
-    void ExportGpx();       // 32781
+    void CaptureMenu();                                   // 20013: save or print the picture
+    void CaptureFrame();                                  // 32779
+    void PrintFrame();                                    // 32780
+    void CardDialog();                                    // 20022
+    void Information();                                   // 20023
+    void CameraSettings();                                // 20024
+    void HomePage();                                      // 20021
+    void ExportGpx() { ExportTrack(TrackFormat::kGpx); }  // 32781
+    void ExportKml() { ExportTrack(TrackFormat::kKml); }  // 32790
+    void ExportCsv() { ExportTrack(TrackFormat::kCsv); }  // 32791
 
   private:
+    void ExportTrack(TrackFormat format);
     bool HasPlayer() const;
     void Pause();
     FrameToolContext FrameTools() const;

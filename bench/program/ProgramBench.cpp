@@ -3,7 +3,10 @@
 // against mpv playing it in a window of that size (x11 output, no sound
 // device, as the playback benchmark runs it); CPU per media second over the
 // same stretch of both, and peak RSS with the web view's processes apart and
-// together. Then a card of 5,000 recordings opened in the program: the time
+// together; then both in full screen on a 1920 x 1080 desktop (the program by
+// a double click on its picture, mpv with --fs), where the picture is the
+// recording's own size, with the pictures the engine dropped. Then a card of
+// 5,000 recordings opened in the program: the time
 // from opening it to its first row, to every row listed and to the first
 // recording's first picture, taken from the program's debug channel.
 //
@@ -222,14 +225,21 @@ bool WriteLargeCard(const std::filesystem::path& card, int files, const std::fil
 
 // --- the runs
 
-std::optional<Cost> PlayInProgram(const std::filesystem::path& card, const std::string& shot) {
+// The desktop of a windowed run, and of a full-screen one.
+constexpr int kDesktopWidth = 1280, kDesktopHeight = 1024;
+constexpr int kFullWidth = 1920, kFullHeight = 1080;
+
+std::optional<Cost> PlayInProgram(const std::filesystem::path& card, const std::string& shot, bool fullScreen) {
     test::Desktop desktop;
-    if (!desktop.Start(1280, 1024, false)) {
+    const QSize screen = fullScreen ? QSize(kFullWidth, kFullHeight) : QSize(kDesktopWidth, kDesktopHeight);
+    if (!desktop.Start(screen.width(), screen.height(), false)) {
         std::fprintf(stderr, "Xvfb does not start: %s\n", desktop.Error().c_str());
         return std::nullopt;
     }
     test::PlayerRun run(desktop);
-    if (!run.Start({card.string()}, {"LKV_MAP_ONLINE=0"}) || !run.SetPasswordAndWaitForFrame()) {
+    const std::optional<test::TopLevel> frame =
+        run.Start({card.string()}, {"LKV_MAP_ONLINE=0"}) ? run.SetPasswordAndWaitForFrame() : std::nullopt;
+    if (!frame) {
         std::fprintf(stderr, "the program does not start:\n%s\n", run.Errors().c_str());
         return std::nullopt;
     }
@@ -238,26 +248,33 @@ std::optional<Cost> PlayInProgram(const std::filesystem::path& card, const std::
         std::fprintf(stderr, "no picture:\n%s\n", run.Errors().c_str());
         return std::nullopt;
     }
+    if (fullScreen) {
+        // A double click on the middle of the video area.
+        const QPoint middle = frame->geometry.topLeft() + QPoint(10 + kVideoWidth / 2, 40 + kVideoHeight / 2);
+        desktop.Click(middle.x(), middle.y(), 2);
+    }
     std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
     const Cost cost = MeasureTree(pid_t(run.Pid()), kMeasureSeconds);
     if (!shot.empty()) {
         std::filesystem::create_directories(test::ArtefactFolder());
         desktop.x()
-            .Grab(QRect(0, 0, 1280, 1024))
+            .Grab(QRect(QPoint(0, 0), screen))
             .save(QString::fromStdString((test::ArtefactFolder() / shot).string()));
     }
     run.Stop();
     return cost;
 }
 
-std::optional<Cost> PlayInMpv(const std::filesystem::path& file) {
+std::optional<Cost> PlayInMpv(const std::filesystem::path& file, bool fullScreen) {
     test::Desktop desktop;
-    if (!desktop.Start(1280, 1024, false)) return std::nullopt;
+    if (!desktop.Start(fullScreen ? kFullWidth : kDesktopWidth, fullScreen ? kFullHeight : kDesktopHeight, false))
+        return std::nullopt;
     test::ChildProcess mpv;
-    const std::string geometry = std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight);
+    const std::string geometry = fullScreen ? std::to_string(kFullWidth) + "x" + std::to_string(kFullHeight) + "+0+0"
+                                            : std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight);
     if (!mpv.Start(
-            {"mpv", "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--geometry=" + geometry, "--really-quiet",
-             file.string()},
+            {"mpv", "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--geometry=" + geometry,
+             fullScreen ? "--fs" : "--no-fs", "--really-quiet", file.string()},
             {.output = test::Stream::Discard, .errors = test::Stream::Discard, .environment = desktop.Environment()}))
         return std::nullopt;
     std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
@@ -312,19 +329,28 @@ int Compare(int runs, int files) {
     const std::filesystem::path largeCard = work / "large-card";
     if (!WriteLargeCard(largeCard, files, test::ShortClip())) return 1;
 
-    std::vector<Cost> program, mpv;
+    std::vector<Cost> program, mpv, programFull, mpvFull;
     std::vector<double> firstRow, allRows, firstPicture;
     for (int round = 0; round < runs; ++round) {
         // Round by round, so a slower spell of a shared machine hits both alike.
-        if (auto cost = PlayInProgram(card, round == 0 ? "program-playing-1080p.png" : "")) {
+        if (auto cost = PlayInProgram(card, round == 0 ? "program-playing-1080p.png" : "", false)) {
             program.push_back(*cost);
             std::fprintf(stderr, "  round %d program: %.3f CPU s per media s (own %.3f), RSS %.1f + web %.1f MiB\n",
                          round + 1, cost->cpuPerMediaSecond, cost->ownCpuPerMediaSecond, cost->rssMiB, cost->webRssMiB);
         }
-        if (auto cost = PlayInMpv(clip)) {
+        if (auto cost = PlayInMpv(clip, false)) {
             mpv.push_back(*cost);
             std::fprintf(stderr, "  round %d mpv:     %.3f CPU s per media s, RSS %.1f MiB\n", round + 1,
                          cost->cpuPerMediaSecond, cost->rssMiB);
+        }
+        if (auto cost = PlayInProgram(card, round == 0 ? "program-full-screen-1080p.png" : "", true)) {
+            programFull.push_back(*cost);
+            std::fprintf(stderr, "  round %d program, full screen: %.3f CPU s per media s (own %.3f)\n", round + 1,
+                         cost->cpuPerMediaSecond, cost->ownCpuPerMediaSecond);
+        }
+        if (auto cost = PlayInMpv(clip, true)) {
+            mpvFull.push_back(*cost);
+            std::fprintf(stderr, "  round %d mpv --fs:  %.3f CPU s per media s\n", round + 1, cost->cpuPerMediaSecond);
         }
         if (auto times = OpenLargeCard(largeCard, files)) {
             firstRow.push_back(times->firstRow);
@@ -359,6 +385,15 @@ int Compare(int runs, int files) {
     std::printf("program / mpv CPU = %.2f (goal <= 1.0); own process only %.2f\n", pCpu / mCpu, pOwn / mCpu);
     std::printf("program / mpv RSS = %.2f own process, %.2f with the web view (web view alone %.1f MiB)\n", pRss / mRss,
                 (pRss + pWeb) / mRss, pWeb);
+    if (!programFull.empty() && !mpvFull.empty()) {
+        const double fCpu = median(programFull, &Cost::cpuPerMediaSecond);
+        const double fOwn = median(programFull, &Cost::ownCpuPerMediaSecond);
+        const double fMpv = median(mpvFull, &Cost::cpuPerMediaSecond);
+        std::printf("full screen %dx%d: program %.3f (own %.3f), mpv --fs %.3f CPU s per media s\n", kFullWidth,
+                    kFullHeight, fCpu, fOwn, fMpv);
+        std::printf("full screen: program / mpv CPU = %.2f (goal <= 1.1); own process only %.2f\n", fCpu / fMpv,
+                    fOwn / fMpv);
+    }
     if (!firstRow.empty())
         std::printf(
             "card of %d recordings, from opening: first row %.0f ms, all rows %.0f ms, first picture %.0f ms "

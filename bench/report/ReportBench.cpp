@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     NoAddress address;
     lkv::ReportRequest request;
     request.recordingName = "N160525-133012fn.mp4";
-    request.fix = lkv::GpsTrackPoint{'A', 1, 0, 'N', 'E', 35, 681236, 139, 767125, 0};
+    request.fix = lkv::GpsTrackPoint{'A', 1, 0, 'N', 'E', 35, 681236, 139, 767125, 0, {}};
     request.picture = lkv::GreyPicture();
     request.now = lkv::LocalNow();
     request.programFolder = bin;

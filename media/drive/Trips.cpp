@@ -25,8 +25,6 @@ struct Second {
 
 }  // namespace
 
-bool IsRealFix(const GpsTrackPoint& p) { return IsUsableFix(p) && p.fillState == kFillDecoded; }
-
 double HaversineMetres(double lat1, double lon1, double lat2, double lon2) {
     const double toRadians = std::numbers::pi / 180;
     const double dLat = (lat2 - lat1) * toRadians;

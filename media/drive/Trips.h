@@ -52,7 +52,4 @@ TripFigures ComputeTripFigures(std::span<const TripSideData> recordings);
 // Great-circle distance in metres between two positions in degrees.
 double HaversineMetres(double lat1, double lon1, double lat2, double lon2);
 
-// A fix of its own sentence at a usable position.
-bool IsRealFix(const GpsTrackPoint& p);
-
 }  // namespace lkv

@@ -15,17 +15,35 @@
 
 namespace lkv {
 
-std::optional<cmd::CommandId> TrackPopupMenu(QWidget* owner, std::span<const MenuItem> items, ScreenPoint at,
-                                             const TextLoader& text) {
-    QMenu menu(owner);
+namespace {
+
+void AddMenuItems(QMenu& menu, std::span<const MenuItem> items, const TextLoader& text) {
     for (const MenuItem& item : items) {
-        QAction* action = menu.addAction(text ? text(item.text) : QString::number(item.text));
+        const QString shown = !item.label.empty() ? QString::fromStdString(item.label)
+                              : text                ? text(item.text)
+                                                    : QString::number(item.text);
+        if (!item.submenu.empty()) {
+            QMenu* sub = menu.addMenu(shown);
+            sub->setEnabled(item.enabled);
+            AddMenuItems(*sub, item.submenu, text);
+            continue;
+        }
+        QAction* action = menu.addAction(shown);
         action->setData(item.command);
+        action->setEnabled(item.enabled);
         if (item.checked) {
             action->setCheckable(true);
             action->setChecked(true);
         }
     }
+}
+
+}  // namespace
+
+std::optional<cmd::CommandId> TrackPopupMenu(QWidget* owner, std::span<const MenuItem> items, ScreenPoint at,
+                                             const TextLoader& text) {
+    QMenu menu(owner);
+    AddMenuItems(menu, items, text);
     const QAction* chosen = menu.exec(QPoint(at.x, at.y));
     if (!chosen) return std::nullopt;
     return chosen->data().value<cmd::CommandId>();
@@ -55,11 +73,17 @@ QString FolderBrowserStart() {
     return QDir::homePath();
 }
 
+QString QtPlaylistDialogs::StartFolder() const {
+    const QString remembered = startFolder ? startFolder() : QString();
+    if (!remembered.isEmpty() && QDir(remembered).exists()) return remembered;
+    return FolderBrowserStart();
+}
+
 std::optional<std::filesystem::path> QtPlaylistDialogs::ChooseFolder() {
     const QString title = text_ ? text_(ids::kStrBrowseRecordings) : QString();
     // As a URL: a desktop's own dialog hands a name that is not UTF-8 over
     // byte for byte there, where a QString would replace those bytes.
-    const QUrl folder = QFileDialog::getExistingDirectoryUrl(owner_, title, QUrl::fromLocalFile(FolderBrowserStart()),
+    const QUrl folder = QFileDialog::getExistingDirectoryUrl(owner_, title, QUrl::fromLocalFile(StartFolder()),
                                                              QFileDialog::ShowDirsOnly, {QStringLiteral("file")});
     if (owner_) owner_->setFocus();
     std::filesystem::path path = LocalPathOfUrl(folder);
@@ -69,7 +93,7 @@ std::optional<std::filesystem::path> QtPlaylistDialogs::ChooseFolder() {
 
 std::vector<std::filesystem::path> QtPlaylistDialogs::ChooseFiles() {
     if (owner_) owner_->setFocus();
-    const QList<QUrl> files = QFileDialog::getOpenFileUrls(owner_, QString(), QUrl::fromLocalFile(FolderBrowserStart()),
+    const QList<QUrl> files = QFileDialog::getOpenFileUrls(owner_, QString(), QUrl::fromLocalFile(StartFolder()),
                                                            OpenFilesFilter(text_), nullptr, {}, {QStringLiteral("file")});
     std::vector<std::filesystem::path> paths;
     for (const QUrl& f : files)

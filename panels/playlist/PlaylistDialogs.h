@@ -36,9 +36,13 @@ class QtPlaylistDialogs final : public PlaylistDialogs {
     std::optional<std::filesystem::path> ChooseFolder() override;
     std::vector<std::filesystem::path> ChooseFiles() override;
     std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem> items, ScreenPoint at) override;
+    // Where the folder browser starts; empty or gone: FolderBrowserStart().
+    std::function<QString()> startFolder;
     void ShowMessage(ids::StringId text, const std::string& detail) override;
 
   private:
+    QString StartFolder() const;
+
     QPointer<QWidget> owner_;
     TextLoader text_;
     std::function<void(const QString&)> showBox_;

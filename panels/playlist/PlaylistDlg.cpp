@@ -159,16 +159,39 @@ LResult PlaylistDlg::OnMessage(const WindowMessage& message) {
     return 0;
 }
 
+std::vector<MenuItem> AddMenuItems(std::span<const RecentFolder> recent) {
+    std::vector<MenuItem> items{MenuItem{cmd::kOpenFolder, ids::kStrMenuOpenFolder},
+                                MenuItem{cmd::kOpenFiles, ids::kStrMenuOpenFiles},
+                                MenuItem{cmd::kExportGpx, ids::kStrMenuExportGpx},
+                                MenuItem{cmd::kExportKml, ids::kStrMenuExportKml},
+                                MenuItem{cmd::kExportCsv, ids::kStrMenuExportCsv}};
+    MenuItem recentMenu{0, ids::kStrMenuRecent};
+    recentMenu.enabled = !recent.empty();
+    for (std::size_t i = 0; i < recent.size() && i < std::size_t(cmd::kRecentFolderCount); ++i) {
+        MenuItem entry{static_cast<cmd::CommandId>(cmd::kOpenRecentFirst + i), 0};
+        entry.label = recent[i].path.string();
+        entry.enabled = recent[i].exists;
+        recentMenu.submenu.push_back(std::move(entry));
+    }
+    items.push_back(std::move(recentMenu));
+    return items;
+}
+
 void PlaylistDlg::ShowAddMenu() {
-    const std::array<MenuItem, 3> items{MenuItem{cmd::kOpenFolder, ids::kStrMenuOpenFolder},
-                                        MenuItem{cmd::kOpenFiles, ids::kStrMenuOpenFiles},
-                                        MenuItem{cmd::kExportGpx, ids::kStrMenuExportGpx}};
+    const std::vector<RecentFolder> recent = recentFolders ? recentFolders() : std::vector<RecentFolder>{};
+    const std::vector<MenuItem> items = AddMenuItems(recent);
     const QPoint at = cursorPos();
+    const auto chosen = trackMenu(items, {at.x(), at.y()});
+    if (!chosen) return;
+    const std::size_t recentIndex = std::size_t(*chosen - cmd::kOpenRecentFirst);
+    if (*chosen >= cmd::kOpenRecentFirst && recentIndex < recent.size()) {
+        if (onOpenRecent) onOpenRecent(recent[recentIndex].path);
+        return;
+    }
     // The panel passes the command on, as a dialog passes what it does not
     // handle to its parent: the main view opens the folder or the files, or
-    // exports the selected rows' track.
-    if (const auto chosen = trackMenu(items, {at.x(), at.y()}))
-        SendToMainView({msg::WM_COMMAND, static_cast<WParam>(*chosen), 0});
+    // exports the selected rows' track or G-sensor samples.
+    SendToMainView({msg::WM_COMMAND, static_cast<WParam>(*chosen), 0});
 }
 
 void PlaylistDlg::DragEdge() {
@@ -199,12 +222,19 @@ bool PlaylistDlg::PreTranslateKey(const QKeyEvent& key) {
         if (onCloseProgram) onCloseProgram();
         return true;
     }
-    // The list would take the arrows and letters for itself.
-    if (ForwardPlayerKey(key.key(), key.modifiers(), key.isAutoRepeat())) return true;
+    // The list would take the arrows and letters for itself; the keys that
+    // move its selection stay its own.
+    if (ForwardPlayerKey(key.key(), key.modifiers(), key.isAutoRepeat(), true)) return true;
     switch (key.key()) {
-        case Qt::Key_Escape:
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // Plays the row the selection stands on, as a double click would.
+            if (!key.isAutoRepeat() && onPlayRow && list_) {
+                const int row = rows().SelectionMark();
+                if (row >= 0 && row < rows().RowCount()) onPlayRow(row);
+            }
+            return true;
+        case Qt::Key_Escape:
         case Qt::Key_Space:
         case kVkCancel: return true;
         case Qt::Key_Delete:

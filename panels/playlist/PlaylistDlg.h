@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,15 @@ namespace lkv {
 class CSkinListCtrl;
 class PlaylistRows;
 class RubberBandWindow;
+
+// A card or folder opened before; one that is gone shows, disabled.
+struct RecentFolder {
+    std::filesystem::path path;
+    bool exists = false;
+};
+
+// The add menu: open a folder, open files, export GPX, and the recent folders.
+std::vector<MenuItem> AddMenuItems(std::span<const RecentFolder> recent);
 
 class PlaylistDlg : public CSlideSon {
     Q_OBJECT
@@ -56,6 +66,9 @@ class PlaylistDlg : public CSlideSon {
     std::function<void()> onDeleteKey;     // Delete: the same unless a player is full screen
     std::function<void(int)> onPlayRow;    // double click on a row
     std::function<void()> onCloseProgram;  // Alt+F4 or the window manager's close
+    // The add menu's "Recent" folders, newest first, and opening one of them.
+    std::function<std::vector<RecentFolder>()> recentFolders;
+    std::function<void(const std::filesystem::path&)> onOpenRecent;
 
     // Where the cursor is (the add menu opens there; resize drags follow it)
     // and how a pop-up menu is tracked; tests replace them.

@@ -39,6 +39,9 @@ struct MenuItem {
     cmd::CommandId command = 0;
     ids::StringId text = 0;
     bool checked = false;
+    std::string label = {};  // shown in place of the text when not empty (a folder's path)
+    bool enabled = true;
+    std::vector<MenuItem> submenu = {};  // not empty: the item opens these
 };
 
 struct ScreenPoint {

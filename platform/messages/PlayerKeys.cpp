@@ -19,6 +19,13 @@ std::optional<PlayerKey> PlayerKeyOf(int key, Qt::KeyboardModifiers modifiers) {
         case Qt::Key_Right: return PlayerKey::kSeekForward;
         case Qt::Key_F: return PlayerKey::kFullScreen;
         case Qt::Key_Period: return PlayerKey::kStepFrame;
+        case Qt::Key_Up: return PlayerKey::kVolumeUp;
+        case Qt::Key_Down: return PlayerKey::kVolumeDown;
+        case Qt::Key_M: return PlayerKey::kMute;
+        case Qt::Key_PageDown: return PlayerKey::kNextRecording;
+        case Qt::Key_PageUp: return PlayerKey::kPreviousRecording;
+        case Qt::Key_Home: return PlayerKey::kToStart;
+        case Qt::Key_End: return PlayerKey::kToEnd;
         case Qt::Key_I: return PlayerKey::kMarkIn;
         case Qt::Key_O: return PlayerKey::kMarkOut;
         case Qt::Key_C: return PlayerKey::kSaveClip;
@@ -26,13 +33,35 @@ std::optional<PlayerKey> PlayerKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     }
 }
 
-// A held F would switch back and forth at the repeat rate; a held C would
-// open one clip dialog after another.
-bool RepeatsWhenHeld(PlayerKey key) { return key != PlayerKey::kFullScreen && key != PlayerKey::kSaveClip; }
+// A held F or M would switch back and forth at the repeat rate, a held C
+// would open one clip dialog after another, and a held Page Down would run
+// through the whole card.
+bool RepeatsWhenHeld(PlayerKey key) {
+    switch (key) {
+        case PlayerKey::kFullScreen:
+        case PlayerKey::kMute:
+        case PlayerKey::kSaveClip:
+        case PlayerKey::kNextRecording:
+        case PlayerKey::kPreviousRecording: return false;
+        default: return true;
+    }
+}
 
-bool ForwardPlayerKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+bool MovesInAList(PlayerKey key) {
+    switch (key) {
+        case PlayerKey::kVolumeUp:
+        case PlayerKey::kVolumeDown:
+        case PlayerKey::kNextRecording:
+        case PlayerKey::kPreviousRecording:
+        case PlayerKey::kToStart:
+        case PlayerKey::kToEnd: return true;
+        default: return false;
+    }
+}
+
+bool ForwardPlayerKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, bool keepListKeys) {
     const std::optional<PlayerKey> playerKey = PlayerKeyOf(key, modifiers);
-    if (!playerKey) return false;
+    if (!playerKey || (keepListKeys && MovesInAList(*playerKey))) return false;
     if (!autoRepeat || RepeatsWhenHeld(*playerKey))
         SendToMainView({msg::WM_VIEW_PLAYER_KEY, static_cast<WParam>(*playerKey), 0});
     return true;

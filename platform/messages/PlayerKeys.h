@@ -15,6 +15,13 @@ enum class PlayerKey : std::uintptr_t {
     kSeekForward = 2,  // Right: 5 s on
     kFullScreen = 3,   // F: into full screen or back, as a double click on the picture
     kStepFrame = 4,    // '.': one picture on, then paused
+    kVolumeUp = 5,     // Up
+    kVolumeDown = 6,   // Down
+    kMute = 7,         // M: sound off or back on
+    kNextRecording = 8,      // Page Down
+    kPreviousRecording = 9,  // Page Up
+    kToStart = 10,     // Home: the first picture
+    kToEnd = 11,       // End: the last second
     // The moments of a trip.
     kPreviousEvent = 20,  // Ctrl+Left: 2 s before the previous G-sensor event
     kNextEvent = 21,      // Ctrl+Right: 2 s before the next one
@@ -28,10 +35,12 @@ enum class PlayerKey : std::uintptr_t {
 std::optional<PlayerKey> PlayerKeyOf(int key, Qt::KeyboardModifiers modifiers);
 // Whether a held key acts again at the keyboard's repeat rate.
 bool RepeatsWhenHeld(PlayerKey key);
+// The keys a list moves its selection with; the playlist keeps them.
+bool MovesInAList(PlayerKey key);
 
 // Sends the press to the main view when it is a player key; true when it was
 // one (the window then takes the key as handled, also a repeat that does not
-// act).
-bool ForwardPlayerKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
+// act). A list's window passes keepListKeys so that its own keys stay its own.
+bool ForwardPlayerKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, bool keepListKeys = false);
 
 }  // namespace lkv

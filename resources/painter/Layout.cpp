@@ -97,7 +97,8 @@ std::vector<Item> MainView() {
          96,
          Three("static_main_bg_bottom_s.bmp", "static_main_bg_bottom_m.bmp", "static_main_bg_bottom_e.bmp"),
          {}},
-        {"slider", 0x1000005f, 14, 608, 972, 18, Slider("slider_playback_thumb.bmp", "slider_playback_bg.bmp"), {}},
+        {"slider", 0x1000005f, 14, 608, 800, 18, Slider("slider_playback_thumb.bmp", "slider_playback_bg.bmp"), {}},
+        {"static", 0x1000006b, 818, 606, 168, 22, {}, {}},
         {"static", 0x10000060, 16, 640, 120, 48, Three("static_speed.bmp"), {}},
         {"static", 0x10000061, 140, 666, 48, 22, Three("kmh.bmp"), {}},
         {"static", 0x10000062, 140, 666, 48, 22, Three("mph.bmp"), {}},
@@ -129,7 +130,8 @@ std::vector<Item> ControlPanel() {
     const auto volume = Slider("slider_volume_thumb.bmp", "slider_volume.bmp");
     return {
         {"static", 0x10000120, 0, 0, 720, 96, Three("static_playback_control_bg.bmp"), {}},
-        {"slider", 0x1000012b, 14, 8, 692, 18, Slider("slider_playback_thumb.bmp", "slider_playback_bg.bmp"), {}},
+        {"slider", 0x1000012b, 14, 8, 524, 18, Slider("slider_playback_thumb.bmp", "slider_playback_bg.bmp"), {}},
+        {"static", 0x10000136, 542, 6, 164, 22, {}, {}},
         {"static", 0x1000012c, 14, 40, 120, 48, Three("static_speed.bmp"), {}},
         {"static", 0x1000012d, 138, 66, 48, 22, Three("kmh.bmp"), {}},
         {"static", 0x1000012e, 138, 66, 48, 22, Three("mph.bmp"), {}},

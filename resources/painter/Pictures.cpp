@@ -305,11 +305,7 @@ void AddMainWindow(std::vector<Picture>& out) {
             p.drawLine(QPointF(0, -62), QPointF(0, -54));
             p.restore();
         }
-        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(114, 110), QPointF(150, 80));
-        p.setBrush(kAccent);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(114, 110), 6, 6);
+        // The needle and its hub are drawn by the program, at the speed shown.
         DrawText(p, QRectF(0, 160, 228, 34), QStringLiteral("LKV-20"), UiFont(Lang::English, 28, true), Qt::white);
         DrawText(p, QRectF(0, 194, 228, 20), QStringLiteral("DASH CAM PLAYER"), UiFont(Lang::English, 11, false),
                  kTextDim);
@@ -340,10 +336,11 @@ void AddMainWindow(std::vector<Picture>& out) {
         return c;
     });
     Add(out, 315, [bar](Lang) { return bar(8, -4, 12); });
+    // The end is wide enough for the time read-out, where the groove stops.
     Add(out, 316, [bar](Lang) {
-        QImage c = bar(40, -8, 26);
+        QImage c = bar(200, -8, 14);
         QPainter p(&c);
-        p.fillRect(39, 0, 1, 96, kEdge);
+        p.fillRect(199, 0, 1, 96, kEdge);
         return c;
     });
 
@@ -409,7 +406,7 @@ void AddMainWindow(std::vector<Picture>& out) {
         QPainter p(&c);
         p.setPen(kHairline);
         p.drawRect(0, 0, 719, 95);
-        Groove(p, 12, 8, 696, 18);
+        Groove(p, 12, 8, 528, 18);
         for (int row = 0; row < 3; ++row) Groove(p, 534, 35 + row * 20, 130, 16);
         p.fillRect(500, 36, 1, 52, kHairline);
         return c;

@@ -62,6 +62,12 @@ void CSliderCtrlEx::SetPos(int p) {
     update();
 }
 
+void CSliderCtrlEx::SetDimmed(bool dimmed) {
+    if (dimmed == dimmed_) return;
+    dimmed_ = dimmed;
+    update();
+}
+
 SliderGeometry CSliderCtrlEx::Geometry() const {
     const SkinPicture& thumb = pictures_[0];
     return {
@@ -72,6 +78,8 @@ void CSliderCtrlEx::Draw(QPainter& dc) {
     if (pictures_[0].isNull()) return;
     const SliderGeometry g = Geometry();
     const Rect thumb = g.ThumbRect(position_);
+    // Dimmed: the pictures show faint, whatever the skin's disabled thumb is.
+    if (dimmed_) dc.setOpacity(0.35);
     CPainter painter(dc);
     if (thumb.left != 0 && !pictures_[4].isNull())
         painter.TileHorizontal(pictures_[4], {0, 0, (thumb.left + thumb.right) / 2, height()});

@@ -56,6 +56,10 @@ class CSliderCtrlEx : public CBaseWnd {
     int rangeMin() const { return rangeMin_; }
     int rangeMax() const { return rangeMax_; }
     bool thumbHover() const { return thumbHover_; }
+    // The slider shows faint while it still works (a muted volume keeps its
+    // position).
+    void SetDimmed(bool dimmed);
+    bool dimmed() const { return dimmed_; }
 
     Insets thumbInsets;
     Insets trackInsets;
@@ -82,6 +86,7 @@ class CSliderCtrlEx : public CBaseWnd {
     int rangeMax_ = 100;
     int position_ = 0;
     bool thumbHover_ = false;
+    bool dimmed_ = false;
     std::vector<SliderMark> marks_;
 };
 

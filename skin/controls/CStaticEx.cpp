@@ -61,10 +61,11 @@ void CStaticEx::Draw(QPainter& dc) {
     const SkinPicture& first = pictures_[0];
     const SkinPicture& middle = pictures_[1];
     const SkinPicture& end = pictures_[2];
-    if (first.isNull()) return;
+    // A text static may go without a picture and show its parent's background.
+    if (first.isNull() && !HasStyle(SKS_TEXT)) return;
     CPainter painter(dc);
     const int W = width(), H = height();
-    if (HasStyle(SKS_THREE_PART)) {
+    if (!first.isNull() && HasStyle(SKS_THREE_PART)) {
         const int e = end.isNull() ? 0 : end.width();
         if (!end.isNull()) painter.TileHorizontal(end, {W - e, 0, W, H});
         if (middle.isNull())
@@ -73,8 +74,8 @@ void CStaticEx::Draw(QPainter& dc) {
             painter.TileHorizontal(first, {0, 0, first.width(), first.height()});
         if (!middle.isNull()) painter.TileHorizontal(middle, {first.width(), 0, W - e, H});
     }
-    if (HasStyle(SKS_TILE_VERT)) painter.TileVertical({0, 0, W, H}, first);
-    if (!HasStyle(SKS_THREE_PART) && !HasStyle(SKS_TILE_VERT)) painter.DrawBitmap(first, 0, 0);
+    if (!first.isNull() && HasStyle(SKS_TILE_VERT)) painter.TileVertical({0, 0, W, H}, first);
+    if (!first.isNull() && !HasStyle(SKS_THREE_PART) && !HasStyle(SKS_TILE_VERT)) painter.DrawBitmap(first, 0, 0);
     if (HasStyle(SKS_TEXT) && !text_.isEmpty()) {
         QFont font(fontFace);
         font.setPointSizeF(fontSize / 10.0);

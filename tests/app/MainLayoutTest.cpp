@@ -87,7 +87,7 @@ TEST_F(RelayoutTest, WiderWindowMovesEachControlByItsRule) {
         {Control::BigMap, 776},        {Control::AdjustmentGroup, 832},
         {Control::RateReset, 836},     {Control::SpeedValue, 116},
         {Control::RateText, 1000},     {Control::PlaylistButton, 570},
-        {Control::PositionSlider, 14},
+        {Control::PositionSlider, 14},  {Control::TimeText, 1018},
     };
     for (const Expect& e : lefts) {
         const Rect& r = l[e.control];
@@ -98,7 +98,8 @@ TEST_F(RelayoutTest, WiderWindowMovesEachControlByItsRule) {
             EXPECT_EQ(SizeOf(r), SizeOf(skin[e.control])) << IndexOf(e.control);
         }
     }
-    EXPECT_EQ(l[Control::PositionSlider].right, 1186);
+    // The slider stretches up to the time read-out, which keeps to the right end.
+    EXPECT_EQ(l[Control::PositionSlider].right, 1014);
     EXPECT_EQ(l.rightBorderUpper.left, 966);
     EXPECT_EQ(l.rightBorderLower.left, 966);
     EXPECT_EQ(l.rightEdgeStrip, (Rect{1194, 0, 1200, 698}));
@@ -143,7 +144,8 @@ TEST(ReadMainSkinRects, ControlsAreRelativeToTheirBar) {
     EXPECT_EQ(skin[Control::Close], RectAt({966, 4}, {28, 24}));
     EXPECT_EQ(skin[Control::Previous], RectAt({264, 42}, {40, 40}));
     EXPECT_EQ(skin[Control::Pause], skin[Control::Play]);
-    EXPECT_EQ(skin[Control::PositionSlider], RectAt({14, 6}, {972, 18}));
+    EXPECT_EQ(skin[Control::PositionSlider], RectAt({14, 6}, {800, 18}));
+    EXPECT_EQ(skin[Control::TimeText], RectAt({818, 4}, {168, 22}));
     EXPECT_EQ(skin.controlBar, RectAt({0, 602}, {1000, 96}));
     EXPECT_EQ(SizeOf(skin.controlPanel), (Size{720, 96}));
 }

@@ -7,7 +7,9 @@
 #include <QApplication>
 
 #include "map/WebEngineStartup.h"
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -17,8 +19,11 @@
 
 #include "app/shell/CMainFrame.h"
 #include "app/view/ViewControls.h"
+#include "media/SpeedUnitSetting.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "platform/messages/WindowMessage.h"
+#include "platform/settings/SettingsStore.h"
+#include "tests/support/TempDir.h"
 #include "platform/resmodule/ModuleHandle.h"
 #include "platform/resmodule/ResourceModule.h"
 #include "platform/screen/ScreenInfo.h"
@@ -71,6 +76,7 @@ class MainViewStartup : public ::testing::Test {
         s.showMessage = [this](const QString& text) { messages.push_back(text); };
         s.abandonProcess = [this] { abandoned = true; };
         s.screens = &screens;
+        s.locale = QLocale::c();  // km/h, whatever the machine's locale
         return s;
     }
 
@@ -141,6 +147,91 @@ TEST_F(MainViewStartup, StateAfterStart) {
     // Picture window and backdrop of the 1000 x 698 layout.
     EXPECT_EQ(view->videoWindow()->geometry(), QRect(6, 17, 780, 585));
     EXPECT_EQ(view->videoBackdrop()->geometry(), QRect(6, 32, 760, 570));
+}
+
+// Both unit pictures sit at one place; the chosen unit's shows, in the
+// control bar and on the full-screen panel alike.
+TEST_F(MainViewStartup, TheSpeedUnitFollowsTheSettingElseTheLocale) {
+    const FakeScreenInfo screens({{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}});
+    test::TempDir config;
+    const SettingsStore store(config.path());
+    const struct {
+        const char* locale;
+        const char* stored;  // nullptr: none
+        bool mph;
+    } cases[] = {
+        {"en_US", nullptr, true}, {"en_GB", nullptr, true}, {"ja_JP", nullptr, false},
+        {"en_US", "km/h", false}, {"de_DE", "mph", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale << " " << (c.stored ? c.stored : "-"));
+        if (c.stored)
+            ASSERT_TRUE(store.WriteString(kUnitsSettingsKey, kSpeedUnitValue, QString::fromLatin1(c.stored)).ok());
+        else
+            ASSERT_TRUE(store.Remove(kUnitsSettingsKey, kSpeedUnitValue).ok());
+        ViewStartup startup = Startup(screens);
+        startup.settings = &store;
+        startup.locale = QLocale(QString::fromLatin1(c.locale));
+        CMainFrame frame(&Module());
+        ASSERT_EQ(frame.Create(std::move(startup)), StartupResult::Running);
+        frame.show();
+        CChildView* view = frame.view();
+        EXPECT_EQ(view->Control(view::kUnitLabel)->isVisibleTo(view), !c.mph);
+        EXPECT_EQ(view->Control(view::kSecondUnitLabel)->isVisibleTo(view), c.mph);
+        QWidget* panel = view->controlPanel();
+        EXPECT_EQ(view->controlPanel()->Control(23016)->isVisibleTo(panel), !c.mph);
+        EXPECT_EQ(view->controlPanel()->Control(23017)->isVisibleTo(panel), c.mph);
+    }
+}
+
+// A right click on the speed offers both units; the choice shows at once and
+// the next start keeps it.
+TEST_F(MainViewStartup, ARightClickOnTheSpeedChoosesItsUnitAndTheNextStartKeepsIt) {
+    const FakeScreenInfo screens({{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}});
+    test::TempDir config;
+    const SettingsStore store(config.path());
+    ViewStartup startup = Startup(screens);
+    startup.settings = &store;
+    startup.locale = QLocale(QStringLiteral("ja_JP"));
+    {
+        CMainFrame frame(&Module());
+        ASSERT_EQ(frame.Create(std::move(startup)), StartupResult::Running);
+        frame.show();
+        CChildView* view = frame.view();
+        ASSERT_EQ(view->speedUnit(), SpeedUnit::kKmh);
+        for (const int id : {view::kSpeedText, view::kUnitLabel}) {
+            QStringList offered;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                poll.stop();
+                for (QAction* action : menu->actions()) {
+                    offered << action->text() + (action->isChecked() ? QStringLiteral("*") : QString());
+                    if (action->text() == QStringLiteral("mph")) action->trigger();
+                }
+                menu->close();
+            });
+            poll.start(10);
+            QWidget* control = id == view::kUnitLabel && view->speedUnit() == SpeedUnit::kMph
+                                   ? view->Control(view::kSecondUnitLabel)
+                                   : view->Control(id);
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), control->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(control, &click);
+            EXPECT_FALSE(poll.isActive()) << "no menu on " << id;
+            EXPECT_EQ(offered.size(), 2) << offered.join(u' ').toStdString();
+            EXPECT_EQ(view->speedUnit(), SpeedUnit::kMph);
+        }
+        EXPECT_FALSE(view->Control(view::kUnitLabel)->isVisibleTo(view));
+        EXPECT_TRUE(view->Control(view::kSecondUnitLabel)->isVisibleTo(view));
+        EXPECT_EQ(store.ReadString(kUnitsSettingsKey, kSpeedUnitValue), QStringLiteral("mph"));
+    }
+    ViewStartup again = Startup(screens);
+    again.settings = &store;
+    again.locale = QLocale(QStringLiteral("ja_JP"));
+    CMainFrame frame(&Module());
+    ASSERT_EQ(frame.Create(std::move(again)), StartupResult::Running);
+    EXPECT_EQ(frame.view()->speedUnit(), SpeedUnit::kMph);
 }
 
 TEST_F(MainViewStartup, SlowRendererSetUpAfterAQuickPasswordIsNoFailure) {

@@ -69,7 +69,9 @@ struct FakeDisplays : PlaybackDisplays {
     std::vector<std::string> log;
     int positionMax = 100, position = 0;
     int volume = 64, rate = 5, brightness = 15;
-    std::string speedText = "    ---", rateText = "X 1.0";
+    std::string speedText = "    ---", rateText = "X 1.0", timeText;
+    std::optional<bool> mutedShown;
+    int needle = -1;
     std::optional<bool> playingButtons;
     std::vector<std::array<float, 3>> graph;
     int graphResets = 0;
@@ -103,6 +105,9 @@ struct FakeDisplays : PlaybackDisplays {
         log.push_back("speed " + speedText);
     }
     void SetRateText(std::string_view text) override { rateText = text; }
+    void SetTimeText(std::string_view text) override { timeText = text; }
+    void SetSpeedNeedle(int shown) override { needle = shown; }
+    void ShowMuted(bool muted) override { mutedShown = muted; }
     void ShowPlayingButtons(bool playing) override { playingButtons = playing; }
     void ResetGraph() override {
         ++graphResets;
@@ -176,6 +181,7 @@ struct FakeRecording {
     std::vector<GpsTrackPoint> gps;
     std::vector<GSensorSample> gsensor;
     std::vector<std::int32_t> speed;
+    std::optional<playback::WallTime> start;
     FileAccess access = FileAccess::kReadable;
     bool hasPath = true;
 };
@@ -196,7 +202,7 @@ struct FakeRecordings : RecordingSource {
     RecordingSideData ReadSideData(const std::string& name) override {
         read.push_back(name);
         const FakeRecording& r = byName.at(name);
-        return {r.frameCount, r.gps, r.gsensor, r.speed};
+        return {r.frameCount, r.gps, r.gsensor, r.speed, r.start};
     }
     void DropSideData(const std::string& name) override { dropped.push_back(name); }
 };

@@ -39,6 +39,30 @@ TEST(PlaybackRules, CameraFiguresAreShownUnconvertedAndNegativeMeansNone) {
     EXPECT_EQ(SpeedText(ShownSpeedFigure(-2)), "    ---");
 }
 
+// The read-out in mph: the GPS speed and the camera's km/h figure converted
+// and rounded, the walking-pace rule on the shown number.
+TEST(PlaybackRules, SpeedsAreShownInTheChosenUnit) {
+    const struct {
+        double knots;
+        const char* kmh;
+        const char* mph;
+    } cases[] = {
+        {10, "    19", "    12"},  // 18.52 km/h, 11.51 mph
+        {2.0, "    4", "    0"},   // 3.70 km/h, 2.30 mph: below 3 shows 0
+        {2.7, "    5", "    3"},   // 5.00 km/h, 3.11 mph
+        {100, "    185", "    115"},
+        {0, "    ---", "    ---"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpeedText(ShownSpeedFromKnots(c.knots, SpeedUnit::kKmh)), c.kmh) << c.knots;
+        EXPECT_EQ(SpeedText(ShownSpeedFromKnots(c.knots, SpeedUnit::kMph)), c.mph) << c.knots;
+    }
+    EXPECT_EQ(SpeedText(ShownSpeedFigure(100, SpeedUnit::kMph)), "    62");
+    EXPECT_EQ(SpeedText(ShownSpeedFigure(50, SpeedUnit::kMph)), "    31");
+    EXPECT_EQ(SpeedText(ShownSpeedFigure(100, SpeedUnit::kKmh)), "    100");
+    EXPECT_EQ(SpeedText(ShownSpeedFigure(-1, SpeedUnit::kMph)), "    ---");
+}
+
 TEST(PlaybackRules, RateTableAndItsTextInEveryLocale) {
     const char* texts[] = {"X 0.5", "X 0.6", "X 0.7", "X 0.8", "X 0.9", "X 1.0",
                            "X 1.2", "X 1.4", "X 1.6", "X 1.8", "X 2.0"};

@@ -58,7 +58,15 @@ TEST(PlayerKeys, WhichPressesArePlayerKeys) {
         {Qt::Key_F4, Qt::AltModifier, std::nullopt},
         {Qt::Key_Space, Qt::NoModifier, std::nullopt},
         {Qt::Key_Delete, Qt::NoModifier, std::nullopt},
-        {Qt::Key_Up, Qt::NoModifier, std::nullopt},
+        {Qt::Key_Up, Qt::NoModifier, PlayerKey::kVolumeUp},
+        {Qt::Key_Down, Qt::KeypadModifier, PlayerKey::kVolumeDown},
+        {Qt::Key_M, Qt::NoModifier, PlayerKey::kMute},
+        {Qt::Key_PageDown, Qt::NoModifier, PlayerKey::kNextRecording},
+        {Qt::Key_PageUp, Qt::NoModifier, PlayerKey::kPreviousRecording},
+        {Qt::Key_Home, Qt::NoModifier, PlayerKey::kToStart},
+        {Qt::Key_End, Qt::NoModifier, PlayerKey::kToEnd},
+        {Qt::Key_Up, Qt::ShiftModifier, std::nullopt},
+        {Qt::Key_M, Qt::ControlModifier, std::nullopt},
         {Qt::Key_Comma, Qt::NoModifier, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -70,6 +78,16 @@ TEST(PlayerKeys, WhichPressesArePlayerKeys) {
     EXPECT_FALSE(RepeatsWhenHeld(PlayerKey::kSaveClip));  // one dialog, not one a repeat
     EXPECT_TRUE(RepeatsWhenHeld(PlayerKey::kSeekForward));
     EXPECT_TRUE(RepeatsWhenHeld(PlayerKey::kStepFrame));
+    // Nor may a held M or Page Down run on.
+    EXPECT_FALSE(RepeatsWhenHeld(PlayerKey::kMute));
+    EXPECT_FALSE(RepeatsWhenHeld(PlayerKey::kNextRecording));
+    EXPECT_TRUE(RepeatsWhenHeld(PlayerKey::kVolumeUp));
+    // The playlist moves its selection with these; they stay its own there.
+    for (PlayerKey k : {PlayerKey::kVolumeUp, PlayerKey::kVolumeDown, PlayerKey::kNextRecording,
+                        PlayerKey::kPreviousRecording, PlayerKey::kToStart, PlayerKey::kToEnd})
+        EXPECT_TRUE(MovesInAList(k)) << int(k);
+    for (PlayerKey k : {PlayerKey::kSeekBack, PlayerKey::kSeekForward, PlayerKey::kMute, PlayerKey::kFullScreen})
+        EXPECT_FALSE(MovesInAList(k)) << int(k);
 }
 
 TEST(PlayerKeys, ArrowsJumpFiveSecondsInsideTheRecording) {
@@ -147,10 +165,58 @@ TEST(PlayerKeys, FSwitchesFullScreenAndUnknownKeysDoNothing) {
     KeysRig rig;
     rig.keys.OnKeyMessage(static_cast<std::uintptr_t>(PlayerKey::kFullScreen));
     EXPECT_EQ(rig.screen.toggles, 1);
-    for (std::uintptr_t wParam : {0u, 5u, 0xFFFFu}) rig.keys.OnKeyMessage(wParam);
+    for (std::uintptr_t wParam : {0u, 12u, 0xFFFFu}) rig.keys.OnKeyMessage(wParam);
     EXPECT_EQ(rig.screen.toggles, 1);
     EXPECT_TRUE(rig.playback.engine.seeks.empty());
     EXPECT_EQ(rig.playback.engine.steps, 0);
+}
+
+TEST(PlayerKeys, UpDownAndMuteSetTheVolumeWithinItsRange) {
+    KeysRig rig;
+    FakeEngine& engine = rig.playback.engine;
+    rig.keys.Press(PlayerKey::kVolumeUp);
+    EXPECT_EQ(engine.volume, 72);
+    EXPECT_EQ(rig.playback.displays.volume, 72);
+    for (int i = 0; i < 10; ++i) rig.keys.Press(PlayerKey::kVolumeUp);
+    EXPECT_EQ(engine.volume, 128);
+    // Muted: the engine is silent, the sliders keep the volume and say so.
+    rig.keys.Press(PlayerKey::kMute);
+    EXPECT_EQ(engine.volume, 0);
+    EXPECT_EQ(rig.playback.displays.volume, 128);
+    EXPECT_EQ(rig.playback.displays.mutedShown, true);
+    // Any change of the volume brings the sound back.
+    rig.keys.Press(PlayerKey::kVolumeDown);
+    EXPECT_EQ(engine.volume, 120);
+    EXPECT_EQ(rig.playback.displays.mutedShown, false);
+    rig.keys.Press(PlayerKey::kMute);
+    rig.keys.Press(PlayerKey::kMute);
+    EXPECT_EQ(engine.volume, 120);
+    for (int i = 0; i < 20; ++i) rig.keys.Press(PlayerKey::kVolumeDown);
+    EXPECT_EQ(engine.volume, 0);
+    // A mute holds into the next recording.
+    rig.keys.Press(PlayerKey::kVolumeUp);
+    rig.keys.Press(PlayerKey::kMute);
+    rig.keys.Press(PlayerKey::kNextRecording);
+    EXPECT_EQ(rig.playback.playlist.current, 1);
+    EXPECT_EQ(engine.volume, 0);
+}
+
+TEST(PlayerKeys, PagesChangeTheRecordingAndHomeEndGoToItsEnds) {
+    KeysRig rig;
+    rig.keys.Press(PlayerKey::kNextRecording);
+    rig.keys.Press(PlayerKey::kNextRecording);
+    EXPECT_EQ(rig.playback.playlist.current, 2);
+    rig.keys.Press(PlayerKey::kNextRecording);  // the last row stays
+    EXPECT_EQ(rig.playback.playlist.current, 2);
+    rig.keys.Press(PlayerKey::kPreviousRecording);
+    EXPECT_EQ(rig.playback.playlist.current, 1);
+
+    rig.At(30);
+    rig.keys.Press(PlayerKey::kToEnd);
+    EXPECT_NEAR(rig.LastSeekSecond(), 59, 0.2);
+    rig.keys.Press(PlayerKey::kToStart);
+    EXPECT_EQ(rig.playback.engine.seeks.back(), 0);
+    EXPECT_EQ(rig.playback.displays.position, 0);
 }
 
 }  // namespace

@@ -104,6 +104,8 @@ struct RecordingTools {
     LKV_RECORD(Information)
     LKV_RECORD(CameraSettings)
     LKV_RECORD(ExportGpx)
+    LKV_RECORD(ExportKml)
+    LKV_RECORD(ExportCsv)
 };
 
 struct RecordingKeys {

@@ -54,6 +54,33 @@ TEST(ReportShot, WindowAndBandBelowStretchedFromTheWidgets) {
     EXPECT_EQ(At(shot, 150, 490), 0u) << "below the panel, nothing of ours";
 }
 
+// The video area comes from the recording's own picture, scaled once in its
+// shape, not from what the video window last painted.
+TEST(ReportShot, VideoAreaIsDrawnFromTheRecordingsPictureInItsShape) {
+    const auto window = Filled(Qt::red, QRect(100, 50, 1000, 698));
+    QWidget* video = Filled(Qt::green, QRect(10, 40, 760, 570), window.get()).release();
+    video->show();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QImage native(1280, 720, QImage::Format_RGB32);
+    native.fill(Qt::blue);
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 640; ++x) native.setPixel(x, y, qRgb(255, 255, 255));
+    const ShotVideo shotVideo{QRect(10, 40, 760, 570), native};
+    const QImage shot = RenderReportShot(window.get(), {}, &shotVideo);
+    ASSERT_EQ(shot.size(), QSize(670, 495));
+    // In the window the 16:9 picture is 760 x 427 at y 111..538 (bars of 71
+    // above and below); in the cell, stretched as the whole shot is
+    // (x 0.67, y 0.5606): x 7..516, y 62..302.
+    EXPECT_EQ(At(shot, 150, 183), qRgb(255, 255, 255) & 0xffffff) << "the picture's left half";
+    EXPECT_EQ(At(shot, 400, 183), qRgb(0, 0, 255) & 0xffffff) << "its right half";
+    EXPECT_EQ(At(shot, 400, 66), qRgb(0, 0, 255) & 0xffffff) << "the picture's top";
+    EXPECT_EQ(At(shot, 400, 298), qRgb(0, 0, 255) & 0xffffff) << "its bottom";
+    EXPECT_EQ(At(shot, 260, 40), 0u) << "the bar above the 16:9 picture";
+    EXPECT_EQ(At(shot, 260, 325), 0u) << "the bar below it";
+    EXPECT_EQ(At(shot, 600, 100), qRgb(255, 0, 0) & 0xffffff) << "the rest of the window";
+}
+
 TEST(ReportShot, FollowsTheWindowsSize) {
     const auto window = Filled(Qt::red, QRect(0, 0, 1600, 900));
     window->show();

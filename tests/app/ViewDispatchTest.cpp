@@ -88,6 +88,8 @@ constexpr Row kCommands[] = {
     {32779, "tools.CaptureFrame"},
     {32780, "tools.PrintFrame"},
     {32781, "tools.ExportGpx"},
+    {32800, "tools.ExportKml"},
+    {32801, "tools.ExportCsv"},
 };
 
 TEST(ViewDispatch, EveryMessageReachesItsOwnOperationOnce) {

@@ -64,7 +64,7 @@ class FrameCaptureTest : public ::testing::Test, public test::WithApp {
         return context;
     }
     static ChooseImagePath Answer(std::optional<fs::path> path) {
-        return [path](QWidget*) { return path; };
+        return [path](QWidget*, const QString&) { return path; };
     }
     QImage Shown() {
         GrabbedPicture picture;
@@ -184,6 +184,31 @@ TEST_F(FrameCaptureTest, NothingIsWrittenBeforeThePictureOrOnCancel) {
     EXPECT_EQ(CaptureFrame(Context(), Answer(std::nullopt)), CaptureOutcome::kCancelled);
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), {}), 0);
+}
+
+// A zoomed capture holds only the part shown: the name offered says so; the
+// whole picture gets an empty name field.
+TEST_F(FrameCaptureTest, AZoomedCaptureIsOfferedANameThatSaysSo) {
+    ShowPicture();
+    struct Case {
+        double zoom;
+        const char* suggested;
+    };
+    const Case cases[] = {{1.0, ""}, {2.0, "zoom-2.0x"}, {1.5625, "zoom-1.6x"}, {8.0, "zoom-8.0x"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        FrameToolContext context = Context();
+        context.zoomFactor = c.zoom;
+        QString offered = QStringLiteral("unset");
+        const fs::path path = folder_ / ("zoomed-" + std::to_string(int(c.zoom * 100)) + ".png");
+        EXPECT_EQ(CaptureFrame(context,
+                               [&](QWidget*, const QString& suggested) -> std::optional<fs::path> {
+                                   offered = suggested;
+                                   return path;
+                               }),
+                  CaptureOutcome::kSaved);
+        EXPECT_EQ(offered.toStdString(), c.suggested);
+    }
 }
 
 TEST_F(FrameCaptureTest, TheChosenFileTypeGivesTheSuffix) {

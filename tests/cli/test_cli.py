@@ -1,5 +1,7 @@
 """lkv-inspect on the demo card and on small hand-made recordings."""
 
+import csv
+import io
 import json
 import os
 import shutil
@@ -13,11 +15,22 @@ import xml.etree.ElementTree as ET
 INSPECT = os.environ["LKV_INSPECT"]
 DEMO_CARD_TOOL = os.environ["LKV_DEMO_CARD"]
 GPX = "{http://www.topografix.com/GPX/1/1}"
+KML = "{http://www.opengis.net/kml/2.2}"
+GX = "{http://www.google.com/kml/ext/2.2}"
 TPX = "{http://www.garmin.com/xmlschemas/TrackPointExtension/v2}"
 
 
-def run(*args):
-    return subprocess.run([INSPECT, *args], capture_output=True, text=True, timeout=120)
+def run(*args, env=None):
+    return subprocess.run([INSPECT, *args], capture_output=True, text=True, timeout=120, env=env)
+
+
+def gpsbabel(fmt, path):
+    """The points gpsbabel reads from a file, with their UTC dates and times."""
+    result = subprocess.run(["gpsbabel", "-t", "-i", fmt, "-f", path, "-o", "unicsv", "-F", "-"],
+                            capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        raise AssertionError("gpsbabel: " + result.stderr)
+    return list(csv.DictReader(io.StringIO(result.stdout)))
 
 
 def run_bytes(*args):
@@ -116,17 +129,78 @@ class InspectCard(unittest.TestCase):
             for p in valid:
                 self.assertEqual((p["latDegrees"], p["lonDegrees"]), (35, 139))
 
-    def test_gpx_has_the_valid_fixes_with_times(self):
-        path = os.path.join(self.card, "R260812_083000fn.mp4")
+    def real_fixes(self, path):
         fixes = json.loads(run("file", path).stdout)["metadata"]["gps"]
+        real = [i for i, p in enumerate(fixes) if p["status"] == "A" and p["isRmc"] == 1 and p["fillState"] == 0]
+        return fixes, real
+
+    def test_gpx_has_the_real_fixes_with_utc_times(self):
+        # The demo camera's clock is Tokyo's (UTC+9); its sentences are UTC.
+        path = os.path.join(self.card, "R260812_083000fn.mp4")
+        fixes, real = self.real_fixes(path)
+        self.assertLess(len(real), len([p for p in fixes if p["status"] == "A"]), "warm-up seconds are filled")
         result = run("gpx", path)
         self.assertEqual(result.returncode, 0, result.stderr)
         points = ET.fromstring(result.stdout).findall(f"{GPX}trk/{GPX}trkseg/{GPX}trkpt")
-        valid = [i for i, p in enumerate(fixes) if p["status"] == "A" and p["isRmc"] == 1]
-        self.assertEqual(len(points), len(valid))
-        self.assertEqual(points[0].find(f"{GPX}time").text, "2026-08-12T08:30:%02d" % valid[0])
+        self.assertEqual(len(points), len(real))
+        self.assertEqual([p.find(f"{GPX}time").text for p in points],
+                         ["2026-08-11T23:30:%02dZ" % i for i in real])
         speed = float(points[-1].find(f"{GPX}extensions/{TPX}TrackPointExtension/{TPX}speed").text)
-        self.assertAlmostEqual(speed, fixes[valid[-1]]["speedKnots"] * 1852 / 3600, places=3)
+        self.assertAlmostEqual(speed, fixes[real[-1]]["speedKnots"] * 1852 / 3600, places=3)
+
+    def test_kml_holds_a_timed_track_per_recording_that_gpsbabel_reads(self):
+        paths = [os.path.join(self.card, n) for n in ("R260812_083000fn.mp4", "R260812_083010fn.mp4")]
+        result = run("kml", *paths)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        placemarks = ET.fromstring(result.stdout).findall(f"{KML}Document/{KML}Placemark")
+        self.assertEqual([p.find(f"{KML}name").text for p in placemarks], [os.path.basename(p) for p in paths])
+        expected = []
+        for path, placemark in zip(paths, placemarks):
+            fixes, real = self.real_fixes(path)
+            track = placemark.find(f"{GX}Track")
+            start = int(os.path.basename(path)[12:14])
+            self.assertEqual([w.text for w in track.findall(f"{KML}when")],
+                             ["2026-08-11T23:30:%02dZ" % (start + i) for i in real])
+            coords = [c.text.split() for c in track.findall(f"{GX}coord")]
+            for (lon, lat, _), i in zip(coords, real):
+                self.assertAlmostEqual(float(lon), fixes[i]["lonDegrees"] + fixes[i]["lonMicro"] / 1e6, places=6)
+                self.assertAlmostEqual(float(lat), fixes[i]["latDegrees"] + fixes[i]["latMicro"] / 1e6, places=6)
+            expected += [("2026/08/11", "23:30:%02d" % (start + i)) for i in real]
+        kml = os.path.join(self.card, "..", "drive.kml")
+        with open(kml, "w") as f:
+            f.write(result.stdout)
+        self.assertEqual([(p["Date"], p["Time"]) for p in gpsbabel("kml", kml)], expected)
+
+    def test_csv_has_a_row_per_sample_in_the_asked_unit(self):
+        path = os.path.join(self.card, "R260812_083000fn.mp4")
+        data = json.loads(run("file", path).stdout)["metadata"]
+        fixes, real = self.real_fixes(path)
+        for unit, per_kmh in (("kmh", 1.0), ("mph", 1 / 1.609344)):
+            result = run("csv", path, "--unit", unit)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            rows = list(csv.reader(io.StringIO(result.stdout)))
+            self.assertEqual(rows[0], ["time_utc", "latitude", "longitude", "speed_" + unit, "x", "y", "z"])
+            self.assertEqual(len(rows) - 1, len(data["gsensor"]))
+            per_second = len(data["gsensor"]) // len(fixes)
+            for n, row in enumerate(rows[1:]):
+                second = n // per_second
+                as_float = lambda v: struct.unpack("<f", struct.pack("<f", float(v)))[0]
+                self.assertEqual([as_float(v) for v in row[4:]], [as_float(v) for v in data["gsensor"][n]], n)
+                self.assertEqual(row[0], "2026-08-11T23:30:%02d%sZ" % (
+                    second, "" if n % per_second == 0 else ".%03d" % (1000 * (n % per_second) // per_second)))
+                self.assertEqual(row[1] != "", second in real, n)
+                figure = data["speed"][second]
+                if figure >= 0:
+                    self.assertAlmostEqual(float(row[3]), figure * per_kmh, places=2)
+
+    def test_csv_unit_follows_the_locale_without_a_setting(self):
+        path = os.path.join(self.card, "R260812_083000fn.mp4")
+        for lang, unit in (("en_US.UTF-8", "mph"), ("en_GB.UTF-8", "mph"), ("de_DE.UTF-8", "kmh"),
+                           ("ja_JP.UTF-8", "kmh")):
+            env = dict(os.environ, LANG=lang, LC_ALL=lang, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
+            result = run("csv", path, env=env)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.stdout.split("\n")[0].split(",")[3], "speed_" + unit, lang)
 
 
 class InspectFile(unittest.TestCase):
@@ -154,7 +228,7 @@ class InspectFile(unittest.TestCase):
         self.assertEqual(point["speedKnots"], 5.0)
         trkpt = ET.fromstring(run("gpx", path).stdout).find(f"{GPX}trk/{GPX}trkseg/{GPX}trkpt")
         self.assertEqual((trkpt.get("lat"), trkpt.get("lon")), ("-0.200000", "-0.435200"))
-        self.assertEqual(trkpt.find(f"{GPX}time").text, "2016-05-25T12:00:00")
+        self.assertEqual(trkpt.find(f"{GPX}time").text, "2016-05-25T12:00:00Z")
 
     def test_probes_by_name(self):
         data = camera_file([], [])
@@ -175,8 +249,22 @@ class InspectFile(unittest.TestCase):
         self.assertEqual(run("gpx", os.path.join(self.tmp, "none.mp4")).returncode, 1)
         self.assertEqual(run("gpx", self.write("t.mp4", b"text")).stdout, "", "nothing half-written")
         self.assertEqual(run("card", os.path.join(self.tmp, "nowhere")).returncode, 1)
-        for args in ((), ("frobnicate",), ("file",), ("card", self.tmp, "--mask", "3"), ("gpx",)):
+        self.assertEqual(run("kml", os.path.join(self.tmp, "none.mp4")).returncode, 1)
+        self.assertEqual(run("csv", self.write("c.mp4", b"text")).stdout, "", "nothing half-written")
+        for args in ((), ("frobnicate",), ("file",), ("card", self.tmp, "--mask", "3"), ("gpx",), ("kml",),
+                     ("csv",), ("csv", "a.mp4", "b.mp4"), ("csv", "a.mp4", "--unit", "knots")):
             self.assertEqual(run(*args).returncode, 2, args)
+
+
+class InspectAddress(unittest.TestCase):
+    def test_the_short_form_names_each_place_once_with_its_country(self):
+        # The database the build ships beside the program.
+        for lat, lon, expected in (("35.6812", "139.7671", "日本 東京都付近"),  # Tokyo Station
+                                   ("35.4427", "139.3693", "日本 神奈川県 厚木市付近"),
+                                   ("30.0", "150.0", None)):                  # the open Pacific
+            result = run("address", lat, lon)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(json.loads(result.stdout)["address"], expected, (lat, lon))
 
 
 class HostileInput(unittest.TestCase):

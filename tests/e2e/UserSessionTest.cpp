@@ -49,7 +49,31 @@ constexpr QSize kScreen(1920, 1080);
 // Inside the main window at its first size.
 // The picture window: raised into the title bar and widened, as the layout places it.
 const QRect kPicture(6, 17, 780, 585);
-const QRect kPositionSlider(14, 608, 972, 18);
+
+// The image less its outer rows and columns that are black throughout.
+QImage WithoutBars(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const auto dark = [&](int x, int y) { return qGray(rgb.pixel(x, y)) < 8; };
+    const auto blackRow = [&](int y) {
+        for (int x = 0; x < rgb.width(); ++x)
+            if (!dark(x, y)) return false;
+        return true;
+    };
+    const auto blackColumn = [&](int x, int top, int bottom) {
+        for (int y = top; y <= bottom; ++y)
+            if (!dark(x, y)) return false;
+        return true;
+    };
+    int top = 0, bottom = rgb.height() - 1;
+    while (top < bottom && blackRow(top)) ++top;
+    while (bottom > top && blackRow(bottom)) --bottom;
+    int left = 0, right = rgb.width() - 1;
+    while (left < right && blackColumn(left, top, bottom)) ++left;
+    while (right > left && blackColumn(right, top, bottom)) --right;
+    if (right - left < rgb.width() / 4 || bottom - top < rgb.height() / 4) return image;  // mostly black: as it is
+    return image.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
+}
+const QRect kPositionSlider(14, 608, 800, 18);
 const QRect kSpeedReadout(24, 646, 104, 36);
 const QRect kRateReadout(900, 654, 48, 22);
 const QRect kVolumeSlider(760, 637, 130, 16), kRateSlider(760, 657, 130, 16), kBrightnessSlider(760, 677, 130, 16);
@@ -152,7 +176,9 @@ class UserSession : public ::testing::Test {
     QRect InFrame(const QRect& r) const { return r.translated(frame_.geometry.topLeft()); }
     QPoint InFrame(const QPoint& p) const { return p + frame_.geometry.topLeft(); }
     bool ClickAt(const QPoint& p, int count = 1) { return desktop_.Click(p.x(), p.y(), count); }
-    QImage Picture() { return Grab(InFrame(kPicture)); }
+    // The recording's picture in the video area, without the black bars its
+    // shape leaves there.
+    QImage Picture() { return WithoutBars(Grab(InFrame(kPicture))); }
     QRect Whole() const {
         QRect whole = frame_.geometry;
         for (const TopLevel& panel : panels_) whole = whole.united(panel.geometry);
@@ -882,11 +908,12 @@ void UserSession::NextToTheEndOfTheCard() {
 void UserSession::AddOpenFolder() {
     const std::set<xcb_window_t> before = ShownWindows();
     ASSERT_TRUE(ClickAt(panels_[1].geometry.topLeft() + kAddButton));
-    const auto menu = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.height() < 100; });
+    const auto menu = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.height() < 200; });
     ASSERT_TRUE(menu) << "no add menu";
     const QRect m = menu->geometry;
     Keep("14-add-menu", Grab(Whole().united(m)));
-    ASSERT_TRUE(ClickAt(QPoint(m.x() + m.width() / 2, m.y() + m.height() / 4)));
+    // The first of its six items (open folder, open files, GPX, KML, CSV, recent).
+    ASSERT_TRUE(ClickAt(QPoint(m.x() + m.width() / 2, m.y() + m.height() / 12)));
     const auto browser = WaitForNewWindow(before, [](const TopLevel& t) { return t.geometry.width() > 400; });
     ASSERT_TRUE(browser) << "no folder browser";
     ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(browser->geometry)) > 0.9; }, kWindowWait));

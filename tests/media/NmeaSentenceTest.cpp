@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace lkv {
 namespace {
 
@@ -181,6 +183,62 @@ TEST(ParseDecimalPrefix, BehavesLikeStrtodInTheCLocale) {
     EXPECT_DOUBLE_EQ(ParseDecimalPrefix("x1"), 0);
     EXPECT_DOUBLE_EQ(ParseDecimalPrefix(""), 0);
     EXPECT_DOUBLE_EQ(ParseDecimalPrefix("+-1"), 0);
+}
+
+// The sentence's own time of day (field 2) and date (field 10) make the
+// fix's UTC stamp; anything less than both, or a moment no calendar has, none.
+TEST(ParseGpsSentence, TheSentencesDateAndTimeAreItsUtcStamp) {
+    const struct {
+        const char* time;
+        const char* date;
+        std::optional<std::int64_t> millis;  // since 1970
+    } cases[] = {
+        {"233010", "140324", 1710459010000},   {"233010.00", "140324", 1710459010000},
+        {"233010.5", "140324", 1710459010500}, {"000000.001", "010100", 946684800001},
+        {"235960", "311216", 1483228800000},  // a leap second
+        {"120000", "290224", 1709208000000},  // 2024 is a leap year
+        {"120000", "290223", std::nullopt},    {"120000", "311124", std::nullopt},
+        {"240000", "140324", std::nullopt},    {"236000", "140324", std::nullopt},
+        {"2330", "140324", std::nullopt},      {"233010.x", "140324", std::nullopt},
+        {"233010", "", std::nullopt},          {"", "140324", std::nullopt},
+        {"233010", "1403245", std::nullopt},   {"233010", "14O324", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string sentence =
+            NmeaSentence(std::string("GPRMC,") + c.time + ",A,3734.5678,N,12702.0000,E,10.5,45.0," + c.date + ",,,A");
+        RecordingMetadata m = WithPoints(1);
+        int firstValid = kNoValidPoint;
+        ASSERT_TRUE(ParseGpsSentence(m, 0, firstValid, true, sentence)) << sentence;
+        EXPECT_EQ(m.gpsPoints[0].utcMillis, c.millis) << sentence;
+        EXPECT_TRUE(m.gpsPoints[0].IsOwnFix());
+    }
+    // The date as the last field, before the checksum.
+    RecordingMetadata m = WithPoints(1);
+    int firstValid = kNoValidPoint;
+    ParseGpsSentence(m, 0, firstValid, true, NmeaSentence("GPRMC,233010,A,3734.5678,N,12702.0000,E,1,45,140324"));
+    EXPECT_EQ(m.gpsPoints[0].utcMillis, 1710459010000);
+    // Another sentence type has no date in field 10.
+    m = WithPoints(1);
+    ParseGpsSentence(m, 0, firstValid, true,
+                     NmeaSentence("GPGGA,233010,3734.5678,N,12702.0000,E,1,08,0.9,545.4,M,46.9,M,,"));
+    EXPECT_EQ(m.gpsPoints[0].utcMillis, std::nullopt);
+}
+
+// A second filled with the previous fix is no fix of its own and has no time.
+TEST(ParseGpsSentence, HeldAndLeadingCopiesAreNotOwnFixes) {
+    RecordingMetadata m = WithPoints(3);
+    int firstValid = kNoValidPoint;
+    ParseGpsSentence(m, 0, firstValid, true, NmeaSentence("GPRMC,233010,V,,,,,,,140324,,,N"));
+    ParseGpsSentence(m, 1, firstValid, true, NmeaSentence("GPRMC,233011,A,3734.5678,N,12702.0000,E,1,45,140324,,,A"));
+    ParseGpsSentence(m, 2, firstValid, true, NmeaSentence("GPRMC,233012,V,3734.5678,N,12702.0000,E,1,45,140324,,,N"));
+    FillLeadingPoints(m, firstValid);
+    const bool own[] = {false, true, false};
+    for (int i = 0; i < 3; ++i) {
+        const GpsTrackPoint& p = m.gpsPoints[std::size_t(i)];
+        EXPECT_TRUE(p.IsValid()) << i;  // the player still shows the held position
+        EXPECT_EQ(p.IsOwnFix(), own[i]) << i;
+        EXPECT_EQ(p.utcMillis.has_value(), own[i]) << i;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/messages/PlayerKeys.h"
+
 #include "app/view/playlist/PlaylistController.h"
 #include "panels/playlist/PlaylistDialogs.h"
 #include "panels/playlist/PanelResize.h"
@@ -489,6 +491,65 @@ TEST_F(PlaylistPanel, PlayerKeysReachTheViewNotTheList) {
     EXPECT_EQ(List().currentItem(), List().topLevelItem(3));
 }
 
+TEST_F(PlaylistPanel, TheAddMenuOpensARecentFolderAndShowsAGoneOneDisabled) {
+    const std::vector<RecentFolder> recent{{"/media/u/CARD", true}, {"/media/u/GONE", false}};
+    panel_.recentFolders = [&] { return recent; };
+    std::vector<std::filesystem::path> opened;
+    panel_.onOpenRecent = [&](const std::filesystem::path& p) { opened.push_back(p); };
+    std::vector<MenuItem> shown;
+    cmd::CommandId pick = cmd::kOpenRecentFirst;
+    panel_.trackMenu = [&](std::span<const MenuItem> items, ScreenPoint) -> std::optional<cmd::CommandId> {
+        shown.assign(items.begin(), items.end());
+        return pick;
+    };
+    view_.messages.clear();
+    QWidget* add = panel_.Control(PlaylistDlg::kAdd);
+    Press(add, {5, 5});
+    Release(add, {5, 5});
+    ASSERT_TRUE(PumpUntil([&] { return !opened.empty(); }));
+    ASSERT_EQ(shown.size(), 6u);
+    const MenuItem& menu = shown[5];
+    EXPECT_TRUE(menu.enabled);
+    ASSERT_EQ(menu.submenu.size(), 2u);
+    EXPECT_EQ(menu.submenu[0].label, "/media/u/CARD");
+    EXPECT_TRUE(menu.submenu[0].enabled);
+    EXPECT_EQ(menu.submenu[1].label, "/media/u/GONE");
+    EXPECT_FALSE(menu.submenu[1].enabled);
+    EXPECT_EQ(opened, (std::vector<std::filesystem::path>{"/media/u/CARD"}));
+    // The panel opens it itself; the view gets no command for it.
+    EXPECT_TRUE(view_.Of(msg::WM_COMMAND).empty());
+    // Eight at most.
+    std::vector<RecentFolder> many(12, RecentFolder{"/x", true});
+    EXPECT_EQ(AddMenuItems(many)[5].submenu.size(), std::size_t(cmd::kRecentFolderCount));
+    // The export commands lie outside the recent folders' numbers.
+    for (const cmd::CommandId exported : {cmd::kExportGpx, cmd::kExportKml, cmd::kExportCsv})
+        EXPECT_FALSE(exported >= cmd::kOpenRecentFirst && exported < cmd::kOpenRecentFirst + cmd::kRecentFolderCount)
+            << exported;
+}
+
+TEST_F(PlaylistPanel, EnterPlaysTheSelectedRowAndTheListKeepsItsOwnKeys) {
+    controller_.OpenFolderPath(card_.path());
+    std::vector<int> played;
+    panel_.onPlayRow = [&](int row) { played.push_back(row); };
+    List().setFocus();
+    List().setCurrentItem(List().topLevelItem(3));
+    view_.messages.clear();
+    Key(&List(), QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_EQ(played, (std::vector<int>{3}));
+    // Down moves the selection here instead of turning the volume down.
+    Key(&List(), QEvent::KeyPress, Qt::Key_Down);
+    EXPECT_EQ(List().currentItem(), List().topLevelItem(4));
+    Key(&List(), QEvent::KeyPress, Qt::Key_Enter);
+    EXPECT_EQ(played, (std::vector<int>{3, 4}));
+    Key(&List(), QEvent::KeyPress, Qt::Key_Home);
+    EXPECT_EQ(List().currentItem(), List().topLevelItem(0));
+    EXPECT_TRUE(view_.Of(msg::WM_VIEW_PLAYER_KEY).empty());
+    // M is the player's even here.
+    Key(&List(), QEvent::KeyPress, Qt::Key_M);
+    ASSERT_EQ(view_.Of(msg::WM_VIEW_PLAYER_KEY).size(), 1u);
+    EXPECT_EQ(view_.Of(msg::WM_VIEW_PLAYER_KEY)[0].wParam, WParam(PlayerKey::kMute));
+}
+
 TEST_F(PlaylistPanel, DeleteKeyRemoveCloseAndDoubleClickGoToTheView) {
     controller_.OpenFolderPath(card_.path());
     int deletes = 0, removes = 0, closes = 0;
@@ -533,10 +594,15 @@ TEST_F(PlaylistPanel, TheAddMenuSendsItsCommandToTheView) {
     QWidget* add = panel_.Control(PlaylistDlg::kAdd);
     Press(add, {5, 5});
     Release(add, {5, 5});
-    ASSERT_TRUE(PumpUntil([&] { return shown.size() == 3u; }));
+    ASSERT_TRUE(PumpUntil([&] { return shown.size() == 6u; }));
     EXPECT_EQ(std::pair(shown[0].command, shown[0].text), std::pair(cmd::kOpenFolder, ids::kStrMenuOpenFolder));
     EXPECT_EQ(std::pair(shown[1].command, shown[1].text), std::pair(cmd::kOpenFiles, ids::kStrMenuOpenFiles));
     EXPECT_EQ(std::pair(shown[2].command, shown[2].text), std::pair(cmd::kExportGpx, ids::kStrMenuExportGpx));
+    EXPECT_EQ(std::pair(shown[3].command, shown[3].text), std::pair(cmd::kExportKml, ids::kStrMenuExportKml));
+    EXPECT_EQ(std::pair(shown[4].command, shown[4].text), std::pair(cmd::kExportCsv, ids::kStrMenuExportCsv));
+    // Nothing opened yet: "Recent" is there, disabled.
+    EXPECT_EQ(shown[5].text, ids::kStrMenuRecent);
+    EXPECT_FALSE(shown[5].enabled);
     EXPECT_EQ(std::pair(at.x, at.y), std::pair(333, 444));
     const auto commands = view_.Of(msg::WM_COMMAND);
     ASSERT_EQ(commands.size(), 1u);

@@ -103,9 +103,12 @@ TEST(PlacefindShippedDatabase, AnswersJapanesePlaces) {
         float lat, lon;
         const char16_t* shortForm;
     } cases[] = {
-        {35.4427f, 139.3693f, u"神奈川県 厚木市 付近"},  // the city itself
-        {35.43f, 139.35f, u"神奈川県 厚木市 付近"},      // two kilometres off
-        {34.6552f, 135.0069f, u"兵庫県 明石市 付近"},
+        // The country first, each place once, the suffix right after the last.
+        {35.4427f, 139.3693f, u"日本 神奈川県 厚木市付近"},  // the city itself
+        {35.43f, 139.35f, u"日本 神奈川県 厚木市付近"},      // two kilometres off
+        {34.6552f, 135.0069f, u"日本 兵庫県 明石市付近"},
+        {35.6812f, 139.7671f, u"日本 東京都付近"},  // Tokyo Station: the prefecture is the city
+        {22.2783f, 114.1747f, u"香港 Central and Western付近"},  // the city is named as the territory
         {30.0f, 150.0f, u""},  // the open Pacific
     };
     for (const auto& c : cases)

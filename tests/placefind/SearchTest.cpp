@@ -107,13 +107,59 @@ TEST_F(PlacefindSearch, ShortFormOfANullNameIsTheSuffixAlone) {
     EXPECT_EQ(std::u16string(GetAddrFromCoord(kLat + 0.05f, kLon, 1)), u"far x y付近");
 }
 
+// The short form names each place of the row once, the country first where
+// the table has it, and closes with the suffix; the full form stays as it was.
+TEST_F(PlacefindSearch, ShortFormNamesEachPlaceOnceWithItsCountry) {
+    const double lat = static_cast<double>(kLat);
+    const double lon = static_cast<double>(kLon);
+    const struct {
+        const char* country;
+        const char* doName;
+        const char* siName;
+        const char* dongName;
+        const char16_t* shortForm;
+    } cases[] = {
+        {"日本", "東京都", "東京都", "", u"日本 東京都付近"},
+        {"日本", "神奈川県", "相模原市", "緑区", u"日本 神奈川県 相模原市 緑区付近"},
+        {"", "東京都", "東京都", "", u"東京都付近"},
+        {"シンガポール", "シンガポール", "シンガポール", "", u"シンガポール付近"},
+        {"英国", "イングランド", "ヨーク", "", u"英国 イングランド ヨーク付近"},
+        {"Deutschland", "Bayern", "München", "Bayern", u"Deutschland Bayern München付近"},
+        {"Italia", " Lazio ", "Roma", "", u"Italia Lazio Roma付近"},
+        {"", "", "", "", u"付近"},
+    };
+    for (const auto& c : cases) {
+        addressdb::AddressRow row = Place(lat, lon, c.doName, c.siName, c.dongName);
+        row.countryName = c.country;
+        Use({row});
+        EXPECT_EQ(std::u16string(GetAddrFromCoord(kLat, kLon, 1)), c.shortForm) << c.doName << " " << c.siName;
+    }
+    addressdb::AddressRow lot = Place(lat, lon, "東京都", "東京都", "丸の内", "1", "9");
+    lot.countryName = "日本";
+    Use({lot});
+    EXPECT_EQ(std::u16string(GetAddrFromCoord(kLat, kLon, 0)), u"東京都 東京都 丸の内 1-9");
+}
+
+// A table without a country column (the original layout) still answers.
+TEST_F(PlacefindSearch, ShortFormWithoutACountryColumn) {
+    SetDBDisConnect();
+    const auto file = dir_ / "nocountry.db";
+    test::WriteRawDb(file,
+                     "CREATE TABLE ADDR_2TH (DO_NAME TEXT, SI_NAME TEXT, DONG_NAME TEXT, BUNJI TEXT, HO TEXT,"
+                     " WGS84_X REAL, WGS84_Y REAL);"
+                     "INSERT INTO ADDR_2TH VALUES ('서울특별시', '서울특별시', '중구', '1', '2', 37.5, 127.25);");
+    ASSERT_EQ(SetDBConnect(test::U16(file).c_str()), 1);
+    EXPECT_EQ(std::u16string(GetAddrFromCoord(kLat, kLon, 1)), u"서울특별시 중구付近");
+    EXPECT_EQ(std::u16string(GetAddrFromCoord(kLat, kLon, 0)), u"서울특별시 서울특별시 중구 1-2");
+}
+
 TEST_F(PlacefindSearch, NegativeCoordinates) {
     Use({Place(-33.45, -70.66, "Región Metropolitana", "Santiago", "Centro", "120", "3"),
          Place(-33.5, 151.2, "New South Wales", "Sydney", "CBD"),
          Place(40.7, -74.0, "New York", "New York", "Manhattan"), Place(-0.0005, -0.0005, "Null Island", "x", "y")});
     EXPECT_EQ(std::u16string(GetAddrFromCoord(-33.46f, -70.65f, 0)), u"Región Metropolitana Santiago Centro 120-3");
     EXPECT_EQ(std::u16string(GetAddrFromCoord(-33.55f, 151.25f, 1)), u"New South Wales Sydney CBD付近");
-    EXPECT_EQ(std::u16string(GetAddrFromCoord(40.75f, -74.05f, 1)), u"New York New York Manhattan付近");
+    EXPECT_EQ(std::u16string(GetAddrFromCoord(40.75f, -74.05f, 1)), u"New York Manhattan付近");
     EXPECT_EQ(std::u16string(GetAddrFromCoord(0.001f, 0.001f, 1)), u"Null Island x y付近");
     EXPECT_EQ(std::u16string(GetAddrFromCoord(33.45f, 70.66f, 1)), u"");
 }

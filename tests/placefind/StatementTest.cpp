@@ -29,6 +29,15 @@ TEST(AddressStatement, ShortFormReadsAsGiven) {
               "ORDER BY ABS(WGS84_X-37.500000) + ABS(WGS84_Y-127.250000) LIMIT 0, 1 ");
 }
 
+// The short form's names, read one by one, follow ADDRESS in the select piece.
+TEST(AddressStatement, ExtraColumnsFollowTheAddress) {
+    EXPECT_EQ(Narrow(AddressStatement(37.5f, 127.25f, 0.004, true, ", DO_NAME, COUNTRY_NAME")),
+              "SELECT DO_NAME || ' ' || SI_NAME || ' ' || DONG_NAME AS ADDRESS, DO_NAME, COUNTRY_NAME FROM ADDR_2TH "
+              "WHERE WGS84_X BETWEEN 37.500000-0.0040 AND 37.500000+0.0040 "
+              "AND WGS84_Y BETWEEN 127.250000-0.0040 AND 127.250000+0.0040 "
+              "ORDER BY ABS(WGS84_X-37.500000) + ABS(WGS84_Y-127.250000) LIMIT 0, 1 ");
+}
+
 TEST(AddressStatement, FullFormJoinsLotAndSubLot) {
     const std::string text = Narrow(AddressStatement(-33.5f, -70.25f, 0.1, false));
     EXPECT_EQ(text,

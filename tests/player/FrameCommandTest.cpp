@@ -26,12 +26,29 @@ TEST(InspectFrame, WritesThePictureAtThePosition) {
     const auto out = MediaDir() / ("inspect-" + std::to_string(getpid()) + ".png");
     ASSERT_EQ(RunFrame({file.string(), "1.5", out.string()}), inspect::kExitOk);
     QImage image(QString::fromStdString(out.string()));
-    ASSERT_EQ(image.size(), QSize(640, 480));
+    // The recording's own size by default.
+    ASSERT_EQ(image.size(), QSize(320, 240));
     image = image.convertToFormat(QImage::Format_ARGB32);
-    std::vector<std::uint8_t> pixels(640 * 480 * 4);
-    for (int y = 0; y < 480; ++y) std::memcpy(&pixels[std::size_t(y) * 640 * 4], image.constScanLine(y), 640 * 4);
-    EXPECT_GE(Psnr(pixels, ReferenceFrame(file, 1.5)), 40.0);
+    std::vector<std::uint8_t> pixels(320 * 240 * 4);
+    for (int y = 0; y < 240; ++y) std::memcpy(&pixels[std::size_t(y) * 320 * 4], image.constScanLine(y), 320 * 4);
+    EXPECT_GE(Psnr(pixels, ReferenceFrame(file, 1.5, 320, 240)), 45.0);
     std::filesystem::remove(out);
+}
+
+TEST(InspectFrame, SizeOptionScalesOnceToTheGivenSize) {
+    const auto file = ShortClip();
+    const auto out = MediaDir() / ("inspect-size-" + std::to_string(getpid()) + ".png");
+    ASSERT_EQ(RunFrame({"--size", "160x120", file.string(), "1.5", out.string()}), inspect::kExitOk);
+    QImage image(QString::fromStdString(out.string()));
+    ASSERT_EQ(image.size(), QSize(160, 120));
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<std::uint8_t> pixels(160 * 120 * 4);
+    for (int y = 0; y < 120; ++y) std::memcpy(&pixels[std::size_t(y) * 160 * 4], image.constScanLine(y), 160 * 4);
+    EXPECT_GE(Psnr(pixels, ReferenceFrame(file, 1.5, 160, 120)), 45.0);
+    std::filesystem::remove(out);
+    for (const char* bad : {"160", "0x120", "160x", "x120", "160x120x", "9000x10"})
+        EXPECT_EQ(RunFrame({"--size", bad, file.string(), "1.5", out.string()}), inspect::kExitUsage) << bad;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(InspectFrame, RefusesBadInput) {

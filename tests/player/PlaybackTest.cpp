@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -113,6 +114,136 @@ TEST_F(PlaybackTest, PlaysEveryPictureAndTheSoundToTheEndThenBothPositionsAreUnk
     }
 }
 
+// The engine decodes from the moment the player opens; the main view makes
+// it visible a moment later. A picture queued in between waits for that.
+// Without sound, so that nothing runs ahead of the pictures meanwhile.
+TEST_F(PlaybackTest, PicturesQueuedBeforeThePlayerIsShownWaitForIt) {
+    const auto file = SilentClip();
+    const Content content = ContentOf(file);
+    Screen().ClearRecords();
+    player_ = OpenPlayer(file.parent_path(), file.filename().string());
+    ASSERT_NE(player_, nullptr);
+    const auto pictureQueued = [&] { return !GetPlayerStats(player_).seekSettled; };
+    ASSERT_TRUE(WaitUntil(pictureQueued, 30s));
+    EXPECT_TRUE(StaysTrueFor(pictureQueued, 300ms)) << "a picture was passed while nothing could show it";
+    EXPECT_EQ(Screen().NewPictureCount(), 0u);
+    SetVisible(player_, true);
+    Resume(player_);
+    ASSERT_TRUE(WaitUntil([&] { return GetPositionSeconds(player_) == -1; }, 30s));
+    EXPECT_EQ(GetPlayerStats(player_).picturesShown, content.pictures);
+    EXPECT_EQ(std::int64_t(Screen().NewPictureCount()), content.pictures);
+    EXPECT_EQ(GetPlayerStats(player_).earlyDrops + GetPlayerStats(player_).lateDrops, 0);
+}
+
+// Each picture is converted once, from the decoded frame to the size it is
+// shown at, in the recording's shape: as ffmpeg scales the frame in one step.
+TEST_F(PlaybackTest, PicturesAreScaledOnceToTheOutputInTheRecordingsShape) {
+    const auto file = ShortClip();  // 320 x 240
+    struct Case {
+        QSize output;
+        QSize picture;
+    };
+    const Case cases[] = {{{960, 720}, {960, 720}},    // larger, same shape
+                          {{1280, 720}, {960, 720}},   // wider: pillarbox
+                          {{200, 400}, {200, 150}},    // taller, smaller: letterbox
+                          {{640, 480}, {640, 480}}};
+    player_ = Open(file);
+    ASSERT_NE(player_, nullptr);
+    HoldPaused(player_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.width());
+        Screen().SetOutputSize(c.output);
+        ASSERT_TRUE(SeekPausedTo(1.0));
+        ASSERT_TRUE(WaitUntil([&] { return Screen().LastScene().size() == c.picture; }, 10s))
+            << Screen().LastScene().width() << " x " << Screen().LastScene().height();
+        const QImage scene = Screen().LastScene().convertToFormat(QImage::Format_ARGB32);
+        std::vector<std::uint8_t> shown(std::size_t(scene.width()) * scene.height() * 4);
+        for (int y = 0; y < scene.height(); ++y)
+            std::memcpy(&shown[std::size_t(y) * scene.width() * 4], scene.constScanLine(y), std::size_t(scene.width()) * 4);
+        EXPECT_GE(Psnr(shown, ReferenceFrame(file, 1.0, c.picture.width(), c.picture.height())), 40.0);
+    }
+    Screen().SetOutputSize({640, 480});
+}
+
+// While paused the shown picture follows the brightness and the zoom, and a
+// grab (capture, print) takes what is shown, at the recording's pixels.
+TEST_F(PlaybackTest, PausedPictureFollowsBrightnessAndZoom) {
+    const auto file = ShortClip();
+    player_ = Open(file);
+    ASSERT_NE(player_, nullptr);
+    HoldPaused(player_);
+    ASSERT_TRUE(SeekPausedTo(1.0));
+    const auto centreGrey = [&] { return qGray(Screen().LastScene().pixel(320, 240)); };
+    const int before = centreGrey();
+    EngineBrightnessOffset(0) = 60;
+    RedrawPicture(player_);
+    EXPECT_TRUE(WaitUntil([&] { return centreGrey() >= std::min(255, before + 40); }, 10s))
+        << "the paused picture kept its old brightness: " << before << " -> " << centreGrey();
+    const std::vector<std::uint8_t> brightened = Grab();
+    EngineBrightnessOffset(0) = 0;
+    RedrawPicture(player_);
+    ASSERT_TRUE(WaitUntil([&] { return std::abs(centreGrey() - before) <= 2; }, 10s));
+    EXPECT_LT(Psnr(brightened, ReferenceFrame(file, 1.0, 320, 240)), 30.0) << "the grab is not the shown picture";
+
+    // 2x about the centre: the middle quarter, shown at the output's size,
+    // grabbed at its own 160 x 120 pixels.
+    const std::size_t presents = Screen().PresentCount();
+    SetPictureZoom(player_, {.factor = 2.0, .centreX = 0.5, .centreY = 0.5});
+    ASSERT_TRUE(WaitUntil([&] { return Screen().PresentCount() > presents; }, 10s));
+    GrabbedPicture zoomed;
+    ASSERT_EQ(GrabCurrentFrame(player_, zoomed), kRenderOk);
+    ASSERT_EQ(zoomed.width, 160);
+    ASSERT_EQ(zoomed.height, 120);
+    const ProcessResult crop = RunProcess({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-ss", "1.0",
+                                           "-i", file.string(), "-frames:v", "1", "-vf", "crop=160:120:80:60,format=bgra",
+                                           "-f", "rawvideo", "pipe:1"},
+                                          {.output = Stream::Capture});
+    ASSERT_TRUE(crop.Succeeded());
+    EXPECT_GE(Psnr(zoomed.pixels, std::vector<std::uint8_t>(crop.output.begin(), crop.output.end())), 40.0);
+    EXPECT_EQ(Screen().LastScene().size(), QSize(640, 480));
+    // Kept across a seek, gone with the recording.
+    ASSERT_TRUE(SeekPausedTo(2.0));
+    EXPECT_EQ(GetPictureZoom(player_).factor, 2.0);
+    ClosePlayer(player_);
+    player_ = Open(file);
+    ASSERT_NE(player_, nullptr);
+    EXPECT_FALSE(GetPictureZoom(player_).Zoomed());
+}
+
+// Pictures larger than 1080p are decoded on two threads, which hold pictures
+// back: every one is still shown, and a paused seek still shows the one at
+// its target.
+TEST_F(PlaybackTest, LargeRecordingsPlayEveryPictureAndSeekExactly) {
+    const auto file = Media("large.mp4", {.width = 2048,
+                                          .height = 1152,
+                                          .seconds = 2,
+                                          .audio = false,
+                                          .beeps = false,
+                                          .preset = "ultrafast",
+                                          .keyInterval = 30,
+                                          .bFrames = 2});
+    ASSERT_FALSE(file.empty());
+    const Content content = ContentOf(file);
+    Screen().ClearRecords();
+    player_ = Open(file);
+    ASSERT_NE(player_, nullptr);
+    Resume(player_);
+    ASSERT_TRUE(WaitUntil([&] { return GetPositionSeconds(player_) == -1; }, 60s));
+    const PlayerStats stats = GetPlayerStats(player_);
+    EXPECT_EQ(stats.picturesShown + stats.earlyDrops + stats.lateDrops, content.pictures);
+    ClosePlayer(player_);
+
+    player_ = Open(file);
+    ASSERT_NE(player_, nullptr);
+    HoldPaused(player_);
+    for (const double target : {1.5, 0.5 + 1.0 / 30}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(SeekPausedTo(target));
+        EXPECT_NEAR(GetPlayerStats(player_).displayedPts, target, 1.0 / 120);
+        EXPECT_GE(Psnr(Grab(), ReferenceFrame(file, target, 2048, 1152)), 45.0);
+    }
+}
+
 TEST_F(PlaybackTest, FilesThatCannotBeOpenedGiveNone) {
     const auto dir = MediaDir();
     WriteFile(dir / "empty.mp4", {});
@@ -158,9 +289,10 @@ TEST_F(PlaybackTest, PausedSeekShowsThePictureAtTheTarget) {
         EXPECT_TRUE(StaysTrueFor([&] { return GetPlayerStats(player_).picturesShown == count; }, 150ms))
             << "nothing further may be shown while paused";
         const std::vector<std::uint8_t> shown = Grab();
-        const std::vector<std::uint8_t> reference = ReferenceFrame(file, c.picture);
+        // The grab is at the recording's own size.
+        const std::vector<std::uint8_t> reference = ReferenceFrame(file, c.picture, 320, 240);
         ASSERT_FALSE(reference.empty());
-        EXPECT_GE(Psnr(shown, reference), 40.0);
+        EXPECT_GE(Psnr(shown, reference), 45.0);
         EXPECT_NEAR(GetPlayerStats(player_).displayedPts, c.picture, kFrame / 4);
     }
 }

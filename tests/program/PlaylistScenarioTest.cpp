@@ -41,7 +41,7 @@ const std::vector<std::string> kEventRows = {"r260812_083050fe.mp4", "r260812_08
 // Places inside the main window at its first size and inside the panels.
 const QRect kPictureArea(10, 40, 770, 550);
 const QRect kSpeedReadout(24, 646, 104, 36);
-const QRect kPositionTrack(10, 610, 985, 15);  // the slider, its thumb included
+const QRect kPositionTrack(10, 610, 813, 15);  // the slider, its thumb included
 const QRect kGraphPlot(12, 28, 266, 104);      // inside the G-sensor panel
 const QRect kPlaylistRows(6, 46, 400, 85);     // inside the playlist panel: the first five rows
 constexpr int kRowHeight = 17;

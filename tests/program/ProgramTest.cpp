@@ -697,15 +697,18 @@ INSTANTIATE_TEST_SUITE_P(Program, Lanes, ::testing::Values(kBare, kOpenbox),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The playlist's add menu exports the playing row's GPS track: the save
-// dialog offers the recording's name in the home folder, and the file is the
-// inspector's document, readable by gpsbabel.
+// dialog offers a name from the recording's time in the home folder, and the
+// file is the inspector's document, readable by gpsbabel. Its KML and CSV are
+// the inspector's too, the CSV in the locale's unit.
 TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
     StartDesktop(kOpenbox);
     TempDir card, home;
     ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.path().string()}).Succeeded());
     const std::filesystem::path clip = card / "R260812_083000fn.mp4";
     PlayerRun run(desktop_);
-    ASSERT_TRUE(run.Start({clip.string()}, {"LKV_MAP_ONLINE=0", "HOME=" + home.path().string()}));
+    // A United States locale: the read-out's unit is mph.
+    ASSERT_TRUE(run.Start({clip.string()}, {"LKV_MAP_ONLINE=0", "HOME=" + home.path().string(), "LANG=en_US.UTF-8",
+                                            "LC_ALL=en_US.UTF-8"}));
     ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
     const int slack = Slack(desktop_);
     std::vector<TopLevel> panels;
@@ -728,12 +731,27 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
         kWindowWait))
         << "no picture";
 
-    // Add, then the menu's last item.
+    // Add, then an item of its six: open folder, open files, GPX, KML, CSV, recent.
     const std::size_t before = run.Windows().size();
-    ASSERT_TRUE(desktop_.Click(playlist.x() + 19, playlist.y() + 158));
-    ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() > before; }, kWindowWait)) << "no add menu";
-    desktop_.Xdotool({"key", "Up"});
-    desktop_.Xdotool({"key", "Return"});
+    const auto chooseAddItem = [&](int item, const char* artefact) {
+        std::set<xcb_window_t> shownBefore;
+        for (const TopLevel& t : run.Windows()) shownBefore.insert(t.window);
+        if (!desktop_.Click(playlist.x() + 19, playlist.y() + 158)) return false;
+        std::optional<TopLevel> menu;
+        const bool opened = WaitUntil(
+            [&] {
+                for (const TopLevel& t : run.Windows())
+                    if (!shownBefore.contains(t.window) && t.geometry.height() > 60 && t.geometry.height() < 300)
+                        menu = t;
+                return menu.has_value();
+            },
+            kWindowWait);
+        if (!opened) return false;
+        const QRect m = menu->geometry;
+        if (artefact) SaveArtefact(PaintedShot(desktop_.x(), m), artefact);
+        return desktop_.Click(m.x() + m.width() / 2, m.y() + m.height() * (2 * item + 1) / 12);
+    };
+    ASSERT_TRUE(chooseAddItem(2, "export-menu.png")) << "no add menu";
     std::optional<TopLevel> dialog;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -747,7 +765,7 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
     ASSERT_TRUE(desktop_.Focus(dialog->window));
     desktop_.Xdotool({"key", "Return"});
 
-    const std::filesystem::path saved = home / "R260812_083000fn.gpx";
+    const std::filesystem::path saved = home / "2026-08-12_083000.gpx";
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(saved); }, kWindowWait)) << run.Errors();
     ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() == before; }, kWindowWait)) << "the dialog stays";
     std::string exported = ReadAll(saved);
@@ -766,6 +784,63 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
     ASSERT_TRUE(babel.Succeeded()) << "gpsbabel does not read the export";
     EXPECT_GT(Count(babel.output, "\n"), 0u);
     EXPECT_EQ(Count(babel.output, "\n"), Count(inspected.output, "<trkpt"));
+
+    // The menu's last two items: KML, and CSV with the locale's mph.
+    const struct {
+        int item;
+        std::string title, file;
+        std::vector<std::string> inspect;
+        std::string programName, inspectorName;
+    } others[] = {
+        {3,
+         "Export KML",
+         "2026-08-12_083000.kml",
+         {"kml", clip.string()},
+         "<name>LKV-20 Player</name>",
+         "<name>lkv-inspect</name>"},
+        {4, "Export CSV", "2026-08-12_083000.csv", {"csv", clip.string(), "--unit", "mph"}, "", ""},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.title);
+        ASSERT_TRUE(chooseAddItem(other.item, nullptr)) << "no add menu";
+        std::optional<TopLevel> save;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const TopLevel& w : run.Windows())
+                    if (w.name.find(other.title) != std::string::npos) save = w;
+                return save.has_value();
+            },
+            kWindowWait))
+            << "no save dialog";
+        ASSERT_TRUE(desktop_.Focus(save->window));
+        desktop_.Xdotool({"key", "Return"});
+        const std::filesystem::path file = home / other.file;
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(file); }, kWindowWait)) << run.Errors();
+        ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() == before; }, kWindowWait)) << "the dialog stays";
+        std::vector<std::string> command{LKV_INSPECT_PROGRAM};
+        command.insert(command.end(), other.inspect.begin(), other.inspect.end());
+        const ProcessResult expected = RunProcess(command, capture);
+        ASSERT_TRUE(expected.Succeeded());
+        std::string written = ReadAll(file);
+        if (!other.programName.empty()) {
+            const std::size_t name = written.find(other.programName);
+            ASSERT_NE(name, std::string::npos) << written.substr(0, 300);
+            written.replace(name, other.programName.size(), other.inspectorName);
+        }
+        EXPECT_EQ(written, expected.output);
+    }
+
+    // A right click on the speed offers km/h and mph (checked); km/h is kept.
+    const QPoint speed = run.Frame()->geometry.topLeft() + QPoint(75, 664);
+    const std::size_t shown = run.Windows().size();
+    ASSERT_TRUE(desktop_.Xdotool({"mousemove", std::to_string(speed.x()), std::to_string(speed.y())}));
+    ASSERT_TRUE(desktop_.Xdotool({"click", "3"}));
+    ASSERT_TRUE(WaitUntil([&] { return run.Windows().size() > shown; }, kWindowWait)) << "no unit menu";
+    desktop_.Xdotool({"key", "Down"});
+    desktop_.Xdotool({"key", "Return"});
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadAll(desktop_.SettingsFile()).find("km/h") != std::string::npos; }, kWindowWait))
+        << ReadAll(desktop_.SettingsFile());
     EXPECT_TRUE(run.Running());
 }
 

@@ -42,6 +42,16 @@ constexpr std::chrono::seconds kOfficeWait{240};
 const QPoint kCaptureButton(504, 664), kReportButton(652, 664), kStopButton(371, 664);
 const QPoint kSettingsButton(870, 16), kInformationButton(844, 16), kCardButton(814, 16);
 const QRect kPictureArea(10, 40, 770, 550);
+
+// Where a picture of shape lands in an area: as large as fits, centred.
+QRect Fitted(QSize area, QSize shape) {
+    if (qint64(area.width()) * shape.height() > qint64(area.height()) * shape.width()) {
+        const int w = int(qint64(area.height()) * shape.width() / shape.height());
+        return QRect((area.width() - w) / 2, 0, w, area.height());
+    }
+    const int h = int(qint64(area.width()) * shape.height() / shape.width());
+    return QRect(0, (area.height() - h) / 2, area.width(), h);
+}
 const QRect kSpeedReadout(24, 646, 104, 36);
 constexpr int kBandBelow = 185;
 // Inside the camera settings dialog (520 x 420).
@@ -348,9 +358,12 @@ TEST_F(ToolsScenario, CaptureSavesTheShownPictureAsPng) {
     QImage saved;
     ASSERT_TRUE(WaitUntil([&] { return saved.load(QString::fromStdString(target.string()), "PNG"); }, kWindowWait))
         << "not a PNG";
-    EXPECT_EQ(saved.size(), QSize(640, 480));
-    // Capture paused playback: the screen still shows the saved picture.
-    const QImage shown = SteadyShot(kPictureArea.translated(frame_.geometry.topLeft()));
+    // The recording's own pixels (the camera file is 1280 × 720).
+    EXPECT_EQ(saved.size(), QSize(1280, 720));
+    // Capture paused playback: the screen still shows the saved picture, in
+    // its shape between black bars.
+    const QRect picture = Fitted(kPictureArea.size(), saved.size());
+    const QImage shown = SteadyShot(picture.translated(kPictureArea.topLeft() + frame_.geometry.topLeft()));
     SaveArtefact(shown, "tools-capture-shown.png");
     EXPECT_GT(Colours(saved), 8u) << "an empty picture";
     EXPECT_LT(MeanDifference(saved, shown), 12.0) << "the file is not the picture on the screen";
@@ -407,12 +420,13 @@ TEST_F(ToolsScenario, PrintSendsOneLandscapePageNamedDrs) {
     QImage page;
     ASSERT_TRUE(page.load(QString::fromStdString(raster.string() + ".png")));
     SaveArtefact(page, "tools-print-page.png");
-    // The picture is stretched over the printable area: the paper's margins
-    // stay white, the rest is the shown picture.
+    // The picture fills the printable width in the recording's 16:9 shape:
+    // the paper's margins stay white, the rest is the shown picture.
     const QRect inked = InkedArea(page);
     EXPECT_GT(inked.width(), page.width() * 9 / 10);
-    EXPECT_GT(inked.height(), page.height() * 9 / 10);
-    const QImage shown = SteadyShot(kPictureArea.translated(frame_.geometry.topLeft()));
+    EXPECT_NEAR(double(inked.width()) / inked.height(), 16.0 / 9.0, 0.05);
+    const QRect picture = Fitted(kPictureArea.size(), QSize(16, 9));
+    const QImage shown = SteadyShot(picture.translated(kPictureArea.topLeft() + frame_.geometry.topLeft()));
     EXPECT_LT(MeanDifference(page.copy(inked), shown), 14.0) << "the page is not the picture on the screen";
 }
 

@@ -147,7 +147,13 @@ TEST_F(RendererTest, SharedPictureIsKeptFromTheCallersLaterWrites) {
         EXPECT_EQ(renderer_.LastScene().pixel(kW / 2, kH / 2), c.shown);
     }
     EXPECT_EQ(renderer_.UploadSharedPicture(0, QImage(kW, kH, QImage::Format_RGB16), 0), kRenderInvalidCall);
-    EXPECT_EQ(renderer_.UploadSharedPicture(0, QImage(kW / 2, kH, QImage::Format_ARGB32), 0), kRenderInvalidCall);
+    // Any size the engine converted to is taken, up to the largest side.
+    QImage half(kW / 2, kH, QImage::Format_ARGB32);
+    half.fill(qRgba(1, 2, 3, 255));
+    EXPECT_EQ(renderer_.UploadSharedPicture(0, half, 0), kRenderOk);
+    ASSERT_EQ(renderer_.DisplayPicture(0), kRenderOk);
+    EXPECT_EQ(renderer_.LastScene().size(), half.size());
+    EXPECT_EQ(renderer_.UploadSharedPicture(0, QImage(8193, 8, QImage::Format_ARGB32), 0), kRenderInvalidCall);
     EXPECT_EQ(renderer_.UploadSharedPicture(2, QImage(kW, kH, QImage::Format_ARGB32), 0), kRenderInvalidCall);
     renderer_.ForceDeviceLost();
     EXPECT_EQ(renderer_.UploadSharedPicture(0, QImage(kW, kH, QImage::Format_ARGB32), 0), kRenderDeviceLost);

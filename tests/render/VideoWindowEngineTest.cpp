@@ -85,6 +85,30 @@ TEST_F(VideoWindowEngineTest, BlankedWindowIsBlackAfterStop) {
     EXPECT_EQ(LitShare(picture_.grab().toImage()), 0);
 }
 
+// A resize reaches the paused picture too: it is converted again to the new
+// size in the recording's shape, with black bars beside it.
+TEST_F(VideoWindowEngineTest, PausedPictureFollowsTheWindowSizeInItsShape) {
+    Play();
+    HoldPaused(player_);
+    auto* renderer = dynamic_cast<WidgetRenderer*>(EngineRenderer(0).get());
+    ASSERT_NE(renderer, nullptr);
+    const auto shownSize = [&] {
+        GrabbedPicture shown;
+        return renderer->GrabPicture(shown) == kRenderOk ? QSize(shown.width, shown.height) : QSize();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return shownSize() == QSize(320, 240); }, 5000));
+    picture_.resize(640, 360);
+    ASSERT_TRUE(PumpUntil([&] { return shownSize() == QSize(480, 360); }, 5000)) << shownSize().width();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const QImage shot = picture_.grab().toImage();
+            return shot.size() == QSize(640, 360) && LitShare(shot.copy(0, 0, 80, 360)) == 0 &&
+                   LitShare(shot.copy(560, 0, 80, 360)) == 0 && LitShare(shot.copy(80, 0, 480, 360)) > 0.5;
+        },
+        5000))
+        << "not pillarboxed";
+}
+
 TEST_F(VideoWindowEngineTest, RecoveryCompletesWhileTheEventLoopRuns) {
     Play();
     auto* lost = dynamic_cast<WidgetRenderer*>(EngineRenderer(0).get());

@@ -39,7 +39,8 @@ TEST(WidgetPlayback, ScreenshotOfThePlayingWindowMatchesTheDecodedPicture) {
     const auto file = test::ShortClip();
     ASSERT_FALSE(file.empty());
     const double seconds = 2.0;
-    const std::vector<std::uint8_t> reference = test::ReferenceFrame(file, seconds);
+    // The window's size, in one step from the decoded frame.
+    const std::vector<std::uint8_t> reference = test::ReferenceFrame(file, seconds, 960, 720);
     ASSERT_FALSE(reference.empty());
 
     test::XvfbServer server;
@@ -83,19 +84,19 @@ TEST(WidgetPlayback, ScreenshotOfThePlayingWindowMatchesTheDecodedPicture) {
         auto grab = [&] {
             const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
             shotSize = shot.size();
-            const QImage scaled = shot.scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                      .convertToFormat(QImage::Format_ARGB32);
-            pixels.assign(640 * 480 * 4, 0);
-            for (int y = 0; y < 480; ++y)
-                std::memcpy(&pixels[std::size_t(y) * 640 * 4], scaled.constScanLine(y), 640 * 4);
-            return shotSize == QSize(960, 720) && test::Psnr(pixels, reference) >= 28.0;
+            if (shotSize != QSize(960, 720)) return false;
+            const QImage exact = shot.convertToFormat(QImage::Format_ARGB32);
+            pixels.assign(960 * 720 * 4, 0);
+            for (int y = 0; y < 720; ++y)
+                std::memcpy(&pixels[std::size_t(y) * 960 * 4], exact.constScanLine(y), 960 * 4);
+            return test::Psnr(pixels, reference) >= 40.0;
         };
         SpinUntil(grab, 10000);
         ASSERT_EQ(shotSize, QSize(960, 720));
-        EXPECT_GE(test::Psnr(pixels, reference), 28.0);
+        EXPECT_GE(test::Psnr(pixels, reference), 40.0);
 
         // A picture from another time does not match: the comparison can fail.
-        const std::vector<std::uint8_t> other = test::ReferenceFrame(file, 0.5);
+        const std::vector<std::uint8_t> other = test::ReferenceFrame(file, 0.5, 960, 720);
         EXPECT_LT(test::Psnr(pixels, other), 20.0);
 
         ClosePlayer(player);

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -63,6 +67,30 @@ TEST_F(Module, HasEveryPlannedStringInEveryLanguage) {
             }
         }
     }
+}
+
+// Two texts under one number would leave one of them unreachable, whichever
+// the resource compiler keeps: each number stands once in each language's table.
+TEST(StringSources, EachNumberHasOneTextPerLanguage) {
+    int tables = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(LKV_STRING_SOURCES)) {
+        if (entry.path().extension() != ".rc") continue;
+        ++tables;
+        std::ifstream in(entry.path());
+        const std::regex row(R"(^\s*(\d+)\s*,\s*")");
+        std::map<int, int> lines;  // number -> first line
+        int lineNumber = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNumber;
+            std::smatch m;
+            if (!std::regex_search(line, m, row)) continue;
+            const auto [at, inserted] = lines.emplace(std::stoi(m[1]), lineNumber);
+            EXPECT_TRUE(inserted) << entry.path().filename().string() << ": " << m[1] << " on lines " << at->second
+                                  << " and " << lineNumber;
+        }
+        EXPECT_GT(lines.size(), 50u) << entry.path();
+    }
+    EXPECT_EQ(tables, 4);
 }
 
 TEST_F(Module, EveryTableNameLoadsAPictureInEveryLanguage) {

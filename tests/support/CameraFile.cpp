@@ -30,12 +30,12 @@ std::string NmeaAngle(double value, int degreeDigits) {
 }  // namespace
 
 std::string RmcSentence(char status, double latitude, double longitude, double speedKnots, std::string_view talker,
-                        int secondOfDay) {
+                        int secondOfDay, std::string_view date) {
     char body[160];
-    std::snprintf(body, sizeof body, "%.2sRMC,%02d%02d%02d.00,%c,%s,%c,%s,%c,%.1f,45.0,250516,,,A", talker.data(),
+    std::snprintf(body, sizeof body, "%.2sRMC,%02d%02d%02d.00,%c,%s,%c,%s,%c,%.1f,45.0,%.*s,,,A", talker.data(),
                   secondOfDay / 3600 % 24, secondOfDay / 60 % 60, secondOfDay % 60, status,
                   NmeaAngle(latitude, 2).c_str(), latitude < 0 ? 'S' : 'N', NmeaAngle(longitude, 3).c_str(),
-                  longitude < 0 ? 'W' : 'E', speedKnots);
+                  longitude < 0 ? 'W' : 'E', speedKnots, int(date.size()), date.data());
     return NmeaSentence(body);
 }
 

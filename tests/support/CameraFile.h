@@ -12,8 +12,9 @@ namespace lkv::test {
 // "$" + body + "*" + its checksum in upper-case hex.
 std::string NmeaSentence(std::string_view body);
 // A $GPRMC sentence for a position in decimal degrees.
+// date: the sentence's "ddmmyy" field (UTC), empty for none.
 std::string RmcSentence(char status, double latitude, double longitude, double speedKnots,
-                        std::string_view talker = "GP", int secondOfDay = 0);
+                        std::string_view talker = "GP", int secondOfDay = 0, std::string_view date = "250516");
 // The camera's 44-byte G-sensor text sample.
 std::string GSensorText(float x, float y, float z);
 

@@ -86,6 +86,8 @@ const Recording kRecordings[] = {
 };
 
 constexpr double kClipSeconds = 10;
+// The camera keeps Tokyo's clock in its file names; its receiver speaks UTC.
+constexpr std::int64_t kCameraZoneSeconds = 9 * 3600;
 constexpr int kSensorRate = 10;  // readings a second
 
 std::int64_t EpochOf(const std::string& name) {
@@ -102,11 +104,14 @@ SideData SideDataFor(const Recording& r, Drive& drive, std::mt19937& random) {
         if (r.brakingAt >= 0 && s > r.brakingAt) speed = 0;
         const Waypoint at = drive.Advance(speed);
         const double knots = speed / 1.852;
-        const int secondOfDay = int((epoch + s) % 86400);
+        const std::int64_t utc = epoch + s - kCameraZoneSeconds;
+        const int secondOfDay = int(((utc % 86400) + 86400) % 86400);
+        const std::string iso = IsoWallClock(utc);  // YYYY-MM-DDTHH:MM:SS
+        const std::string date = iso.substr(8, 2) + iso.substr(5, 2) + iso.substr(2, 2);
         const bool lost = r.lostFixesFrom >= 0 && s >= r.lostFixesFrom && s < r.lostFixesFrom + 2;
         const char status = (lost || s < r.startFixAt) ? 'V' : 'A';
         side.gpsSentences.push_back(RmcSentence(status, status == 'A' ? at.lat : 0, status == 'A' ? at.lon : 0,
-                                                status == 'A' ? knots : 0, "GP", secondOfDay));
+                                                status == 'A' ? knots : 0, "GP", secondOfDay, date));
         if (r.speeds) side.speeds.push_back(status == 'A' ? int(std::lround(speed)) : -1);
         for (int k = 0; k < kSensorRate; ++k) {
             const double t = s + double(k) / kSensorRate;

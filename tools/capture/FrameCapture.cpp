@@ -49,14 +49,20 @@ std::unique_ptr<QFileDialog> MakeCaptureDialog(QWidget* parent) {
     return dialog;
 }
 
-std::optional<std::filesystem::path> ChooseCapturePath(QWidget* parent) {
+QString SuggestedCaptureName(double zoomFactor) {
+    if (!(zoomFactor > 1.0)) return {};
+    return QStringLiteral("zoom-%1x").arg(zoomFactor, 0, 'f', 1);
+}
+
+std::optional<std::filesystem::path> ChooseCapturePath(QWidget* parent, const QString& suggestedName) {
     const auto dialog = MakeCaptureDialog(parent);
+    if (!suggestedName.isEmpty()) dialog->selectFile(suggestedName);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(dialog->selectedFiles().constFirst().toStdString());
 }
 
 CaptureOutcome CaptureFrame(const FrameToolContext& context, const ChooseImagePath& choose) {
-    const auto path = choose(context.parent);
+    const auto path = choose(context.parent, SuggestedCaptureName(context.zoomFactor));
     if (!path || path->empty()) return CaptureOutcome::kCancelled;
     const QString exists = WithPath(LoadUiText(ids::kStrCaptureExists, context.language), *path);
     if (Exists(*path)) {

@@ -21,13 +21,18 @@ inline constexpr char kCaptureFilters[] = "JPEG File (*.jpg);;Bitmap File (*.bmp
 
 enum class CaptureOutcome { kCancelled, kExists, kNoPicture, kSaved, kFailed };
 
-// Empty when the user cancels.
-using ChooseImagePath = std::function<std::optional<std::filesystem::path>(QWidget* parent)>;
+// Empty when the user cancels. suggestedName fills the name field (empty:
+// the field starts empty).
+using ChooseImagePath =
+    std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& suggestedName)>;
 
 // The save dialog: the three file types, "jpg" by default, no overwrite
 // prompt (an existing name is refused afterwards).
 std::unique_ptr<QFileDialog> MakeCaptureDialog(QWidget* parent);
-std::optional<std::filesystem::path> ChooseCapturePath(QWidget* parent);
+std::optional<std::filesystem::path> ChooseCapturePath(QWidget* parent, const QString& suggestedName);
+// The name suggested for a capture: none for the whole picture; for a zoomed
+// one a name that says it holds the zoomed part ("zoom-2.5x").
+QString SuggestedCaptureName(double zoomFactor);
 // The extension a file-type filter names ("PNG File (*.png)" -> "png").
 QString SuffixOfFilter(const QString& filter);
 

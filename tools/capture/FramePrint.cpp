@@ -1,5 +1,7 @@
 #include "tools/capture/FramePrint.h"
 
+#include "render/RasterRenderer.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
@@ -19,12 +21,13 @@ QImage ImageOf(const GrabbedPicture& picture) {
     return QImage(picture.pixels.data(), picture.width, picture.height, picture.pitch, QImage::Format_RGB32).copy();
 }
 
-// One page, the picture over the printable area. False when nothing could
-// be sent.
+// One page, the picture as large as the printable area allows in the
+// recording's shape, centred. False when nothing could be sent.
 bool PrintPage(QPrinter& printer, const QImage& image) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    painter.drawImage(QRect(0, 0, printer.width(), printer.height()), image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(RasterRenderer::TargetRect(QSize(printer.width(), printer.height()), image.size(), false), image);
     return painter.end();
 }
 

@@ -24,6 +24,9 @@ struct FrameToolContext {
     LanguageId language = kLangEnglish;
     // The picture last shown (GrabCurrentFrame); empty before the first one.
     std::function<std::optional<GrabbedPicture>()> grab;
+    // How far the picture is zoomed (1 = all of it): a zoomed capture holds
+    // only the part shown, and its suggested name says so.
+    double zoomFactor = 1.0;
     FrameMessageBox showMessage = ShowFrameMessage;
 };
 

@@ -7,10 +7,9 @@
 #include <optional>
 
 #include "media/Coordinate.h"
-#include "media/DataDirStruct.h"
 #include "media/RecordingTime.h"
-#include "platform/text/Unicode.h"
 #include "platform/text/XmlText.h"
+#include "tools/gpx/TrackFixes.h"
 
 namespace lkv {
 
@@ -39,17 +38,11 @@ GpxWriter::GpxWriter(std::string_view creator) {
 }
 
 void GpxWriter::AddTrack(std::string_view fileName, const RecordingMetadata& metadata) {
-    const std::string name(fileName);
-    const auto time = ParseRecordingNameTime(DecodeUtf8(LowerName(name)));
-    const std::optional<std::int64_t> start = time ? WallClockSeconds(*time) : std::nullopt;
-
-    text_ += " <trk>\n  <name>" + XmlEscaped(name) + "</name>\n  <trkseg>\n";
-    const std::size_t count = std::min<std::size_t>(std::max(metadata.gpsCount, 0), metadata.gpsPoints.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const GpsTrackPoint& p = metadata.gpsPoints[i];
-        if (!IsUsableFix(p)) continue;
+    text_ += " <trk>\n  <name>" + XmlEscaped(fileName) + "</name>\n  <trkseg>\n";
+    for (const RealFix& fix : RealFixes(metadata)) {
+        const GpsTrackPoint& p = *fix.point;
         text_ += "   <trkpt lat=\"" + LatitudeText(p) + "\" lon=\"" + LongitudeText(p) + "\">";
-        if (start) text_ += "<time>" + IsoWallClock(*start + std::int64_t(i)) + "</time>";
+        if (p.utcMillis) text_ += "<time>" + IsoUtc(*p.utcMillis) + "</time>";
         if (const auto speed = GpxSpeed(p.speedKnots * kMetresPerSecondPerKnot))
             text_ += "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>" + *speed +
                      "</gpxtpx:speed></gpxtpx:TrackPointExtension></extensions>";

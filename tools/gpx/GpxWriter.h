@@ -1,8 +1,9 @@
 #pragma once
 // GPX 1.1 of recordings' GPS tracks, the one writer of the inspector's gpx
 // command and the playlist's export: a track per recording named by its file,
-// a point per usable fix, timed from the start time in the file's name (one
-// fix a second) and with its speed in metres per second.
+// a point per real fix (none for the seconds the camera filled with a
+// neighbour), timed in UTC by its sentence's own date and time (no time when
+// the sentence lacks either) and with its speed in metres per second.
 
 #include <cstddef>
 #include <string>

@@ -56,8 +56,9 @@ enum class Control : std::uint8_t {
     RateText,
     PlaylistButton,
     PositionSlider,
+    TimeText,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::PositionSlider) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::TimeText) + 1;
 
 enum class Bar : std::uint8_t { Title, Control };
 
@@ -106,6 +107,8 @@ inline constexpr std::array<ControlRule, kControlCount> kControlRules = {{
     {Control::RateText, 0x10000063, Bar::Control, Shift::CentredGroup},
     {Control::PlaylistButton, 0x1000005b, Bar::Control, Shift::CentredAlone},
     {Control::PositionSlider, 0x1000005f, Bar::Control, Shift::StretchRight},
+    // The time read-out ends the slider's row, at the window's right end.
+    {Control::TimeText, 0x1000006b, Bar::Control, Shift::WithRightEnd},
 }};
 
 constexpr std::size_t IndexOf(Control c) { return static_cast<std::size_t>(c); }

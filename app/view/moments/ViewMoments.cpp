@@ -189,6 +189,9 @@ void ViewMoments::SaveClip() {
     ClipRequest request{.sources = moments_.ClipSources(), .fromSeconds = choice->fromSeconds,
                         .toSeconds = choice->toSeconds, .out = out, .burnIn = choice->burnIn,
                         .firstSourceClock = clock};
+    const SpeedUnit unit = w_.speedUnit ? w_.speedUnit() : SpeedUnit::kKmh;
+    request.speedUnit = std::string(SpeedUnitLabel(unit));
+    request.unitsPerKmh = SpeedFromKmh(1, unit);
 
     // The work runs beside the GUI; the dialog shows its progress once it
     // takes more than a moment, and its cancel stops it.

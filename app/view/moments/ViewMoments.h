@@ -10,6 +10,7 @@
 
 #include "app/view/playback/PlaybackPorts.h"
 #include "app/view/playback/PlayerKeyCommands.h"
+#include "media/SpeedUnit.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,6 +35,8 @@ struct MomentWidgets {
     ClipTexts text;
     std::function<void(const QString&)> showMessage;
     double thresholdG = 0.3;
+    // The unit of the burned-in speed; km/h when unset.
+    std::function<SpeedUnit()> speedUnit{};
 };
 
 // Also tells the playback controller which recording follows on in the trip.

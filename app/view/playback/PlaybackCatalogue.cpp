@@ -16,10 +16,12 @@ std::optional<std::filesystem::path> CatalogueRecordings::PathOf(const std::stri
 }
 
 RecordingSideData CatalogueRecordings::ReadSideData(const std::string& name) {
-    if (!catalogue_.OpenForPlayback(name)) return {};
+    const RecordingEntry* entry = catalogue_.OpenForPlayback(name);
+    if (!entry) return {};
     // The spans honour the counts, which may be below the arrays' sizes.
     return {catalogue_.GetVideoFrameCount(name), catalogue_.GetGpsPoints(name), catalogue_.GetGSensorSamples(name),
-            catalogue_.GetSpeedValues(name)};
+            catalogue_.GetSpeedValues(name),
+            playback::WallTime{entry->year, entry->month, entry->day, entry->hour, entry->minute, entry->second}};
 }
 
 void CatalogueRecordings::DropSideData(const std::string& name) { catalogue_.DropSideData(name); }

@@ -70,6 +70,7 @@ bool PlaybackController::OpenRow(int row) {
     io_.displays.SetPositionRange(side.frameCount);
     io_.displays.SetPositionSliders(0);
 
+    cursor_.start = side.start;
     cursor_.gsensor = side.gsensor;
     LoadGraph();
     cursor_.speed = side.speed;
@@ -97,7 +98,7 @@ bool PlaybackController::OpenRow(int row) {
     io_.playlist.MarkPlayingRow(row);
 
     state_.paused = false;
-    io_.engine.SetVolume(adjust_.volume);
+    ApplyVolume();
     SetRate(adjust_.rate, true);
     SetBrightness(adjust_.brightness);
     state_.endTicks = 0;
@@ -109,6 +110,7 @@ bool PlaybackController::OpenRow(int row) {
     KeepScreenSaverAway(!io_.screenSaver.Inhibit(true));
 
     io_.displays.ShowPlayingButtons(true);
+    ShowTime(0);
     io_.playlist.RepaintRows();
     DebugLine("playback: row " + std::to_string(row) + " plays " + *name);
     return true;
@@ -160,6 +162,7 @@ void PlaybackController::StopPlayback(bool swapButtons) {
     if (!keepPicture_) io_.engine.BlankVideo();
     cursor_.sliderPosition = 0;
     io_.displays.SetPositionSliders(0);
+    io_.displays.SetTimeText(kClosedReadout);
     io_.playlist.RepaintRows();
     ForgetSideData();
 }
@@ -172,6 +175,7 @@ void PlaybackController::ForgetSideData() {
     cursor_.gps = {};
     cursor_.lastGpsSecond = -1;
     cursor_.graphLoaded = false;
+    cursor_.start.reset();
 }
 
 void PlaybackController::StopAndForget() {
@@ -295,6 +299,7 @@ void PlaybackController::SeekToSlider(int position) {
     cursor_.sliderPosition = p;
     io_.displays.SetPositionSliders(p);
     io_.displays.SetGraphCursor(static_cast<int>(fraction * 100));
+    ShowTime(fraction);
     io_.engine.SeekToFraction(state_.player, fraction);
     WatchNoMore();
     state_.settleTicks = 3;
@@ -310,8 +315,9 @@ void PlaybackController::OnSlider(PlaybackSlider slider, std::uint32_t code, int
         case PlaybackSlider::kVolume:
             if (!released) break;
             adjust_.volume = std::clamp(position, 0, kVolumeMax);
+            adjust_.muted = false;
             io_.displays.SetVolumeSliders(adjust_.volume);
-            io_.engine.SetVolume(adjust_.volume);
+            ApplyVolume();
             break;
         case PlaybackSlider::kRate:
             if (released)
@@ -343,6 +349,59 @@ void PlaybackController::SeekBySeconds(double seconds) {
     const double target = std::clamp(fraction + seconds / duration, 0.0, 1.0);
     // The slider counts pictures; the last one is the last place to seek to.
     SeekToSlider(std::min(static_cast<int>(std::lround(target * maximum)), maximum - 1));
+}
+
+void PlaybackController::SeekToStart() {
+    if (HasPlayer()) SeekToSlider(0);
+}
+
+void PlaybackController::SeekToEnd() {
+    if (!HasPlayer()) return;
+    const double duration = io_.engine.DurationSeconds(state_.player);
+    const int maximum = cursor_.sliderMaximum;
+    if (!(duration > 0) || maximum < 1) return;
+    // The last second plays out; the picture after it would be the end.
+    const double fraction = std::max(duration - 1.0, 0.0) / duration;
+    SeekToSlider(std::min(static_cast<int>(std::lround(fraction * maximum)), maximum - 1));
+}
+
+void PlaybackController::ApplyVolume() {
+    io_.engine.SetVolume(adjust_.muted ? 0 : adjust_.volume);
+    io_.displays.ShowMuted(adjust_.muted);
+}
+
+void PlaybackController::StepVolume(int delta) {
+    OnSlider(PlaybackSlider::kVolume, msg::SB_ENDSCROLL, adjust_.volume + delta);
+}
+
+void PlaybackController::ToggleMute() {
+    adjust_.muted = !adjust_.muted;
+    ApplyVolume();
+    DebugLine(adjust_.muted ? "playback: muted" : "playback: sound on");
+}
+
+void PlaybackController::RestoreAdjustments(int volume, bool muted, int brightness) {
+    adjust_.volume = std::clamp(volume, 0, kVolumeMax);
+    adjust_.muted = muted;
+    io_.displays.SetVolumeSliders(adjust_.volume);
+    ApplyVolume();
+    SetBrightness(brightness);
+    DebugLine("playback: volume " + std::to_string(adjust_.volume) + (adjust_.muted ? " muted" : "") +
+              ", brightness " + std::to_string(adjust_.brightness));
+}
+
+void PlaybackController::ShowTime(double fraction) {
+    const double length = HasPlayer() ? io_.engine.DurationSeconds(state_.player) : 0;
+    const double position = std::isfinite(length) && length > 0 ? fraction * length : 0;
+    io_.displays.SetTimeText(ReadoutText(position, length, cursor_.start));
+}
+
+std::optional<std::string> PlaybackController::HoverTextAt(int sliderPosition) {
+    if (!HasPlayer() || cursor_.sliderMaximum < 1) return std::nullopt;
+    const double length = io_.engine.DurationSeconds(state_.player);
+    if (!std::isfinite(length) || length <= 0) return std::nullopt;
+    const double fraction = std::clamp(static_cast<double>(sliderPosition) / cursor_.sliderMaximum, 0.0, 1.0);
+    return HoverText(fraction * length, cursor_.start);
 }
 
 void PlaybackController::SeekToSeconds(double seconds) {
@@ -429,6 +488,7 @@ void PlaybackController::AtEnd() {
     if (state_.endTicks == 0) {
         cursor_.sliderPosition = cursor_.sliderMaximum;
         io_.displays.SetPositionSliders(cursor_.sliderMaximum);
+        ShowTime(1.0);
         state_.endTicks = 1;
         DebugLine("playback: end of " + state_.currentPath);
         return;
@@ -458,6 +518,7 @@ void PlaybackController::AtEnd() {
 void PlaybackController::FollowPosition(double fraction) {
     cursor_.sliderPosition = SliderPositionFor(fraction, cursor_.sliderMaximum);
     io_.displays.SetPositionSliders(cursor_.sliderPosition);
+    ShowTime(fraction);
 
     // The engine may reach the end between the two queries.
     const std::int64_t second = io_.engine.PositionSeconds(state_.player);
@@ -495,16 +556,19 @@ void PlaybackController::FollowPosition(double fraction) {
 
 void PlaybackController::ShowSpeedAt(std::int64_t second, const GpsTrackPoint* fix) {
     if (second < static_cast<std::int64_t>(cursor_.speed.size())) {
-        const int figure = ShownSpeedFigure(cursor_.speed[static_cast<std::size_t>(second)]);
+        const int figure = ShownSpeedFigure(cursor_.speed[static_cast<std::size_t>(second)], speedUnit_);
         if (figure != kNoSpeed) {
             ShowSpeed(figure);
             return;
         }
     }
-    ShowSpeed(fix ? ShownSpeedFromKnots(fix->speedKnots) : kNoSpeed);
+    ShowSpeed(fix ? ShownSpeedFromKnots(fix->speedKnots, speedUnit_) : kNoSpeed);
 }
 
-void PlaybackController::ShowSpeed(int shown) { io_.displays.SetSpeedText(SpeedText(shown)); }
+void PlaybackController::ShowSpeed(int shown) {
+    io_.displays.SetSpeedText(SpeedText(shown));
+    io_.displays.SetSpeedNeedle(shown);
+}
 
 // --- engine messages and the screen saver
 

@@ -6,11 +6,13 @@
 // keep-alive. Runs on the GUI thread only; works through PlaybackPorts.h.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/view/playback/PlaybackMapDelivery.h"
 #include "app/view/playback/PlaybackPorts.h"
 #include "app/view/playback/PlaybackState.h"
+#include "media/SpeedUnit.h"
 
 namespace lkv {
 
@@ -57,6 +59,18 @@ class PlaybackController {
     // The arrow keys: a jump by seconds from where the picture is, kept
     // inside the recording (its first to its last picture).
     void SeekBySeconds(double seconds);
+    // Home and End: the first picture, and one second before the last.
+    void SeekToStart();
+    void SeekToEnd();
+    // The wheel over the volume slider and the up and down keys; any change
+    // of the volume also ends a mute.
+    void StepVolume(int delta);
+    void ToggleMute();
+    // The volume, mute and brightness a previous run ended with.
+    void RestoreAdjustments(int volume, bool muted, int brightness);
+    // What the slider shows under the pointer at a slider position; none
+    // while nothing is open or its length is not known.
+    std::optional<std::string> HoverTextAt(int sliderPosition);
     // A jump to a moment of the open recording (seconds from its start), kept
     // inside it as the arrows' jumps are.
     void SeekToSeconds(double seconds);
@@ -88,6 +102,9 @@ class PlaybackController {
     const AdjustmentState& adjustments() const { return adjust_; }
     const PlaybackMapDelivery& mapDelivery() const { return maps_; }
     bool HasPlayer() const { return state_.player != kNoPlayer; }
+    // The unit of the speed read-out, from the next tick on.
+    void SetSpeedUnit(SpeedUnit unit) { speedUnit_ = unit; }
+    SpeedUnit speedUnit() const { return speedUnit_; }
     // The playlist refills around these names.
     const std::string& CurrentPath() const { return state_.currentPath; }
     const std::string& LastSelectedPath() const { return state_.lastSelectedPath; }
@@ -105,6 +122,8 @@ class PlaybackController {
     void SeekToSlider(int position);
     void KeepScreenSaverAway(bool restart);
     void ShowSpeed(int shown);
+    void ShowTime(double fraction);
+    void ApplyVolume();
     void ShowSpeedAt(std::int64_t second, const GpsTrackPoint* fix);
     void FollowPosition(double fraction);
     void AtEnd();
@@ -124,6 +143,7 @@ class PlaybackController {
     // The advance keeps the last picture up until the next one replaces it.
     bool keepPicture_ = false;
     bool recoveryPending_ = false;
+    SpeedUnit speedUnit_ = SpeedUnit::kKmh;
 };
 
 }  // namespace lkv

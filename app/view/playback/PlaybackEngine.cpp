@@ -47,7 +47,11 @@ double PlayerEngineControl::DurationSeconds(PlayerId player) { return GetPlayerS
 bool PlayerEngineControl::HasEnded(PlayerId player) { return lkv::HasEnded(Find(player)); }
 void PlayerEngineControl::BlankVideo() { lkv::BlankVideo(0); }
 void PlayerEngineControl::SetVolume(int volume) { EngineVolume().store(volume); }
-void PlayerEngineControl::SetBrightnessOffset(int offset) { EngineBrightnessOffset(0).store(offset); }
+void PlayerEngineControl::SetBrightnessOffset(int offset) {
+    EngineBrightnessOffset(0).store(offset);
+    // A paused picture follows the slider too, and a print then uses it.
+    for (const auto& [id, player] : open_) RedrawPicture(player);
+}
 void PlayerEngineControl::BeginRecoverRenderers() { lkv::BeginRecoverRenderers(); }
 
 RecoveryProgress PlayerEngineControl::PollRecoverRenderers() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/view/playback/TimeReadout.h"
 #include "media/RecordingMetadata.h"
 #include "platform/StringIds.h"
 
@@ -67,6 +68,12 @@ class PlaybackDisplays {
     virtual void SetSpeedText(std::string_view text) = 0;
     // "X 1.0" on the view's rate text and the control panel's.
     virtual void SetRateText(std::string_view text) = 0;
+    // The speedometer's needle at the shown km/h; kNoSpeed rests it.
+    virtual void SetSpeedNeedle(int shown) = 0;
+    // "1:23 / 10:00   08:31:26" beside both position sliders.
+    virtual void SetTimeText(std::string_view text) = 0;
+    // Both volume sliders show whether the sound is muted.
+    virtual void ShowMuted(bool muted) = 0;
     // Playing: the pause button shows and the play button hides (control bar
     // and control panel); otherwise the other way round.
     virtual void ShowPlayingButtons(bool playing) = 0;
@@ -126,6 +133,7 @@ struct RecordingSideData {
     std::span<const GpsTrackPoint> gps;
     std::span<const GSensorSample> gsensor;
     std::span<const std::int32_t> speed;
+    std::optional<playback::WallTime> start;  // from the recording's name
 };
 
 class RecordingSource {

@@ -27,12 +27,18 @@ std::string RateText(double rate) { return "X " + FixedOneDecimal(rate); }
 
 std::string SpeedText(int number) { return number < 0 ? std::string("    ---") : "    " + std::to_string(number); }
 
-int ShownSpeedFromKnots(double knots) {
+int ShownSpeedFromKnots(double knots, SpeedUnit unit) {
     if (!std::isfinite(knots) || knots <= 0) return kNoSpeed;
-    const double rounded = knots * 1.852 + 0.5;
+    const double rounded = SpeedFromKnots(knots, unit) + 0.5;
     constexpr double kLargest = std::numeric_limits<int>::max();
     const int shown = rounded >= kLargest ? std::numeric_limits<int>::max() : static_cast<int>(rounded);
     return shown < 3 ? 0 : shown;
+}
+
+int ShownSpeedFigure(std::int32_t figure, SpeedUnit unit) {
+    if (figure < 0) return kNoSpeed;
+    if (unit == SpeedUnit::kKmh) return figure;
+    return static_cast<int>(SpeedFromKmh(figure, unit) + 0.5);
 }
 
 int SliderPositionFor(double fraction, int maximum) {

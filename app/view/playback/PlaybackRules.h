@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "media/SpeedUnit.h"
+
 namespace lkv::playback {
 
 inline constexpr int kRateMax = 10;
@@ -25,11 +27,12 @@ double RateForPosition(int position);
 std::string RateText(double rate);
 // "    42", or "    ---" for any negative number.
 std::string SpeedText(int number);
-// The shown km/h of a GPS speed: rounded, below 3 shown as 0; kNoSpeed for
-// zero, negative or non-finite knots.
-int ShownSpeedFromKnots(double knots);
-// The camera's own figure as shown; kNoSpeed for none (any negative).
-inline int ShownSpeedFigure(std::int32_t figure) { return figure < 0 ? kNoSpeed : figure; }
+// The shown speed of a GPS speed in unit: rounded, below 3 shown as 0;
+// kNoSpeed for zero, negative or non-finite knots.
+int ShownSpeedFromKnots(double knots, SpeedUnit unit = SpeedUnit::kKmh);
+// The camera's own figure (km/h) as shown: unchanged in km/h, rounded in mph;
+// kNoSpeed for none (any negative).
+int ShownSpeedFigure(std::int32_t figure, SpeedUnit unit = SpeedUnit::kKmh);
 // The engine's brightness offset of a brightness slider position.
 inline int BrightnessOffset(int position) { return position * 10 - 150; }
 // trunc(fraction × maximum) for a fraction clamped to [0, 1].

@@ -2,6 +2,7 @@
 // The main view's playback state, in the parts the playback controller owns.
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -29,6 +30,7 @@ struct SideDataCursor {
     double lastSampleIndex = 0;
     int sliderPosition = 0;
     int sliderMaximum = playback::kPositionStartMax;
+    std::optional<playback::WallTime> start;  // the recording's start, for the read-out
 };
 
 // The slider positions the controller applies again when a recording opens
@@ -37,6 +39,7 @@ struct AdjustmentState {
     int volume = playback::kVolumeStart;
     int rate = playback::kRateStart;
     int brightness = playback::kBrightnessStart;
+    bool muted = false;  // the engine plays silent; the sliders keep the volume
 };
 
 }  // namespace lkv

@@ -8,6 +8,13 @@ void PlayerKeyCommands::Press(PlayerKey key) {
         case PlayerKey::kSeekForward: playback_.SeekBySeconds(kSeekSeconds); return;
         case PlayerKey::kFullScreen: screen_.ToggleFullScreen(); return;
         case PlayerKey::kStepFrame: playback_.Step(); return;
+        case PlayerKey::kVolumeUp: playback_.StepVolume(kVolumeStep); return;
+        case PlayerKey::kVolumeDown: playback_.StepVolume(-kVolumeStep); return;
+        case PlayerKey::kMute: playback_.ToggleMute(); return;
+        case PlayerKey::kNextRecording: playback_.Next(); return;
+        case PlayerKey::kPreviousRecording: playback_.Previous(); return;
+        case PlayerKey::kToStart: playback_.SeekToStart(); return;
+        case PlayerKey::kToEnd: playback_.SeekToEnd(); return;
         case PlayerKey::kPreviousEvent:
             if (moments_) moments_->PreviousEvent();
             return;
@@ -32,6 +39,13 @@ void PlayerKeyCommands::OnKeyMessage(std::uintptr_t wParam) {
         case PlayerKey::kSeekForward:
         case PlayerKey::kFullScreen:
         case PlayerKey::kStepFrame:
+        case PlayerKey::kVolumeUp:
+        case PlayerKey::kVolumeDown:
+        case PlayerKey::kMute:
+        case PlayerKey::kNextRecording:
+        case PlayerKey::kPreviousRecording:
+        case PlayerKey::kToStart:
+        case PlayerKey::kToEnd: Press(static_cast<PlayerKey>(wParam)); return;
         case PlayerKey::kPreviousEvent:
         case PlayerKey::kNextEvent:
         case PlayerKey::kMarkIn:

@@ -1,8 +1,10 @@
 #pragma once
 // What the player keys do (message 10020): the arrows jump 5 s through the
 // open recording, F switches full screen as a double click on the picture
-// does, '.' steps one picture as the step command does. Without widgets; the
-// view answers the full-screen side.
+// does, '.' steps one picture as the step command does, Up and Down change
+// the volume, M mutes, Page Down and Page Up play the next and previous
+// recording, Home and End go to the first picture and the last second.
+// Without widgets; the view answers the full-screen side.
 
 #include <cstdint>
 
@@ -32,6 +34,8 @@ class MomentCommands {
 class PlayerKeyCommands {
   public:
     static constexpr double kSeekSeconds = 5;
+    // Sixteen steps from silent to loudest.
+    static constexpr int kVolumeStep = 8;
 
     PlayerKeyCommands(PlaybackController& playback, FullScreenSwitch& screen) : playback_(playback), screen_(screen) {}
 

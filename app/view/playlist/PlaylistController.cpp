@@ -80,6 +80,7 @@ void PlaylistController::OpenFolderPath(const std::filesystem::path& folder) {
     ScanBatch batch;
     batch.items.push_back({folder, ScanItem::Kind::kCard});
     Enqueue(std::move(batch));
+    if (onFolderOpened) onFolderOpened(folder);
 }
 
 void PlaylistController::OpenFilesCommand() {

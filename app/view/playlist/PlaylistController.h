@@ -84,6 +84,10 @@ class PlaylistController {
     void DeleteSelectedRows();  // the panel's remove button
     void DeleteKey();           // Delete in the panel: nothing while full screen
 
+    // Told each folder opened (not a dropped one among others), after the
+    // scan has started; the view remembers it.
+    std::function<void(const std::filesystem::path&)> onFolderOpened;
+
     // The filter menu's items with the current one checked.
     std::vector<MenuItem> FilterMenuItems() const;
 

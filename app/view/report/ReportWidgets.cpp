@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QQuickWidget>
 
+#include <cmath>
 #include <utility>
 
 #include "app/view/report/ReportCommand.h"
@@ -65,7 +66,7 @@ void WaitForScenes(std::span<QWidget* const> panels, std::chrono::milliseconds l
     }
 }
 
-QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels) {
+QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels, const ShotVideo* video) {
     const QRect area(window->geometry().topLeft(), QSize(window->width(), window->height() + kBandBelow));
     QImage shot(area.size(), QImage::Format_RGB32);
     shot.fill(Qt::black);
@@ -80,7 +81,34 @@ QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels) {
             PaintScenes(painter, panel, at);
         }
     }
-    return shot.scaled(kReportShotWidth, kReportShotHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage cell = shot.scaled(kReportShotWidth, kReportShotHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (video && !video->picture.isNull() && !video->area.isEmpty()) {
+        // Where the window shows the picture (its shape inside the video
+        // area), then that rectangle in the cell, which is stretched unevenly.
+        const QSize shape = video->picture.size();
+        const QSize area = video->area.size();
+        QRect shown(video->area.topLeft(), area);
+        if (qint64(area.width()) * shape.height() > qint64(area.height()) * shape.width()) {
+            const int w = int(qint64(area.height()) * shape.width() / shape.height());
+            shown = QRect(video->area.left() + (area.width() - w) / 2, video->area.top(), w, area.height());
+        } else {
+            const int h = int(qint64(area.width()) * shape.height() / shape.width());
+            shown = QRect(video->area.left(), video->area.top() + (area.height() - h) / 2, area.width(), h);
+        }
+        const double sx = double(kReportShotWidth) / shot.width();
+        const double sy = double(kReportShotHeight) / shot.height();
+        const auto inCell = [&](const QRect& r) {
+            return QRect(QPoint(int(std::lround(r.left() * sx)), int(std::lround(r.top() * sy))),
+                         QPoint(int(std::lround((r.right() + 1) * sx)) - 1, int(std::lround((r.bottom() + 1) * sy)) - 1));
+        };
+        const QRect target = inCell(shown);
+        // Smooth scaling averages the pixels it leaves out when shrinking.
+        const QImage picture = video->picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&cell);
+        painter.fillRect(inCell(video->area), Qt::black);
+        painter.drawImage(target.topLeft(), picture);
+    }
+    return cell;
 }
 
 std::optional<std::filesystem::path> ChooseReportTarget(QWidget* parent) {

@@ -33,7 +33,14 @@ void WaitForScenes(std::span<QWidget* const> panels, std::chrono::milliseconds l
 // panels) where they lie in that area; black elsewhere. Stretched to
 // 670 x 495. Rendered from the widgets, never copied from the screen, which
 // can be stale, show other programs, or be black under XWayland.
-QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels);
+// With a video picture, the video window's area in the result is drawn from
+// it (the recording's own pixels, scaled once, in its shape between black
+// bars) rather than from the window's already scaled picture.
+struct ShotVideo {
+    QRect area;      // in the window's coordinates
+    QImage picture;  // the decoded picture at the recording's size
+};
+QImage RenderReportShot(QWidget* window, std::span<QWidget* const> panels, const ShotVideo* video = nullptr);
 
 // Empty when the user cancels.
 std::optional<std::filesystem::path> ChooseReportTarget(QWidget* parent);

@@ -12,6 +12,7 @@
 #include "app/view/report/ReportWidgets.h"
 #include "app/view/ViewPlayback.h"
 #include "platform/messages/DebugChannel.h"
+#include "player/Player.h"
 #include "tools/report/AddressLookup.h"
 #include "tools/report/desktop/DesktopOpen.h"
 #include "tools/report/desktop/ReportShot.h"
@@ -52,7 +53,17 @@ void RunViewReport(CChildView& view, ReportWorker& worker) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const std::array<QWidget*, 3> panels = view.dockedPanels();
         WaitForScenes(panels, std::chrono::milliseconds(1500));
-        return ReportPictureFromImage(RenderReportShot(window, panels));
+        // The video area from the recording's own picture, scaled once.
+        ShotVideo video;
+        GrabbedPicture native;
+        if (QWidget* picture = view.videoWindow(); picture && view.player() &&
+                                                  GrabCurrentFrame(view.player(), native) == kRenderOk) {
+            video.area = QRect(picture->mapTo(window, QPoint(0, 0)), picture->size());
+            video.picture = QImage(native.pixels.data(), native.width, native.height, native.pitch,
+                                   QImage::Format_RGB32)
+                                .copy();
+        }
+        return ReportPictureFromImage(RenderReportShot(window, panels, video.picture.isNull() ? nullptr : &video));
     };
     steps.chooseTarget = [window] { return ChooseReportTarget(window); };
     steps.confirmReplace = [window, language = view.language()](const std::filesystem::path& target) {

@@ -1,6 +1,6 @@
-// The playlist's GPX export against camera files written for the test: what
-// is asked, what is written and read back by gpsbabel, and that a failed
-// export loses nothing.
+// The playlist's GPX, KML and CSV exports against camera files written for the
+// test: what is asked, what is written and read back by gpsbabel, and that a
+// failed export loses nothing.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/view/playlist/GpxExportCommand.h"
+#include "app/view/playlist/TrackExportCommand.h"
 #include "tests/support/BoxWriter.h"
 #include "tests/support/CameraFile.h"
 #include "tests/support/Process.h"
@@ -34,15 +34,18 @@ struct ExportRig {
     std::vector<fs::path> suggestions;
     std::vector<Shown> shown;
 
-    std::optional<GpxExportStatus> Run() {
-        GpxExportIo io;
+    TrackFormat format = TrackFormat::kGpx;
+    SpeedUnit unit = SpeedUnit::kKmh;
+
+    std::optional<TrackExportStatus> Run() {
+        TrackExportIo io;
         io.selectedRecordings = [this] { return selected; };
         io.chooseTarget = [this](const fs::path& suggested) {
             suggestions.push_back(suggested);
             return target;
         };
         io.showError = [this](ids::StringId message, const std::string& reason) { shown.push_back({message, reason}); };
-        return RunGpxExport(io);
+        return RunTrackExport(format, io, unit);
     }
 };
 
@@ -72,85 +75,116 @@ mode_t CurrentUmaskForTest() {
     return mask;
 }
 
-TEST(GpxExport, TheSelectedRowsTracksAreWrittenAsGpsbabelReadsThem) {
+// 08:30:ss on the camera's clock (Tokyo) is 23:30:ss UTC the day before.
+int Utc(int second) { return 23 * 3600 + 30 * 60 + second; }
+
+TEST(TrackExport, TheSelectedRowsTracksAreWrittenAsGpsbabelReadsThem) {
     TempDir card, out;
     ExportRig rig;
     rig.selected = {
-        WriteRecording(
-            card, "R260812_083000fn.mp4",
-            {RmcSentence('A', 35.5, 139.25, 10), RmcSentence('V', 1, 1, 0), RmcSentence('A', 35.51, 139.26, 12)}),
-        WriteRecording(card, "R260812_083010fn.mp4", {RmcSentence('A', -33.875, -70.5, 3)}),
+        WriteRecording(card, "R260812_083000fn.mp4",
+                       {RmcSentence('A', 35.5, 139.25, 10, "GP", Utc(0), "110826"),
+                        RmcSentence('V', 1, 1, 0, "GP", Utc(1), "110826"),
+                        RmcSentence('A', 35.51, 139.26, 12, "GP", Utc(2), "110826")}),
+        WriteRecording(card, "R260812_083010fn.mp4", {RmcSentence('A', -33.875, -70.5, 3, "GP", Utc(10), "110826")}),
     };
     rig.target = out / "drive.gpx";
-    EXPECT_EQ(rig.Run(), GpxExportStatus::kWritten);
+    EXPECT_EQ(rig.Run(), TrackExportStatus::kWritten);
     EXPECT_TRUE(rig.shown.empty());
-    EXPECT_EQ(rig.suggestions, std::vector<fs::path>{"R260812_083000fn.gpx"});
+    EXPECT_EQ(rig.suggestions, std::vector<fs::path>{"2026-08-12_083000-083010.gpx"})
+        << "named by the rows' times, not by the first row";
     EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"drive.gpx"}) << "no temporary file is left";
     EXPECT_EQ(fs::status(*rig.target).permissions(), fs::perms(0666 & ~CurrentUmaskForTest()))
         << "an exported document is the user's to share, not a private settings file";
     // Saved over again, it keeps the mode the user gave it.
     fs::permissions(*rig.target, fs::perms(0640));
-    EXPECT_EQ(rig.Run(), GpxExportStatus::kWritten);
+    EXPECT_EQ(rig.Run(), TrackExportStatus::kWritten);
     EXPECT_EQ(fs::status(*rig.target).permissions(), fs::perms(0640));
 
     const std::string gpx = TextOf(*rig.target);
     EXPECT_NE(gpx.find("<gpx version=\"1.1\""), std::string::npos);
     EXPECT_NE(gpx.find("<name>R260812_083010fn.mp4</name>"), std::string::npos);
-    EXPECT_NE(gpx.find("<time>2026-08-12T08:30:02</time>"), std::string::npos) << "the fix's second in its file";
+    EXPECT_NE(gpx.find("<time>2026-08-11T23:30:02Z</time>"), std::string::npos) << "UTC, from the sentence";
 
     ProcessOptions capture;
     capture.output = Stream::Capture;
     capture.errors = Stream::Capture;
     const ProcessResult babel =
-        RunProcess({"gpsbabel", "-i", "gpx", "-f", rig.target->string(), "-o", "csv", "-F", "-"}, capture);
+        RunProcess({"gpsbabel", "-t", "-i", "gpx", "-f", rig.target->string(), "-o", "unicsv", "-F", "-"}, capture);
     ASSERT_TRUE(babel.started) << "gpsbabel is missing (scripts/install-deps installs it)";
     ASSERT_TRUE(babel.Succeeded()) << babel.errors;
-    std::vector<std::pair<double, double>> points;
-    std::istringstream lines(babel.output);
-    for (std::string line; std::getline(lines, line);) {
-        double lat = 0, lon = 0;
-        char comma = 0;
-        std::istringstream fields(line);
-        ASSERT_TRUE(fields >> lat >> comma >> lon) << line;
-        points.emplace_back(lat, lon);
-    }
-    // The camera holds the last fix through a void one.
-    const std::vector<std::pair<double, double>> expected{
-        {35.5, 139.25}, {35.5, 139.25}, {35.51, 139.26}, {-33.875, -70.5}};
-    ASSERT_EQ(points.size(), expected.size()) << babel.output;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR(points[i].first, expected[i].first, 1e-5) << i;
-        EXPECT_NEAR(points[i].second, expected[i].second, 1e-5) << i;
+    std::string output = babel.output;
+    std::erase(output, '\r');
+    // The second the camera held through a void fix is not a fix.
+    EXPECT_EQ(output,
+              "No,Latitude,Longitude,Date,Time\n"
+              "1,35.500000,139.250000,2026/08/11,23:30:00\n"
+              "2,35.510000,139.260000,2026/08/11,23:30:02\n"
+              "3,-33.875000,-70.500000,2026/08/11,23:30:10\n");
+}
+
+// KML and CSV go the same way, each with its own name and messages.
+TEST(TrackExport, KmlAndCsvAreSavedUnderTheirOwnNames) {
+    TempDir card, out;
+    const fs::path recording = card / "R260812_083000fn.mp4";
+    SideData side;
+    side.gpsSentences = {RmcSentence('A', 35.5, 139.25, 10, "GP", Utc(0), "110826")};
+    side.gsensor = {{0.5f, 0, 1}, {0, 0.25f, 1}};
+    WriteBytes(recording, MakeCameraFile(side));
+    const struct {
+        TrackFormat format;
+        SpeedUnit unit;
+        std::string name, mustHold;
+    } cases[] = {
+        {TrackFormat::kKml, SpeedUnit::kKmh, "2026-08-12_083000.kml", "<when>2026-08-11T23:30:00Z</when>"},
+        {TrackFormat::kCsv, SpeedUnit::kMph, "2026-08-12_083000.csv", "speed_mph,x,y,z\n2026-08-11T23:30:00Z,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportRig rig;
+        rig.format = c.format;
+        rig.unit = c.unit;
+        rig.selected = {recording};
+        rig.target = out / c.name;
+        EXPECT_EQ(rig.Run(), TrackExportStatus::kWritten);
+        EXPECT_EQ(rig.suggestions, std::vector<fs::path>{c.name});
+        EXPECT_NE(TextOf(*rig.target).find(c.mustHold), std::string::npos) << TextOf(*rig.target);
     }
 }
 
-TEST(GpxExport, NothingToExportAsksForNoFile) {
+TEST(TrackExport, NothingToExportAsksForNoFile) {
     TempDir card;
     const std::vector<std::vector<fs::path>> selections{
         {},
         {WriteRecording(card, "R260812_083000fn.mp4", {RmcSentence('V', 35.5, 139.25, 0)}),
          WriteRecording(card, "R260812_083010fn.mp4", {})},
     };
-    for (const auto& selection : selections) {
-        SCOPED_TRACE(testing::Message() << selection.size() << " selected");
-        ExportRig rig;
-        rig.selected = selection;
-        rig.target = card / "never.gpx";
-        EXPECT_EQ(rig.Run(), GpxExportStatus::kNoTrack);
-        ASSERT_EQ(rig.shown.size(), 1u);
-        EXPECT_EQ(rig.shown[0].message, ids::kStrGpxNoTrack);
-        EXPECT_TRUE(rig.suggestions.empty());
-        EXPECT_FALSE(fs::exists(card / "never.gpx"));
+    const std::pair<TrackFormat, ids::StringId> formats[] = {{TrackFormat::kGpx, ids::kStrGpxNoTrack},
+                                                             {TrackFormat::kKml, ids::kStrKmlNoTrack},
+                                                             {TrackFormat::kCsv, ids::kStrCsvNoSamples}};
+    for (const auto& [format, message] : formats) {
+        for (const auto& selection : selections) {
+            SCOPED_TRACE(testing::Message() << selection.size() << " selected, message " << message);
+            ExportRig rig;
+            rig.format = format;
+            rig.selected = selection;
+            rig.target = card / "never.gpx";
+            EXPECT_EQ(rig.Run(), TrackExportStatus::kNoTrack);
+            ASSERT_EQ(rig.shown.size(), 1u);
+            EXPECT_EQ(rig.shown[0].message, message);
+            EXPECT_TRUE(rig.suggestions.empty());
+            EXPECT_FALSE(fs::exists(card / "never.gpx"));
+        }
     }
 }
 
-TEST(GpxExport, AnUnreadableRecordingIsNamedAndNothingIsAsked) {
+TEST(TrackExport, AnUnreadableRecordingIsNamedAndNothingIsAsked) {
     TempDir card;
     ExportRig rig;
     rig.selected = {WriteRecording(card, "R260812_083000fn.mp4", {RmcSentence('A', 35.5, 139.25, 10)}),
                     card / "R260812_083010fn.mp4"};  // gone from the card since it was listed
     rig.target = card / "never.gpx";
-    EXPECT_EQ(rig.Run(), GpxExportStatus::kUnreadable);
+    EXPECT_EQ(rig.Run(), TrackExportStatus::kUnreadable);
     ASSERT_EQ(rig.shown.size(), 1u);
     EXPECT_EQ(rig.shown[0].message, ids::kStrGpxSaveFailed);
     EXPECT_NE(rig.shown[0].reason.find("R260812_083010fn.mp4"), std::string::npos) << rig.shown[0].reason;
@@ -158,7 +192,7 @@ TEST(GpxExport, AnUnreadableRecordingIsNamedAndNothingIsAsked) {
     EXPECT_FALSE(fs::exists(card / "never.gpx"));
 }
 
-TEST(GpxExport, ACancelledDialogWritesNothing) {
+TEST(TrackExport, ACancelledDialogWritesNothing) {
     TempDir card;
     ExportRig rig;
     rig.selected = {WriteRecording(card, "R260812_083000fn.mp4", {RmcSentence('A', 35.5, 139.25, 10)})};
@@ -191,7 +225,7 @@ class FileSizeLimit {
     sighandler_t previousHandler_ = SIG_DFL;
 };
 
-TEST(GpxExport, AFailedWriteKeepsTheFileThatWasThere) {
+TEST(TrackExport, AFailedWriteKeepsTheFileThatWasThere) {
     TempDir card, out;
     ExportRig rig;
     rig.selected = {WriteRecording(card, "R260812_083000fn.mp4",
@@ -200,7 +234,7 @@ TEST(GpxExport, AFailedWriteKeepsTheFileThatWasThere) {
     WriteBytes(*rig.target, BytesOf("the track saved last week\n"));
     {
         const FileSizeLimit limit(64);  // the new document is far longer
-        EXPECT_EQ(rig.Run(), GpxExportStatus::kWriteFailed);
+        EXPECT_EQ(rig.Run(), TrackExportStatus::kWriteFailed);
     }
     ASSERT_EQ(rig.shown.size(), 1u);
     EXPECT_EQ(rig.shown[0].message, ids::kStrGpxSaveFailed);
@@ -211,7 +245,7 @@ TEST(GpxExport, AFailedWriteKeepsTheFileThatWasThere) {
     // A folder that is not there: a box, no file.
     rig.shown.clear();
     rig.target = out / "gone" / "drive.gpx";
-    EXPECT_EQ(rig.Run(), GpxExportStatus::kWriteFailed);
+    EXPECT_EQ(rig.Run(), TrackExportStatus::kWriteFailed);
     ASSERT_EQ(rig.shown.size(), 1u);
     EXPECT_EQ(rig.shown[0].message, ids::kStrGpxSaveFailed);
 }
