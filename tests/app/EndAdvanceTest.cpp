@@ -12,7 +12,7 @@ namespace lkv::test {
 namespace {
 
 // A trip of one drive: two minute-long Normal recordings that follow on, an
-// Event copy inside the first, then an Event copy outside any Normal one.
+// Event copy inside the first, then an Event copy after the last Normal one.
 const std::vector<MomentRecording> kTrip = {
     {"N1", "/card/Normal/N1", 0, 60, false},
     {"E1", "/card/Event/E1", 20, 30, true},
@@ -57,7 +57,8 @@ TEST(EndAdvanceTest, PlaysOnIntoTheTripsNextRecording) {
         {"an Event copy between two Normal rows is passed over", {"N1", "E1", "N2"}, 0, 2},
         {"the trip's order wins over a list sorted backwards", {"N2", "E1", "N1"}, 2, 0},
         {"an Event copy inside a Normal one goes on past that one", {"E1", "N1", "N2"}, 0, 2},
-        {"after the last Normal one, an Event copy outside any", {"N1", "N2", "E2"}, 1, 2},
+        {"where the Normal chain ends: the next row, not the Event copy", {"N1", "N2", "X", "E2"}, 1, 2},
+        {"the last row where the Normal chain ends: stop", {"E2", "N1", "N2"}, 2, -1},
         {"the next recording filtered out: the next row", {"N1", "E1", "X"}, 0, 1},
         {"the last of the trip: the next row", {"E2", "N1", "N2", "X"}, 0, 1},
         {"the last of the trip in the last row: stop", {"N1", "E2"}, 1, -1},

@@ -10,9 +10,9 @@
 
 namespace lkv {
 
-// The name of the first recording after trip[current] (trip in time order)
-// that starts later and is not an Event copy of a stretch a Normal recording
-// of the trip holds: those moments were just seen. None at the trip's end.
+// The name of the first Normal recording after trip[current] (trip in time
+// order) that starts later: playing on follows the camera's Normal chain, and
+// an Event copy holds moments that chain shows too. None where the chain ends.
 std::optional<std::string> FollowingInTrip(std::span<const MomentRecording> trip, std::size_t current);
 
 }  // namespace lkv
