@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QVBoxLayout>
 
@@ -16,7 +17,7 @@
 namespace lkv {
 namespace {
 
-constexpr MapFrameSkin kDocked{0x10000110, 0x10000111, 0x10000112, 0x10000113, 0x10000114, 0x10000115,
+constexpr MapFrameSkin kDocked{MapBGDlg::kPanelSkin, 0x10000111, 0x10000112, 0x10000113, 0x10000114, 0x10000115,
                                0x10000116, 23582,      23586,      23583,      23584,      23585,
                                7,          1,          2,          11};
 constexpr MapFrameSkin kLarge{0x10000117, 0x10000118, 0x10000119, 0x1000011a, 0x1000011b, 0x1000011c,
@@ -75,6 +76,23 @@ int MapFrameBase::AddDrivePath(const std::string& pathText, const std::string& m
     return host_ ? host_->SendDrivePath(pathText, markerText) : 0;
 }
 
+void MapFrameBase::ShowTripLine(const QString& text) {
+    if (!tripLine_) {
+        if (text.isEmpty()) return;
+        tripLine_ = new QLabel(this);
+        tripLine_->setObjectName(QStringLiteral("tripLine"));
+        tripLine_->setStyleSheet(
+            QStringLiteral("QLabel { background: #12151a; color: #d8dde4; padding: 0 6px; font-size: 11px; }"));
+        tripLine_->setFixedHeight(kTripLineHeight);
+        tripLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    tripLine_->setText(text);
+    tripLine_->setVisible(!text.isEmpty());
+    LayoutChildren(maximised_);
+}
+
+QString MapFrameBase::tripLine() const { return tripLine_ && !tripLine_->isHidden() ? tripLine_->text() : QString(); }
+
 void MapFrameBase::LayoutChildren(bool mainFrameMaximised) {
     maximised_ = mainFrameMaximised;
     const int W = width();
@@ -91,9 +109,13 @@ void MapFrameBase::LayoutChildren(bool mainFrameMaximised) {
     right->setGeometry(W - right->width(), 0, right->width(), H);
     top->setGeometry(0, 0, W, top->height());
     if (close) close->move(W - closeFromRight, close->y());
+    const bool lineShown = tripLine_ && !tripLine_->isHidden();
+    const int lineHeight = lineShown ? kTripLineHeight : 0;
     if (hostArea_) {
         hostArea_->resize(std::max(0, W - left->width() - right->width()),
-                          std::max(0, H - top->height() - bottom->height()));
+                          std::max(0, H - top->height() - bottom->height() - lineHeight));
+        if (lineShown)
+            tripLine_->setGeometry(hostArea_->x(), hostArea_->y() + hostArea_->height(), hostArea_->width(), lineHeight);
     }
     for (QWidget* edge : {top, bottom}) {
         if (auto* face = qobject_cast<CBaseWnd*>(edge)) {

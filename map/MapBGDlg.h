@@ -13,6 +13,8 @@
 
 #include "map/MapSettings.h"
 
+class QLabel;
+
 namespace lkv {
 
 class MapBrowserProfile;
@@ -40,6 +42,11 @@ class MapFrameBase : public CSlideSon {
     MapDlg* host() const { return host_; }
     // The path and marker texts to this frame's host; 1 when delivered.
     int AddDrivePath(const std::string& pathText, const std::string& markerText);
+    // One line of text under the map (the playing trip's figures); empty
+    // hides it and gives the map its height back.
+    static constexpr int kTripLineHeight = 16;
+    void ShowTripLine(const QString& text);
+    QString tripLine() const;
 
     // The edges and the host follow the frame's size; while the main frame
     // is maximised the top and bottom edges neither move nor size the panel.
@@ -63,12 +70,15 @@ class MapFrameBase : public CSlideSon {
     BuiltControls built_;
     QWidget* hostArea_ = nullptr;
     MapDlg* host_ = nullptr;
+    QLabel* tripLine_ = nullptr;
     bool maximised_ = false;
 };
 
 class MapBGDlg : public MapFrameBase {
     Q_OBJECT
   public:
+    static constexpr SkinId kPanelSkin = 0x10000110;
+
     explicit MapBGDlg(QWidget* parent = nullptr);
     ~MapBGDlg() override;
 

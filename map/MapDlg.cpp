@@ -104,7 +104,7 @@ MapDlg::MapDlg(std::shared_ptr<MapBrowserProfile> profile, const MapTileSettings
                 loading_ = false;
                 delivered_ = false;
                 init_ = InitState::False;
-                putBackPending_ = shown_.path;
+                putBackPending_ = shown_.path || trip_.sent;
                 SetPageReady(false);
                 ReloadAfterCrash();
             });
@@ -130,7 +130,8 @@ void MapDlg::ReloadAfterCrash() {
 void MapDlg::ForgetDelivery() {
     delivered_ = false;
     shown_ = {};
-    putBackPending_ = false;
+    // The trip's path still comes back on a page loading again.
+    putBackPending_ = putBackPending_ && trip_.sent;
 }
 
 bool MapDlg::PutBackShown() {
@@ -138,8 +139,11 @@ bool MapDlg::PutBackShown() {
     if (!pageReady_ || init_ != InitState::True || !InternetConnected()) return false;
     putBackPending_ = false;
     DebugLine("map: putting back the path and the position");
-    ExecuteScript(AddDrivePathStatement(shown_.pathText, shown_.markerText));
-    delivered_ = true;
+    if (trip_.sent) ExecuteScript(ShowTripPathStatement(trip_.playedText, trip_.restText));
+    if (shown_.path) {
+        ExecuteScript(AddDrivePathStatement(shown_.pathText, shown_.markerText));
+        delivered_ = true;
+    }
     if (!shown_.position.empty()) ExecuteScript(shown_.position);
     ExecuteScript(shown_.cover ? kShowNoticeTrue : kShowNoticeFalse);
     return true;
@@ -172,7 +176,7 @@ void MapDlg::BeforeNavigate(const QString& address) {
         SetPageReady(false);
         delivered_ = false;
         init_ = InitState::Unknown;
-        if (shown_.path) putBackPending_ = true;
+        if (shown_.path || trip_.sent) putBackPending_ = true;
     }
 }
 
@@ -273,7 +277,15 @@ int MapDlg::SendDrivePath(const std::string& pathText, const std::string& marker
     shown_.pathText = pathText;
     shown_.markerText = markerText;
     shown_.position.clear();
+    if (putBackPending_ && trip_.sent) ExecuteScript(ShowTripPathStatement(trip_.playedText, trip_.restText));
     putBackPending_ = false;
+    return 1;
+}
+
+int MapDlg::SendTripPath(const std::string& playedText, const std::string& restText) {
+    if (!InternetConnected()) return 0;
+    if (ExecuteScript(ShowTripPathStatement(playedText, restText)) != 0) return 0;
+    trip_ = {true, playedText, restText};
     return 1;
 }
 

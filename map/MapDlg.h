@@ -52,6 +52,10 @@ class MapDlg : public QWidget {
     bool ShowPosition(const GpsTrackPoint& fix);
     // 1 when connected and the path went to the page (then delivered() holds).
     int SendDrivePath(const std::string& pathText, const std::string& markerText);
+    // The trip's other recordings under the current path (TripLinesText
+    // texts). 1 when connected and it went to the page; the host puts it
+    // back after a reload, and keeps it across recordings of the trip.
+    int SendTripPath(const std::string& playedText, const std::string& restText);
 
     // Marker clicks go to view as WM_HSCROLL / SB_ENDSCROLL naming slider.
     void SetClickTarget(QObject* view, const QObject* positionSlider);
@@ -125,6 +129,12 @@ class MapDlg : public QWidget {
         bool cover = true;     // the last ShowNotice asked
     };
     Shown shown_;
+    // The trip's path outlives a recording: the next one of the trip keeps it.
+    struct ShownTrip {
+        bool sent = false;
+        std::string playedText, restText;
+    };
+    ShownTrip trip_;
     bool putBackPending_ = false;
     QElapsedTimer sinceCrashReload_;  // invalid until a dead page was loaded again
     QTimer* crashReload_ = nullptr;

@@ -15,6 +15,28 @@ std::string AddDrivePathStatement(const std::string& pathText, const std::string
     return "javascript:AddDrivePath(" + pathText + ", " + markerText + ");";
 }
 
+std::string ShowTripPathStatement(const std::string& playedText, const std::string& restText) {
+    return "javascript:ShowTripPath(" + playedText + ", " + restText + ");";
+}
+
+std::string TripLinesText(std::span<const std::vector<GpsTrackPoint>> lines) {
+    std::string text = "[";
+    bool firstLine = true;
+    for (const std::vector<GpsTrackPoint>& line : lines) {
+        std::string items;
+        for (const GpsTrackPoint& fix : line) {
+            if (!IsUsableFix(fix)) continue;
+            if (!items.empty()) items += ", ";
+            items += "new Y.LatLng(" + LatitudeText(fix) + ", " + LongitudeText(fix) + ")";
+        }
+        if (items.empty()) continue;
+        if (!firstLine) text += ", ";
+        firstLine = false;
+        text += "[" + items + "]";
+    }
+    return text + "]";
+}
+
 DrivePathTexts BuildDrivePath(std::span<const GpsTrackPoint> fixes) {
     DrivePathTexts texts;
     texts.path = "[";

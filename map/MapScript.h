@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "media/RecordingMetadata.h"
 
@@ -17,6 +18,13 @@ inline constexpr char kShowNoticeFalse[] = "javascript:ShowNotice(false);";
 std::string MoveToStatement(const GpsTrackPoint& fix);
 // "javascript:AddDrivePath(<path>, <markers>);"
 std::string AddDrivePathStatement(const std::string& pathText, const std::string& markerText);
+
+// "javascript:ShowTripPath(<played>, <rest>);"
+std::string ShowTripPathStatement(const std::string& playedText, const std::string& restText);
+// "[[new Y.LatLng(a, b), ...], ...]": one line per recording, its usable
+// fixes in order; a recording without any gives no line.
+std::string TripLinesText(std::span<const std::vector<GpsTrackPoint>> lines);
+inline constexpr char kNoTripLines[] = "[]";
 
 struct DrivePathTexts {
     std::string path;      // "[new Y.LatLng(a, b), ...]" over the usable fixes, in order

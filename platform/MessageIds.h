@@ -61,7 +61,6 @@ inline constexpr CommandId kNext = 20011;
 inline constexpr CommandId kStepFrame = 20012;
 inline constexpr CommandId kCaptureMenu = 20013;
 inline constexpr CommandId kToggleMapPanel = 20015;
-inline constexpr CommandId kIgnored = 20016;
 inline constexpr CommandId kHomePage = 20021;
 inline constexpr CommandId kCardDialog = 20022;
 inline constexpr CommandId kInformation = 20023;
@@ -95,16 +94,6 @@ namespace lkv::timer {
 
 // Per-window timer ids (WindowTimers). Ids are unique within one window only.
 using TimerId = int;
-
-// The main view.
-inline constexpr TimerId kPlaybackTick = 0x20000001;  // every 500 ms
-inline constexpr TimerId kScreenSaverKeepAlive = 0x20000012;
-inline constexpr TimerId kSensorPanelSlide = 0x20000005;  // 0 ms: SlideIn next turn
-inline constexpr TimerId kMapPanelSlide = 0x20000006;
-inline constexpr TimerId kPlaylistPanelSlide = 0x20000007;
-
-// The playback control panel.
-inline constexpr TimerId kControlPanelAutoHide = 0;
 
 // The skinned scroll bars.
 inline constexpr TimerId kBarRepeat = 1;          // one line every 50 ms

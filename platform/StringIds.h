@@ -145,5 +145,8 @@ inline constexpr StringId kStrClipFailed = 409;  // %1: what failed
 inline constexpr StringId kStrClipDiskFull = 410;
 inline constexpr StringId kStrClipNothing = 411;
 inline constexpr StringId kStrClipFileFilter = 412;
+// The playing trip's figures: %1 duration, %2 distance, %3 top speed (with units).
+inline constexpr StringId kStrTripLine = 420;
+inline constexpr StringId kStrTripTip = 421;  // %1 recordings, then the figures as above in %2-%4
 
 }  // namespace lkv::ids

@@ -1,8 +1,8 @@
 #pragma once
 // How the engine reaches the main view: posted window messages (10007 video
 // output lost, 10009 read error). The engine knows only this interface; the
-// application registers platform/messages' MainViewMessageSink, which posts to
-// the main view handle, and tests register their own. Posting is safe from any
+// application registers app/view/playback's MainViewMessageSink, which posts
+// to the main view handle, and tests register their own. Posting is safe from any
 // thread.
 
 #include <cstdint>

@@ -17,7 +17,7 @@
 #include "map/WebEngineStartup.h"
 #include "platform/install/ShippedFiles.h"
 #include "platform/instance/SingleInstance.h"
-#include "platform/messages/MainViewMessageSink.h"
+#include "app/view/playback/MainViewMessageSink.h"
 #include "platform/resmodule/ModuleHandle.h"
 #include "platform/resmodule/ResourceModule.h"
 #include "platform/screen/QtScreenInfo.h"

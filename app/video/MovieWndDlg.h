@@ -28,6 +28,9 @@ bool MaySwitchFullScreen(int slot, bool hasPlayer, bool playerVisible, int fullS
 class MovieWndDlg : public QWidget {
     Q_OBJECT
   public:
+    // '+', '=', '-' and '0' zoom the picture; false for any other key, or
+    // when nothing plays.
+    bool ZoomKey(int key);
     explicit MovieWndDlg(QWidget* parent = nullptr);
 
     void SetOwner(VideoWindowOwner* owner, int slot);
@@ -51,7 +54,6 @@ class MovieWndDlg : public QWidget {
   private:
     // Zoom and pan go to the engine's player on this slot; the factor shows
     // briefly over the picture.
-    bool ZoomKey(int key);
     void SyncZoom();
     void ApplyZoom();
 

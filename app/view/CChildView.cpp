@@ -33,15 +33,13 @@
 #include "media/SpeedUnitSetting.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
-#include "platform/messages/DebugChannel.h"
-#include "platform/messages/MainViewHandle.h"
 #include "platform/rubberband/RubberBandWindow.h"
+#include "platform/messages/DebugChannel.h"
 #include "platform/screen/ScreenInfo.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/stacking/WindowStacking.h"
 #include "skin/adapter/StoreSkinSource.h"
 #include "skin/controls/FrameHitTest.h"
-#include "skin/controls/CButtonEx.h"
 #include "skin/controls/CSliderCtrlEx.h"
 #include "skin/controls/CStaticEx.h"
 #include "skin/controls/DialogCentring.h"
@@ -147,14 +145,15 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->Create(this);
     playlistPanel_->Build(*skinSource_, TipText());
     playlistPanel_->onClosed = [this] {
-        if (QWidget* button = Control(kPlaylistButton)) button->show();
+        if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->show();
     };
     DockPanel(playlistPanel_, view::LayoutSizeDocking(skinRects_).playlist);
-    if (QWidget* button = Control(kPlaylistButton)) button->hide();
+    if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->hide();
     CreateFullScreen();
 
     if (auto* speed = qobject_cast<CStaticEx*>(Control(kSpeedText))) speed->SetText(QString::fromStdString(playback::SpeedText(-1)));
-    playback_ = std::make_unique<ViewPlayback>(*this, PlaybackWidgetsOf());
+    playback_ = std::make_unique<ViewPlayback>(PlaybackHost{this, &playlistPanel_->rows(), language_, showMessage_},
+                                               PlaybackWidgetsOf());
     settings_ = startup.settings;
     ApplySpeedUnit(ReadSpeedUnit(startup.settings, startup.locale));
     for (const int id : {kSpeedText, kUnitLabel, kSecondUnitLabel}) OfferSpeedUnits(Control(id));
@@ -164,8 +163,17 @@ StartupResult CChildView::Create(ViewStartup startup) {
         this, playback_.get(), sliders.position.view, sliders.position.panel,
         sliders.sensorPanel ? sliders.sensorPanel->graph() : nullptr,
         [this](ids::StringId id) { return LoadUiText(id, language_); },
-        showMessage_, EventThresholdFromSettings(startup.settings), [this] { return speedUnit_; }});
+        showMessage_, EventThresholdFromSettings(startup.settings), [this] { return speedUnit_; },
+        [this](std::size_t host, const TripPathTexts& texts) {
+            MapFrameBase* frame = host == 0 ? static_cast<MapFrameBase*>(mapPanel_.data()) : bigMapPanel_.data();
+            MapDlg* map = frame ? frame->host() : nullptr;
+            return map && map->SendTripPath(texts.played, texts.rest) == 1;
+        },
+        [this](const QString& line) {
+            if (mapPanel_) mapPanel_->ShowTripLine(line);
+        }});
     keys_->SetMoments(moments_.get());
+    keys_->SetZoom(this);
     tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,
                                                          playback_.get(), showMessage_,
                                                          [this] { UpdateCentringReference(false); },
@@ -175,7 +183,8 @@ StartupResult CChildView::Create(ViewStartup startup) {
     playlistPanel_->onDeleteKey = [this] { playback_->playlist().DeleteKey(); };
     playlistPanel_->onPlayRow = [this](int row) { playback_->playback().PlayRow(row); };
     playlistPanel_->onCloseProgram = [this] { CloseProgram(); };
-    playlistPanel_->SetPlayingRow([this] { return playback_->playlist().CurrentIndex(); });
+    playlistPanel_->SetPlayingRow([this] { return playback_->now().currentIndex; });
+    playlistPanel_->rowTip = [this](int row) { return moments_->RowTip(row); };
     assists_ = std::make_unique<ViewAssists>(*this, startup.settings, startup.screens);
     return StartupResult::Running;
 }
@@ -234,8 +243,8 @@ PlaybackWidgets CChildView::PlaybackWidgetsOf() {
     w.timeText = text(Control(kTimeText));
     w.panelTimeText = text(panel(kPanelTimeText));
     w.speedDial = Control(kRightBorderUpper);
-    w.playButton = Control(kPlayButton);
-    w.pauseButton = Control(kPauseButton);
+    w.playButton = Control(Button(cmd::kPlay));
+    w.pauseButton = Control(Button(cmd::kPause));
     w.panelPlayButton = panel(kPanelPlay);
     w.panelPauseButton = panel(kPanelPause);
     w.controlPanel = controlPanel_.data();
@@ -346,7 +355,7 @@ void CChildView::ApplyDocking(const view::DockedPanels& docking) {
     if (!playlistPanel_) return;
     DockPanel(playlistPanel_, docking.playlist);
     // Docking shows the playlist again; its button shows only while it is closed.
-    if (QWidget* button = Control(kPlaylistButton)) button->hide();
+    if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->hide();
 }
 
 void CChildView::Relayout() {
@@ -425,6 +434,16 @@ void CChildView::UpdateCentringReference(bool atStart) {
     const view::CentringReference r =
         atStart ? view::StartCentringReference(viewRect) : view::CentringReferenceFor(viewRect, visible);
     SetDialogCentringReference({r.h, r.v});
+}
+
+void CChildView::ZoomKey(PlayerKey key) {
+    if (!videoWindow_) return;
+    switch (key) {
+        case PlayerKey::kZoomIn: videoWindow_->ZoomKey(Qt::Key_Plus); return;
+        case PlayerKey::kZoomOut: videoWindow_->ZoomKey(Qt::Key_Minus); return;
+        case PlayerKey::kZoomReset: videoWindow_->ZoomKey(Qt::Key_0); return;
+        default: return;
+    }
 }
 
 void CChildView::ToggleFullScreen() {
@@ -526,7 +545,7 @@ void CChildView::ToggleMapPanel() {
         mapPanel_->show();
         return;
     }
-    mapPanel_->Place(skinSource_->GetRect(0x10000110, Rect()));
+    mapPanel_->Place(skinSource_->GetRect(MapBGDlg::kPanelSkin, Rect()));
     mapPanel_->SlideIn();
 }
 
@@ -538,7 +557,7 @@ void CChildView::ShowPlaylist() {
         playlistPanel_->Place(skinSource_->GetRect(PlaylistDlg::kPanelSkin, Rect()));
         playlistPanel_->SlideIn();
     }
-    if (QWidget* button = Control(kPlaylistButton)) button->hide();
+    if (QWidget* button = Control(Button(cmd::kShowPlaylist))) button->hide();
 }
 
 void CChildView::ToggleLargeMap() {

@@ -1,8 +1,10 @@
 #pragma once
-// The main view: the single child of the main frame and the owner of
-// everything the user sees. Creation runs the start-up sequence (engine
-// thread, language, viewing password, second layout, panels, controls);
-// destruction closes the player and shuts the engine down first.
+// The main view: the single child of the main frame. It creates the windows
+// the user sees in their order (engine thread, language, viewing password,
+// second layout, panels, controls), lays them out and docks the panels, and
+// keeps full screen and the window's own commands. Playback, the playlist and
+// the tools are reached through its route tables (ViewDispatch.h); destruction
+// closes the player and shuts the engine down first.
 
 #include <QLocale>
 #include <QPointer>
@@ -19,14 +21,13 @@
 #include "app/view/layout/EdgeDrag.h"
 #include "app/view/layout/MainSkinRects.h"
 #include "app/view/layout/MaximiseLayout.h"
-#include "app/view/playback/PlaybackController.h"
-#include "platform/messages/WindowMessage.h"
 #include "app/view/moments/ViewMoments.h"
 #include "app/view/playback/PlayerKeyCommands.h"
 #include "media/SpeedUnit.h"
 #include "map/MapBGDlg.h"
 #include "panels/playlist/PlaylistDlg.h"
 #include "panels/sensor/SensorDlg.h"
+#include "platform/messages/WindowMessage.h"
 #include "player/Player.h"
 #include "skin/controls/SkinControlTable.h"
 #include "skin/store/ResStorage.h"
@@ -64,7 +65,7 @@ struct ViewStartup {
 
 enum class StartupResult { Running, Cancelled, Failed };
 
-class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwitch {
+class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwitch, public PictureZoomKeys {
     Q_OBJECT
   public:
     CChildView(const ResourceModule* module, QWidget* frame);
@@ -121,6 +122,7 @@ class CChildView : public QWidget, public VideoWindowOwner, public FullScreenSwi
 
     // FullScreenSwitch
     void ToggleFullScreen() override;
+    void ZoomKey(PlayerKey key) override;
 
     void Relayout();
     // Recordings or folders named on the command line or handed over by a

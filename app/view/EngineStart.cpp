@@ -1,22 +1,34 @@
 #include "app/view/EngineStart.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
 namespace lkv {
 
+namespace {
+
+const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+}  // namespace
+
+bool EngineStartWake::event(QEvent* e) {
+    if (e->type() != kWakeEvent) return QObject::event(e);
+    if (onWake) onWake();
+    return true;
+}
+
 EngineStart::EngineStart(std::function<bool()> init) {
+    wakeTarget_.onWake = [this] {
+        if (waitingLoop_) waitingLoop_->quit();
+    };
     thread_ = std::thread([this, init = std::move(init)] {
         const bool ok = init ? init() : false;
         succeeded_.store(ok, std::memory_order_release);
         finished_.store(true, std::memory_order_release);
-        QMetaObject::invokeMethod(
-            &wakeTarget_,
-            [this] {
-                if (waitingLoop_) waitingLoop_->quit();
-            },
-            Qt::QueuedConnection);
+        // The queue owns the event and deletes it once delivered.
+        QCoreApplication::postEvent(&wakeTarget_, new QEvent(kWakeEvent));
     });
 }
 

@@ -16,6 +16,15 @@ class QEventLoop;
 
 namespace lkv {
 
+// Takes the start thread's wake-up on the GUI thread. A posted event rather
+// than a queued functor: the event queue's lock orders the hand-over for the
+// thread sanitizer, where a functor's reference count inside Qt would not.
+class EngineStartWake final : public QObject {
+  public:
+    std::function<void()> onWake;
+    bool event(QEvent* e) override;
+};
+
 class EngineStart {
   public:
     enum class Outcome { Ready, Failed, TimedOut };
@@ -35,7 +44,7 @@ class EngineStart {
   private:
     std::atomic<bool> finished_{false};
     std::atomic<bool> succeeded_{false};
-    QObject wakeTarget_;                // lives on the GUI thread
+    EngineStartWake wakeTarget_;        // lives on the GUI thread
     QPointer<QEventLoop> waitingLoop_;  // GUI thread only
     std::thread thread_;
 };

@@ -218,7 +218,7 @@ void ViewAssists::RestorePanels() {
     if (!restored_.mapShown && view_.mapPanel()) view_.mapPanel()->hide();
     if (!restored_.playlistShown && view_.playlistPanel()) {
         view_.playlistPanel()->hide();
-        if (QWidget* button = view_.Control(kPlaylistButton)) button->show();
+        if (QWidget* button = view_.Control(Button(cmd::kShowPlaylist))) button->show();
     }
     if (restored_.maximised && !view_.maximised()) view_.ToggleMaximized();
 }

@@ -24,10 +24,8 @@ inline constexpr int kUnitLabel = 20050;
 inline constexpr int kSecondUnitLabel = 20051;
 inline constexpr int kRateText = 20049;
 inline constexpr int kTimeText = 20054;
-// The buttons are named by the commands they send.
-inline constexpr int kPlayButton = int(cmd::kPlay);
-inline constexpr int kPauseButton = int(cmd::kPause);
-inline constexpr int kPlaylistButton = int(cmd::kShowPlaylist);
+// A button's control id is the command it sends (platform/MessageIds.h).
+constexpr int Button(cmd::CommandId command) { return int(command); }
 
 std::span<const ControlRow> MainViewRows();
 

@@ -8,7 +8,7 @@
 // recorders; the view routes into itself, its playback, its tools and its
 // player keys (CChildView.cpp). Targets has the members
 //   view     the view's own window and panel operations
-//   playing  playback() and playlist(), the two controllers, and StopCommand()
+//   playing  playback() and playlist(), the two controllers, and OnSlider()
 //   tools    the tool commands (ViewTools.h)
 //   keys     the player keys (PlayerKeyCommands.h)
 
@@ -132,7 +132,7 @@ constexpr auto MainViewCommandRoutes() {
         R{cmd::kPrevious, [](T& t) { t.playing.playback().Previous(); }},
         R{cmd::kPlay, [](T& t) { t.playing.playback().Play(); }},
         R{cmd::kPause, [](T& t) { t.playing.playback().Pause(); }},
-        R{cmd::kStop, [](T& t) { t.playing.StopCommand(); }},
+        R{cmd::kStop, [](T& t) { t.playing.playback().Stop(); }},
         R{cmd::kNext, [](T& t) { t.playing.playback().Next(); }},
         R{cmd::kStepFrame, [](T& t) { t.playing.playback().Step(); }},
         R{cmd::kResetVolume, [](T& t) { t.playing.playback().ResetVolume(); }},

@@ -3,27 +3,28 @@
 #include <QTimer>
 
 #include "app/video/MovieWndDlg.h"
-#include "app/view/CChildView.h"
-#include "panels/playlist/PlaylistDlg.h"
 #include "player/Player.h"
+#include "skin/store/UiText.h"
 
 namespace lkv {
 
-ViewPlayback::ViewPlayback(CChildView& view, PlaybackWidgets widgets)
-    : view_(view),
+ViewPlayback::ViewPlayback(PlaybackHost host, PlaybackWidgets widgets)
+    : host_(std::move(host)),
       catalogue_(strings_, *this),
       recordings_(catalogue_),
       ports_(
           std::move(widgets), [this] { playback_->OnTick(); }, [this] { playback_->OnKeepAlive(); }),
       dialogs_(
-          &view, [&view](ids::StringId id) { return view.UiText(id); },
-          [&view](const QString& text) { view.ShowMessageText(text); }) {
-    catalogue_.languageId = view.language();
+          host_.view, [language = host_.language](ids::StringId id) { return LoadUiText(id, language); },
+          [show = host_.showMessage](const QString& text) {
+              if (show) show(text);
+          }) {
+    catalogue_.languageId = host_.language;
     playlist_ = std::make_unique<PlaylistController>(
-        catalogue_, view.playlistPanel()->rows(), dialogs_, *this,
-        [&view](std::function<void()> task) { QTimer::singleShot(0, &view, std::move(task)); });
+        catalogue_, *host_.rows, dialogs_, *this, now_,
+        [view = host_.view](std::function<void()> task) { QTimer::singleShot(0, view, std::move(task)); });
     playback_ =
-        std::make_unique<PlaybackController>(PlaybackPorts{engine_, ports_, *this, recordings_, ports_, ports_});
+        std::make_unique<PlaybackController>(PlaybackPorts{engine_, ports_, *this, recordings_, ports_, ports_}, now_);
 }
 
 // The player closes before the engine goes; the view shuts the engine down after.
@@ -39,12 +40,6 @@ std::optional<std::string> ViewPlayback::RowName(int row) const {
     return name;
 }
 
-void ViewPlayback::StopCommand() {
-    playlist_->SetLastSelectedPath(playback_->CurrentPath());
-    playback_->Stop();
-    playlist_->SetCurrentIndex(-1);
-}
-
 void ViewPlayback::OnSlider(const void* sender, WParam wParam) {
     if (const auto slider = ports_.SliderOf(sender))
         playback_->OnSlider(*slider, ScrollCode(wParam), ScrollPosition(wParam));
@@ -52,6 +47,8 @@ void ViewPlayback::OnSlider(const void* sender, WParam wParam) {
 
 bool ViewPlayback::FullScreen() const { return video::FullScreenSlot(FullScreenState().load()).has_value(); }
 
-void ViewPlayback::ShowMessage(const std::string& text) { view_.ShowMessageText(QString::fromStdString(text)); }
+void ViewPlayback::ShowMessage(const std::string& text) {
+    if (host_.showMessage) host_.showMessage(QString::fromStdString(text));
+}
 
 }  // namespace lkv

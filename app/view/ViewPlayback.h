@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/view/playback/NowPlaying.h"
 #include "app/view/playback/PlaybackCatalogue.h"
 #include "app/view/playback/PlaybackController.h"
 #include "app/view/playback/PlaybackEngine.h"
@@ -21,16 +22,24 @@
 
 namespace lkv {
 
-class CChildView;
+// What playback borrows from the main view beside the widgets it drives;
+// all of it outlives ViewPlayback.
+struct PlaybackHost {
+    QWidget* view = nullptr;  // parent of the playlist's dialogs; the scan's turns are posted to it
+    PlaylistListView* rows = nullptr;  // the playlist panel's list
+    LanguageId language = kLangEnglish;
+    std::function<void(const QString&)> showMessage;  // an OK box
+};
 
 class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, public UserMessages {
   public:
-    ViewPlayback(CChildView& view, PlaybackWidgets widgets);
+    ViewPlayback(PlaybackHost host, PlaybackWidgets widgets);
     ~ViewPlayback() override;
 
     DataDirStruct& catalogue() { return catalogue_; }
     PlaylistController& playlist() { return *playlist_; }
     PlaybackController& playback() { return *playback_; }
+    const NowPlaying& now() const { return now_; }
     QtPlaylistDialogs& dialogs() { return dialogs_; }
     // WM_HSCROLL from one of the view's sliders (or the control panel's
     // twin, which reports as the view's); others are not playback's.
@@ -43,22 +52,20 @@ class ViewPlayback final : public PlaylistAccess, public PlaylistPlayback, publi
     std::optional<std::string> RowName(int row) const override;
     int SelectionMark() const override { return playlist_->SelectionMark(); }
     int SelectedCount() const override { return playlist_->SelectedCount(); }
-    int CurrentIndex() const override { return playlist_->CurrentIndex(); }
-    void SetCurrentIndex(int row) override { playlist_->SetCurrentIndex(row); }
     void MarkPlayingRow(int row) override { playlist_->MarkRow(row); }
     void RepaintRows() override { playlist_->RepaintList(); }
 
     // PlaylistPlayback (asked by the playlist controller)
-    void StopCommand() override;
+    void StopCommand() override { playback_->Stop(); }
     bool PlayRow(int row) override { return playback_->PlayRow(row); }
-    std::string CurrentPath() const override { return playback_->CurrentPath(); }
     bool FullScreen() const override;
 
     // UserMessages (the catalogue's boxes)
     void ShowMessage(const std::string& text) override;
 
   private:
-    CChildView& view_;
+    PlaybackHost host_;
+    NowPlaying now_;
     ModuleStringSource strings_;
     DataDirStruct catalogue_;
     PlayerEngineControl engine_;

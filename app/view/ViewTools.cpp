@@ -79,7 +79,7 @@ void ViewTools::CardDialog() {
                         if (w_.showMessage) w_.showMessage(Text(text));
                     },
                     [this] {
-                        if (w_.playing) w_.playing->StopCommand();
+                        if (w_.playing) w_.playing->playback().Stop();
                         if (w_.centreDialogs) w_.centreDialogs();
                     },
                     [this] { RunCardDialog(w_.view, *w_.skin); }});

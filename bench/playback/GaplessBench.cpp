@@ -139,17 +139,18 @@ int RunEngine(const std::filesystem::path& first, const std::filesystem::path& s
     for (const std::string& row : rows.names) playlist.rows.push_back(row);
     CatalogueRecordings files(catalogue);
     test::FakeScreenSaver screenSaver;
+    NowPlaying now;
     std::unique_ptr<PlaybackController> controller;
     QtTimers timers([&] { controller->OnTick(); });
     controller = std::make_unique<PlaybackController>(
-        PlaybackPorts{engine, displays, playlist, files, timers, screenSaver});
+        PlaybackPorts{engine, displays, playlist, files, timers, screenSaver}, now);
     if (!controller->PlayRow(0)) return 4;
 
     // Until the second recording has shown a second of pictures.
     std::size_t secondStart = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (playlist.current == 1 && secondStart == 0) secondStart = screen->NewPictureCount();
+        if (now.currentIndex == 1 && secondStart == 0) secondStart = screen->NewPictureCount();
         if (secondStart > 0 && screen->NewPictureCount() >= secondStart + 30) app.quit();
     });
     poll.start(5);

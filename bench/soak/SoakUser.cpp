@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "tests/program/ScreenChecks.h"
 #include "tests/support/Wait.h"
 
 namespace lkv::bench {
@@ -13,22 +14,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Where things are in the main window at its first size and in the playlist panel.
-const QSize kFrameSize(1000, 698);
-const QPoint kPlayButton(328, 664);
-const QRect kPlaylistRows(6, 46, 400, 85);
-constexpr int kShownRows = 5;
-constexpr int kPlaylistRowHeight = 17;
+using test::kFrameSize;
+using test::kPlaylistRowHeight;
+using test::kPlaylistRows;
+using test::RowBackground;
 
-// The colour most of a row's pixels have: its background.
-QRgb RowBackground(const QImage& rows, int row) {
-    std::map<QRgb, int> counts;
-    for (int y = row * kPlaylistRowHeight + 2; y < (row + 1) * kPlaylistRowHeight - 2; ++y)
-        for (int x = 0; x < rows.width(); ++x) ++counts[rows.pixel(x, y) & 0xffffff];
-    return std::max_element(counts.begin(), counts.end(),
-                            [](const auto& a, const auto& b) { return a.second < b.second; })
-        ->first;
-}
+// The play button in the main window at its first size (the areas: ScreenChecks.h).
+const QPoint kPlayButton(328, 664);
+constexpr int kShownRows = 5;
 
 }  // namespace
 
@@ -45,18 +38,11 @@ std::optional<int> HighlightedRow(const QImage& rows) {
 bool SoakUser::WaitForTheDesktop() {
     return test::WaitUntil(
         [&] {
-            frame_ = run_.Frame();
-            if (!frame_ || frame_->geometry.size() != kFrameSize) return false;
-            const std::vector<test::TopLevel> shown = run_.Windows();
-            panels_.clear();
-            for (const test::TopLevel& t : shown)
-                if (t.geometry.height() == kPanelHeight &&
-                    std::abs(t.geometry.top() - frame_->geometry.bottom() - 1) <= 4)
-                    panels_.push_back(t);
-            if (panels_.size() != 3) return false;
-            std::sort(panels_.begin(), panels_.end(),
-                      [](const auto& a, const auto& b) { return a.geometry.x() < b.geometry.x(); });
-            for (const test::TopLevel& t : shown) known_.insert(t.window);
+            const std::optional<test::FrameAndPanels> placed = run_.FramePlaced();
+            if (!placed) return false;
+            frame_ = placed->frame;
+            panels_ = placed->panels;
+            for (const test::TopLevel& t : run_.Windows()) known_.insert(t.window);
             return true;
         },
         test::kWindowWait, 100ms);

@@ -2,8 +2,10 @@
 
 #include <QCursor>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <array>
 
@@ -254,6 +256,14 @@ bool PlaylistDlg::eventFilter(QObject* watched, QEvent* e) {
         if (index.isValid() && onPlayRow) onPlayRow(index.row());
         list_->setFocus();
         return true;
+    }
+    if (list_ && watched == list_->viewport() && e->type() == QEvent::ToolTip && rowTip) {
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const QModelIndex index = list_->indexAt(help->pos());
+        if (const QString tip = index.isValid() ? rowTip(index.row()) : QString(); !tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, list_->viewport());
+            return true;
+        }
     }
     return CSlideSon::eventFilter(watched, e);
 }

@@ -66,6 +66,7 @@ class PlaylistDlg : public CSlideSon {
     std::function<void()> onDeleteKey;     // Delete: the same unless a player is full screen
     std::function<void(int)> onPlayRow;    // double click on a row
     std::function<void()> onCloseProgram;  // Alt+F4 or the window manager's close
+    std::function<QString(int)> rowTip;    // a row's tool tip, empty for none
     // The add menu's "Recent" folders, newest first, and opening one of them.
     std::function<std::vector<RecentFolder>()> recentFolders;
     std::function<void(const std::filesystem::path&)> onOpenRecent;

@@ -13,8 +13,13 @@ std::optional<PlayerKey> PlayerKeyOf(int key, Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_Right) return PlayerKey::kNextEvent;
         return std::nullopt;
     }
+    // '+' takes Shift on many keyboards.
+    if (key == Qt::Key_Plus && (held == Qt::NoModifier || held == Qt::ShiftModifier)) return PlayerKey::kZoomIn;
     if (held != Qt::NoModifier) return std::nullopt;
     switch (key) {
+        case Qt::Key_Equal: return PlayerKey::kZoomIn;
+        case Qt::Key_Minus: return PlayerKey::kZoomOut;
+        case Qt::Key_0: return PlayerKey::kZoomReset;
         case Qt::Key_Left: return PlayerKey::kSeekBack;
         case Qt::Key_Right: return PlayerKey::kSeekForward;
         case Qt::Key_F: return PlayerKey::kFullScreen;

@@ -28,6 +28,10 @@ enum class PlayerKey : std::uintptr_t {
     kMarkIn = 22,         // I: a clip's start
     kMarkOut = 23,        // O: a clip's end
     kSaveClip = 24,       // C: save a clip
+    // The picture's zoom, wherever the keyboard is.
+    kZoomIn = 30,     // '+' (or '='): about the picture's centre
+    kZoomOut = 31,    // '-'
+    kZoomReset = 32,  // '0': the whole picture
 };
 
 // The player key of a key press; none for any other key and for a key held

@@ -69,7 +69,7 @@ TEST(EndAdvanceTest, PlaysOnIntoTheTripsNextRecording) {
         AdvanceRig rig(c.rows);
         ASSERT_TRUE(rig.controller.PlayRow(c.playing));
         rig.PlayToEnd();
-        EXPECT_EQ(rig.playlist.current, c.expected);
+        EXPECT_EQ(rig.now.currentIndex, c.expected);
         EXPECT_EQ(rig.controller.HasPlayer(), c.expected >= 0);
         if (c.expected >= 0) {
             EXPECT_EQ(rig.controller.CurrentPath(), c.rows[std::size_t(c.expected)]);
@@ -83,7 +83,7 @@ TEST(EndAdvanceTest, TheTripsNextThatDoesNotOpenStopsWithoutGoingOnElsewhere) {
     ASSERT_TRUE(rig.controller.PlayRow(0));
     rig.PlayToEnd();
     EXPECT_FALSE(rig.controller.HasPlayer());
-    EXPECT_EQ(rig.playlist.current, -1);
+    EXPECT_EQ(rig.now.currentIndex, -1);
 }
 
 TEST(EndAdvanceTest, TheEndIsLookedForOftenInTheLastSecond) {
@@ -97,9 +97,9 @@ TEST(EndAdvanceTest, TheEndIsLookedForOftenInTheLastSecond) {
     EXPECT_EQ(rig.timers.tickPeriod, PlaybackController::kEndWatchPeriodMs);
     // The end is seen on the short ticks and the next row follows on the next one.
     rig.TickAtEnd();
-    EXPECT_EQ(rig.playlist.current, 0);
+    EXPECT_EQ(rig.now.currentIndex, 0);
     rig.TickAtEnd();
-    EXPECT_EQ(rig.playlist.current, 1);
+    EXPECT_EQ(rig.now.currentIndex, 1);
     EXPECT_EQ(rig.timers.tickPeriod, PlaybackController::kTickPeriodMs);
 }
 
@@ -125,7 +125,7 @@ TEST(EndAdvanceTest, TheLastPictureStaysUpUntilTheNextRecordingsFirst) {
     const int blanks = rig.engine.blanks;
     rig.TickAtEnd();
     rig.TickAtEnd();
-    ASSERT_EQ(rig.playlist.current, 1);
+    ASSERT_EQ(rig.now.currentIndex, 1);
     EXPECT_EQ(rig.engine.blanks, blanks);
 
     // A stop leaves black.

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 
-#include "map/WebEngineStartup.h"
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -134,8 +133,8 @@ TEST_F(MainViewStartup, StateAfterStart) {
     frame.show();
     CChildView* view = frame.view();
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("LKV-20 Player"));
-    EXPECT_FALSE(view->Control(view::kPauseButton)->isVisibleTo(view));
-    EXPECT_FALSE(view->Control(view::kPlaylistButton)->isVisibleTo(view));
+    EXPECT_FALSE(view->Control(view::Button(cmd::kPause))->isVisibleTo(view));
+    EXPECT_FALSE(view->Control(view::Button(cmd::kShowPlaylist))->isVisibleTo(view));
     EXPECT_FALSE(view->Control(view::kSecondUnitLabel)->isVisibleTo(view));
     EXPECT_TRUE(view->Control(view::kUnitLabel)->isVisibleTo(view));
     EXPECT_EQ(qobject_cast<CStaticEx*>(view->Control(view::kSpeedText))->text(), QStringLiteral("    ---"));
@@ -299,7 +298,7 @@ TEST_F(MainViewStartup, MaximiseAndRestoreDockThePanelsAndTheirControls) {
     ASSERT_EQ(frame.Create(Startup(screens)), StartupResult::Running);
     frame.show();
     CChildView* view = frame.view();
-    QWidget* playlistButton = view->Control(view::kPlaylistButton);
+    QWidget* playlistButton = view->Control(view::Button(cmd::kShowPlaylist));
     SendMessage(view->playlistPanel(), {msg::WM_COMMAND, static_cast<WParam>(PlaylistDlg::kClose), 0});
     ASSERT_FALSE(view->playlistPanel()->isVisible());
     ASSERT_TRUE(playlistButton->isVisibleTo(view));
@@ -338,12 +337,3 @@ TEST_F(MainViewStartup, ADoubleClickOnTheTitleBandMaximisesAndRestores) {
 
 }  // namespace
 }  // namespace lkv
-
-int main(int argc, char** argv) {
-    // Listing the tests makes the application object too: it needs no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    lkv::PrepareWebEngineProcess();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

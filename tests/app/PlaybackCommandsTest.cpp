@@ -22,7 +22,7 @@ TEST(PlaybackCommands, PlayWithoutAPlayerDependsOnTheSelection) {
         rig.playlist.selected = c.selected;
         rig.controller.Play();
         EXPECT_EQ(rig.controller.HasPlayer(), c.expectedRow >= 0);
-        EXPECT_EQ(rig.playlist.current, c.expectedRow);
+        EXPECT_EQ(rig.now.currentIndex, c.expectedRow);
     }
     PlaybackRig empty(0);
     empty.controller.Play();
@@ -64,7 +64,7 @@ TEST(PlaybackCommands, PauseStopAndStepReachAPlayerWhoseRowWasFilteredAway) {
     PlaybackRig rig;
     ASSERT_TRUE(rig.controller.PlayRow(1));
     rig.playlist.rows.clear();  // a filter hid every row
-    rig.playlist.current = -1;
+    rig.now.currentIndex = -1;
     rig.controller.TogglePlay();
     EXPECT_EQ(rig.engine.holds, 1);
     rig.controller.Step();
@@ -83,39 +83,39 @@ TEST(PlaybackCommands, StopForgetsTheSideDataAndReleasesTheScreenSaver) {
     EXPECT_TRUE(rig.controller.cursor().gps.empty());
     EXPECT_EQ(rig.controller.cursor().lastGpsSecond, -1);
     EXPECT_EQ(rig.recordings.dropped, std::vector<std::string>{"R260812083000fn.mp4"});
-    EXPECT_EQ(rig.controller.LastSelectedPath(), "R260812083000fn.mp4");
-    EXPECT_TRUE(rig.controller.CurrentPath().empty());
+    EXPECT_EQ(rig.now.lastSelectedPath, "R260812083000fn.mp4");
+    EXPECT_TRUE(rig.now.currentPath.empty());
     EXPECT_EQ(rig.displays.speedText, "    ---");
     EXPECT_EQ(rig.displays.notice[0], true);
     EXPECT_FALSE(rig.timers.tick);
     EXPECT_FALSE(rig.timers.keepAlive);
     EXPECT_FALSE(rig.screenSaver.inhibited);
-    EXPECT_EQ(rig.playlist.current, -1);
+    EXPECT_EQ(rig.now.currentIndex, -1);
 }
 
 TEST(PlaybackCommands, PreviousAndNextMoveOneRow) {
     PlaybackRig rig;
     ASSERT_TRUE(rig.controller.PlayRow(1));
     rig.controller.Previous();
-    EXPECT_EQ(rig.playlist.current, 0);
+    EXPECT_EQ(rig.now.currentIndex, 0);
     rig.controller.Previous();  // first row: nothing
     EXPECT_EQ(rig.engine.opened.size(), 2u);
     EXPECT_TRUE(rig.controller.Next());
     EXPECT_TRUE(rig.controller.Next());
-    EXPECT_EQ(rig.playlist.current, 2);
+    EXPECT_EQ(rig.now.currentIndex, 2);
 }
 
 TEST(PlaybackCommands, NextOnTheLastRowLeavesThePlayingRowAlone) {
     PlaybackRig rig;
     ASSERT_TRUE(rig.controller.PlayRow(2));
     EXPECT_FALSE(rig.controller.Next());  // the playing row is selected
-    EXPECT_EQ(rig.playlist.current, 2);
+    EXPECT_EQ(rig.now.currentIndex, 2);
     EXPECT_TRUE(rig.controller.HasPlayer());
     // Nothing selected: back to the first row.
     rig.playlist.selected = 0;
     rig.playlist.mark = -1;
     EXPECT_TRUE(rig.controller.Next());
-    EXPECT_EQ(rig.playlist.current, 0);
+    EXPECT_EQ(rig.now.currentIndex, 0);
 }
 
 TEST(PlaybackCommands, AFailingNeighbourClearsTheIndex) {
@@ -123,7 +123,7 @@ TEST(PlaybackCommands, AFailingNeighbourClearsTheIndex) {
     rig.Recording(0).access = FileAccess::kUnreadable;
     ASSERT_TRUE(rig.controller.PlayRow(1));
     rig.controller.Previous();
-    EXPECT_EQ(rig.playlist.current, -1);
+    EXPECT_EQ(rig.now.currentIndex, -1);
     EXPECT_EQ(rig.displays.messages, std::vector<ids::StringId>{ids::kStrFileAccess});
 }
 
@@ -184,6 +184,21 @@ TEST(PlaybackSliders, PositionsOfLongRecordingsKeepAllTheirBits) {
     EXPECT_EQ(rig.displays.position, 150'000);
 }
 
+TEST(PlaybackSliders, ThePositionSliderSeeksOnlyWhenLetGo) {
+    PlaybackRig rig;
+    ASSERT_TRUE(rig.controller.PlayRow(0));
+    const int settle = rig.controller.state().settleTicks;
+    // Dragging the thumb, or the keys and clicks that move it, do not seek.
+    for (std::uint32_t code : {msg::SB_THUMBTRACK, msg::SB_LINEDOWN, msg::SB_LINEUP, msg::SB_PAGEDOWN, msg::SB_PAGEUP})
+        rig.controller.OnSlider(PlaybackSlider::kPosition, code, 150);
+    EXPECT_TRUE(rig.engine.seeks.empty());
+    EXPECT_EQ(rig.controller.state().settleTicks, settle);
+    rig.controller.OnSlider(PlaybackSlider::kPosition, msg::SB_ENDSCROLL, 150);
+    ASSERT_EQ(rig.engine.seeks.size(), 1u);
+    EXPECT_DOUBLE_EQ(rig.engine.seeks[0], 0.5);
+    EXPECT_EQ(rig.controller.state().settleTicks, 3);
+}
+
 TEST(PlaybackSliders, WithoutAPlayerThePositionSliderGoesBackToTheStart) {
     PlaybackRig rig;
     rig.displays.position = 40;
@@ -213,7 +228,7 @@ TEST(PlaybackMessages, AReadErrorStopsOnlyThePlayerItNames) {
     EXPECT_EQ(rig.displays.messageFiles,
               std::vector<std::filesystem::path>{"/media/card/Normal/R260812083010fn.mp4"});
     ASSERT_TRUE(rig.controller.HasPlayer());
-    ASSERT_EQ(rig.playlist.current, 2);
+    ASSERT_EQ(rig.now.currentIndex, 2);
     // Without the flag the error is not shown, and playback just stops.
     rig.controller.OnReadError(0, rig.controller.state().player);
     EXPECT_FALSE(rig.controller.HasPlayer());

@@ -34,7 +34,7 @@ class PlaybackEngineTest : public EngineTest {
         }
         engine_ = std::make_unique<PlayerEngineControl>();
         controller_ = std::make_unique<PlaybackController>(
-            PlaybackPorts{*engine_, displays_, playlist_, recordings_, timers_, screenSaver_});
+            PlaybackPorts{*engine_, displays_, playlist_, recordings_, timers_, screenSaver_}, now_);
     }
     // The GUI thread's timer, as fast as the test may go.
     template <typename Done>
@@ -49,6 +49,7 @@ class PlaybackEngineTest : public EngineTest {
 
     FakeDisplays displays_;
     FakePlaylist playlist_;
+    NowPlaying now_;
     ClipRecordings recordings_;
     FakeTimers timers_;
     FakeScreenSaver screenSaver_;
@@ -69,7 +70,7 @@ TEST_F(PlaybackEngineTest, PlaysTwoRowsToTheirEndsAndStopsOnce) {
     ASSERT_TRUE(TickUntil(
         [&] {
             highest = std::max(highest, displays_.position);
-            return playlist_.current == 1;
+            return now_.currentIndex == 1;
         },
         std::chrono::seconds(60)));
     EXPECT_GT(highest, 0);
@@ -82,7 +83,7 @@ TEST_F(PlaybackEngineTest, PlaysTwoRowsToTheirEndsAndStopsOnce) {
 
     ASSERT_TRUE(TickUntil([&] { return !controller_->HasPlayer(); }, std::chrono::seconds(60)));
     EXPECT_EQ(displays_.position, 0);
-    EXPECT_EQ(playlist_.current, -1);
+    EXPECT_EQ(now_.currentIndex, -1);
     EXPECT_TRUE(displays_.messages.empty());
     EXPECT_EQ(recordings_.read.size(), 2u);
 }

@@ -160,15 +160,12 @@ struct FakePlaylist : PlaylistAccess {
     std::vector<std::optional<std::string>> rows;
     int mark = -1;
     int selected = 0;
-    int current = -1;
     int repaints = 0;
 
     int RowCount() const override { return static_cast<int>(rows.size()); }
     std::optional<std::string> RowName(int row) const override { return rows.at(static_cast<std::size_t>(row)); }
     int SelectionMark() const override { return mark; }
     int SelectedCount() const override { return selected; }
-    int CurrentIndex() const override { return current; }
-    void SetCurrentIndex(int row) override { current = row; }
     void MarkPlayingRow(int row) override {
         mark = row;
         selected = 1;
@@ -260,7 +257,8 @@ struct PlaybackRig {
     FakeRecordings recordings;
     FakeTimers timers;
     FakeScreenSaver screenSaver;
-    PlaybackController controller{{engine, displays, playlist, recordings, timers, screenSaver}};
+    NowPlaying now;  // what plays and what is selected: the rig asserts on it
+    PlaybackController controller{{engine, displays, playlist, recordings, timers, screenSaver}, now};
 
     // Rows named r0, r1, … each a 300-frame recording without side data.
     explicit PlaybackRig(int rows = 3) {

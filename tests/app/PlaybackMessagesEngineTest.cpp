@@ -19,7 +19,7 @@
 
 #include "app/view/playback/PlaybackEngine.h"
 #include "platform/messages/MainViewHandle.h"
-#include "platform/messages/MainViewMessageSink.h"
+#include "app/view/playback/MainViewMessageSink.h"
 #include "tests/app/PlaybackFakes.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestMedia.h"
@@ -122,6 +122,7 @@ class PlaybackMessagesEngineTest : public EngineTest {
 
     FakeDisplays displays_;
     FakePlaylist playlist_;
+    NowPlaying now_;
     CopiedClip recordings_;
     QtTimers timers_{[this] {
         if (controller_) controller_->OnTick();
@@ -141,7 +142,7 @@ TEST_F(PlaybackMessagesEngineTest, TickAndEngineMessagesTogetherWhilePlaying) {
     recordings_.byName["row0"].frameCount = 1800;  // 60 s at 30 frames a second
     engine_ = std::make_unique<PlayerEngineControl>();
     controller_ = std::make_unique<PlaybackController>(
-        PlaybackPorts{*engine_, displays_, playlist_, recordings_, timers_, screenSaver_});
+        PlaybackPorts{*engine_, displays_, playlist_, recordings_, timers_, screenSaver_}, now_);
     view_.controller = controller_.get();
 
     ASSERT_TRUE(controller_->PlayRow(0));

@@ -173,8 +173,24 @@ TEST(PlaybackTick, EndOfTheLastRowShowsTheEndOnceThenStopsOnce) {
     // Ticks that still arrive (a queued timer event) start nothing.
     for (int i = 0; i < 4; ++i) rig.TickAtEnd();
     EXPECT_EQ(rig.engine.opened.size(), 1u);
-    EXPECT_EQ(rig.playlist.current, -1);
-    EXPECT_EQ(rig.controller.LastSelectedPath(), "R260812083020fn.mp4");
+    EXPECT_EQ(rig.now.currentIndex, -1);
+    EXPECT_EQ(rig.now.lastSelectedPath, "R260812083020fn.mp4");
+}
+
+TEST(PlaybackTick, EndOfTheLastRowStopsEvenWithNoRowSelected) {
+    // With no row selected, Next starts row 0 again: the last row's end must
+    // not ask it, or the card would play round for ever.
+    PlaybackRig rig;
+    ASSERT_TRUE(rig.controller.PlayRow(2));
+    rig.playlist.selected = 0;  // the user deselected the playing row
+    rig.playlist.mark = -1;
+    rig.TickAtEnd();
+    rig.TickAtEnd();
+    EXPECT_FALSE(rig.controller.HasPlayer());
+    EXPECT_EQ(rig.engine.opened.size(), 1u) << "the end of the last row started another recording";
+    EXPECT_EQ(rig.now.currentIndex, -1);
+    EXPECT_TRUE(rig.now.currentPath.empty());
+    EXPECT_EQ(rig.now.lastSelectedPath, "R260812083020fn.mp4");
 }
 
 TEST(PlaybackTick, EndOfAnEarlierRowStartsTheNext) {
@@ -182,7 +198,7 @@ TEST(PlaybackTick, EndOfAnEarlierRowStartsTheNext) {
     ASSERT_TRUE(rig.controller.PlayRow(0));
     rig.TickAtEnd();
     rig.TickAtEnd();
-    EXPECT_EQ(rig.playlist.current, 1);
+    EXPECT_EQ(rig.now.currentIndex, 1);
     EXPECT_EQ(rig.engine.opened.size(), 2u);
     // A fresh recording counts its end afresh.
     EXPECT_EQ(rig.controller.state().endTicks, 0);

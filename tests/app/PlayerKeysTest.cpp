@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/view/playback/PlayerKeyCommands.h"
 #include "tests/app/PlaybackFakes.h"
@@ -53,6 +55,15 @@ TEST(PlayerKeys, WhichPressesArePlayerKeys) {
         {Qt::Key_O, Qt::NoModifier, PlayerKey::kMarkOut},
         {Qt::Key_C, Qt::NoModifier, PlayerKey::kSaveClip},
         {Qt::Key_C, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Plus, Qt::NoModifier, PlayerKey::kZoomIn},
+        {Qt::Key_Plus, Qt::ShiftModifier, PlayerKey::kZoomIn},  // where '+' takes Shift
+        {Qt::Key_Plus, Qt::KeypadModifier, PlayerKey::kZoomIn},
+        {Qt::Key_Equal, Qt::NoModifier, PlayerKey::kZoomIn},
+        {Qt::Key_Minus, Qt::NoModifier, PlayerKey::kZoomOut},
+        {Qt::Key_0, Qt::NoModifier, PlayerKey::kZoomReset},
+        {Qt::Key_0, Qt::KeypadModifier, PlayerKey::kZoomReset},
+        {Qt::Key_Minus, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Plus, Qt::ControlModifier, std::nullopt},
         {Qt::Key_Left, Qt::AltModifier, std::nullopt},
         {Qt::Key_F, Qt::ShiftModifier, std::nullopt},
         {Qt::Key_F4, Qt::AltModifier, std::nullopt},
@@ -88,6 +99,36 @@ TEST(PlayerKeys, WhichPressesArePlayerKeys) {
         EXPECT_TRUE(MovesInAList(k)) << int(k);
     for (PlayerKey k : {PlayerKey::kSeekBack, PlayerKey::kSeekForward, PlayerKey::kMute, PlayerKey::kFullScreen})
         EXPECT_FALSE(MovesInAList(k)) << int(k);
+}
+
+struct FakeMoments : MomentCommands {
+    std::vector<std::string> calls;
+    void PreviousEvent() override { calls.push_back("previous event"); }
+    void NextEvent() override { calls.push_back("next event"); }
+    void MarkIn() override { calls.push_back("in"); }
+    void MarkOut() override { calls.push_back("out"); }
+    void SaveClip() override { calls.push_back("clip"); }
+};
+
+struct FakeZoom : PictureZoomKeys {
+    std::vector<PlayerKey> keys;
+    void ZoomKey(PlayerKey key) override { keys.push_back(key); }
+};
+
+TEST(PlayerKeys, MomentAndZoomKeysReachTheirHandlersOnceSet) {
+    KeysRig rig;
+    FakeMoments moments;
+    FakeZoom zoom;
+    const PlayerKey all[] = {PlayerKey::kPreviousEvent, PlayerKey::kNextEvent, PlayerKey::kMarkIn,
+                             PlayerKey::kMarkOut,       PlayerKey::kSaveClip,  PlayerKey::kZoomIn,
+                             PlayerKey::kZoomOut,       PlayerKey::kZoomReset};
+    for (const PlayerKey k : all) rig.keys.OnKeyMessage(std::uintptr_t(k));  // nothing set: nothing happens
+    rig.keys.SetMoments(&moments);
+    rig.keys.SetZoom(&zoom);
+    for (const PlayerKey k : all) rig.keys.OnKeyMessage(std::uintptr_t(k));
+    EXPECT_EQ(moments.calls, (std::vector<std::string>{"previous event", "next event", "in", "out", "clip"}));
+    EXPECT_EQ(zoom.keys, (std::vector<PlayerKey>{PlayerKey::kZoomIn, PlayerKey::kZoomOut, PlayerKey::kZoomReset}));
+    EXPECT_TRUE(rig.playback.engine.seeks.empty());
 }
 
 TEST(PlayerKeys, ArrowsJumpFiveSecondsInsideTheRecording) {
@@ -197,7 +238,7 @@ TEST(PlayerKeys, UpDownAndMuteSetTheVolumeWithinItsRange) {
     rig.keys.Press(PlayerKey::kVolumeUp);
     rig.keys.Press(PlayerKey::kMute);
     rig.keys.Press(PlayerKey::kNextRecording);
-    EXPECT_EQ(rig.playback.playlist.current, 1);
+    EXPECT_EQ(rig.playback.now.currentIndex, 1);
     EXPECT_EQ(engine.volume, 0);
 }
 
@@ -205,11 +246,11 @@ TEST(PlayerKeys, PagesChangeTheRecordingAndHomeEndGoToItsEnds) {
     KeysRig rig;
     rig.keys.Press(PlayerKey::kNextRecording);
     rig.keys.Press(PlayerKey::kNextRecording);
-    EXPECT_EQ(rig.playback.playlist.current, 2);
+    EXPECT_EQ(rig.playback.now.currentIndex, 2);
     rig.keys.Press(PlayerKey::kNextRecording);  // the last row stays
-    EXPECT_EQ(rig.playback.playlist.current, 2);
+    EXPECT_EQ(rig.playback.now.currentIndex, 2);
     rig.keys.Press(PlayerKey::kPreviousRecording);
-    EXPECT_EQ(rig.playback.playlist.current, 1);
+    EXPECT_EQ(rig.playback.now.currentIndex, 1);
 
     rig.At(30);
     rig.keys.Press(PlayerKey::kToEnd);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "platform/messages/DebugChannel.h"
+#include "tests/app/PlaylistFakes.h"
 #include "tests/app/PlaylistTestCard.h"
 
 namespace lkv {
@@ -21,107 +22,31 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-class FakeList final : public PlaylistListView {
-  public:
-    void AppendRow(const RecordingRow& row) override { rows.push_back(row); }
-    void RemoveAllRows() override {
-        rows.clear();
-        selected.clear();
-        mark = -1;
-    }
-    int RowCount() const override { return int(rows.size()); }
-    std::string RowName(int row) const override {
-        return row >= 0 && row < RowCount() ? rows[std::size_t(row)].name : std::string();
-    }
-    std::vector<int> SelectedRows() const override { return {selected.begin(), selected.end()}; }
-    int SelectionMark() const override { return mark; }
-    void SetRowSelected(int row, bool on) override {
-        if (on)
-            selected.insert(row);
-        else
-            selected.erase(row);
-    }
-    void SetSelectionMark(int row) override { mark = row; }
-    void EnsureRowVisible(int row) override { shown = row; }
-    void RemoveRow(int row) override {
-        rows.erase(rows.begin() + row);
-        std::set<int> moved;
-        for (int s : selected)
-            if (s != row) moved.insert(s > row ? s - 1 : s);
-        selected = moved;
-        if (mark == row) mark = -1;
-        if (mark > row) --mark;
-    }
-    std::pair<int, int> KindColumnSpan() const override { return {0, 100}; }
-    void Repaint() override { ++repaints; }
-    void ShowLeftOut(int files) override { leftOut = files; }
-
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const RecordingRow& r : rows) names.push_back(r.name.substr(8, 8));  // "083000fn"
-        return names;
-    }
-    void Select(std::initializer_list<int> rowsToSelect) {
-        selected = rowsToSelect;
-        mark = *rowsToSelect.begin();
-    }
-
-    std::vector<RecordingRow> rows;
-    std::set<int> selected;
-    int mark = -1;
-    int shown = -1;
-    int repaints = 0;
-    int leftOut = -1;
-};
-
-class FakeDialogs final : public PlaylistDialogs {
-  public:
-    std::optional<std::filesystem::path> ChooseFolder() override {
-        ++folderAsked;
-        return folder;
-    }
-    std::vector<std::filesystem::path> ChooseFiles() override { return files; }
-    std::optional<cmd::CommandId> TrackMenu(std::span<const MenuItem> items, ScreenPoint at) override {
-        menu.assign(items.begin(), items.end());
-        menuAt = at;
-        return menuChoice;
-    }
-    void ShowMessage(ids::StringId text, const std::string& detail) override { messages.push_back({text, detail}); }
-
-    std::optional<std::filesystem::path> folder;
-    std::vector<std::filesystem::path> files;
-    std::optional<cmd::CommandId> menuChoice;
-    std::vector<MenuItem> menu;
-    ScreenPoint menuAt;
-    int folderAsked = 0;
-    std::vector<std::pair<ids::StringId, std::string>> messages;
-};
-
 // Playback as the view does it, reduced to what the playlist sees.
 class FakePlayback final : public PlaylistPlayback {
   public:
+    explicit FakePlayback(NowPlaying& now) : now_(now) {}
     void StopCommand() override {
         ++stops;
-        playlist->SetCurrentIndex(-1);
-        playlist->SetLastSelectedPath({});
-        if (!current.empty()) playlist->SetLastSelectedPath(current);
-        current.clear();
+        if (now_.currentPath.empty()) return;
+        now_.currentIndex = -1;
+        now_.lastSelectedPath = now_.currentPath;
+        now_.currentPath.clear();
     }
     bool PlayRow(int row) override {
         if (row < 0 || row >= playlist->RowCount()) return false;
         StopCommand();
-        playlist->SetLastSelectedPath({});
-        playlist->SetCurrentIndex(row);
+        now_.lastSelectedPath.clear();
+        now_.currentIndex = row;
         playlist->MarkRow(row);
-        current = playlist->RowName(row);
-        played.push_back(current.substr(8, 8));
+        now_.currentPath = playlist->RowName(row);
+        played.push_back(now_.currentPath.substr(8, 8));
         return true;
     }
-    std::string CurrentPath() const override { return current; }
     bool FullScreen() const override { return fullScreen; }
 
+    NowPlaying& now_;
     PlaylistController* playlist = nullptr;
-    std::string current;
     std::vector<std::string> played;
     int stops = 0;
     bool fullScreen = false;
@@ -149,7 +74,7 @@ class TaskQueue {
 class Playlist : public ::testing::Test {
   protected:
     explicit Playlist(bool deferred = false)
-        : controller_(catalogue_, list_, dialogs_, playback_, deferred ? queue_.Poster() : PostTask{}) {
+        : controller_(catalogue_, list_, dialogs_, playback_, now_, deferred ? queue_.Poster() : PostTask{}) {
         playback_.playlist = &controller_;
     }
     void OpenCard() { controller_.OpenFolderPath(card_.path()); }
@@ -159,7 +84,7 @@ class Playlist : public ::testing::Test {
         return it == names.end() ? -1 : int(it - names.begin());
     }
     std::string CurrentRowName() const {
-        const int row = controller_.CurrentIndex();
+        const int row = now_.currentIndex;
         return row < 0 ? std::string() : list_.Names().at(std::size_t(row));
     }
 
@@ -169,7 +94,8 @@ class Playlist : public ::testing::Test {
     DataDirStruct catalogue_{strings_, messages_};
     FakeList list_;
     FakeDialogs dialogs_;
-    FakePlayback playback_;
+    NowPlaying now_;  // the one record the rig asserts on
+    FakePlayback playback_{now_};
     TaskQueue queue_;
     PlaylistController controller_;
 };
@@ -184,7 +110,7 @@ TEST_F(Playlist, OpenFolderScansRootEventNormalAndPlaysRowZeroOnce) {
     EXPECT_THAT(list_.Names(), ElementsAre("083000fn", "083010fn", "083050fe", "083100fe", "083110fe", "083020fn",
                                            "083030fn", "083040fn"));
     EXPECT_THAT(playback_.played, ElementsAre("083000fn"));
-    EXPECT_EQ(controller_.CurrentIndex(), 0);
+    EXPECT_EQ(now_.currentIndex, 0);
     EXPECT_EQ(list_.mark, 0);
     EXPECT_EQ(controller_.listFilter(), kKindMaskAll);
     EXPECT_TRUE(std::filesystem::exists(card_.dir / "holiday.mp4"));
@@ -232,7 +158,7 @@ TEST_F(Playlist, AFolderWithoutRecordingsKeepsThePlaylistAndSaysSo) {
         controller_.OpenFolderPath(folder);
         EXPECT_EQ(list_.Names(), rows);
         EXPECT_EQ(playback_.stops, stops) << "what plays goes on";
-        EXPECT_EQ(playback_.current, "r260812_083000fn.mp4");
+        EXPECT_EQ(now_.currentPath, "r260812_083000fn.mp4");
         ASSERT_FALSE(dialogs_.messages.empty());
         EXPECT_EQ(dialogs_.messages.back(), std::make_pair(ids::kStrNoRecordingsInFolder, folder.native()));
     }
@@ -247,7 +173,7 @@ TEST_F(Playlist, CancellingTheFolderBrowserKeepsThePlaylist) {
     EXPECT_EQ(dialogs_.folderAsked, 1);
     EXPECT_EQ(list_.RowCount(), 8);
     EXPECT_EQ(playback_.stops, stops);
-    EXPECT_EQ(playback_.current, list_.rows[0].name);
+    EXPECT_EQ(now_.currentPath, list_.rows[0].name);
 
     dialogs_.folder = card_.dir / "Normal";
     controller_.OpenFolderCommand();
@@ -259,7 +185,7 @@ TEST_F(Playlist, AnEmptyFolderPathStopsAndEmpties) {
     controller_.OpenFolderPath({});
     EXPECT_EQ(list_.RowCount(), 0);
     EXPECT_TRUE(catalogue_.Entries().empty());
-    EXPECT_TRUE(playback_.current.empty());
+    EXPECT_TRUE(now_.currentPath.empty());
 }
 
 TEST_F(Playlist, OpenFilesShowsAllFirstAndPlaysTheFirstAdded) {
@@ -273,7 +199,7 @@ TEST_F(Playlist, OpenFilesShowsAllFirstAndPlaysTheFirstAdded) {
     EXPECT_EQ(controller_.listFilter(), kKindMaskAll);
     EXPECT_THAT(list_.Names(), ElementsAre("083050fe", "083100fe", "083110fe", "083030fn", "083020fn"));
     EXPECT_EQ(playback_.played.back(), "083030fn");
-    EXPECT_EQ(controller_.CurrentIndex(), 3);
+    EXPECT_EQ(now_.currentIndex, 3);
 
     const auto played = playback_.played;
     controller_.OpenFilesCommand();  // the same files again: nothing new, nothing starts
@@ -365,10 +291,11 @@ TEST(DeferredPlaylistLifetime, ATurnArrivingAfterTheControllerIsGoneDoesNothing)
     DataDirStruct catalogue(strings, messages);
     FakeList list;
     FakeDialogs dialogs;
-    FakePlayback playback;
+    NowPlaying now;
+    FakePlayback playback(now);
     TaskQueue queue;
     {
-        PlaylistController controller(catalogue, list, dialogs, playback, queue.Poster());
+        PlaylistController controller(catalogue, list, dialogs, playback, now, queue.Poster());
         playback.playlist = &controller;
         controller.DropItem(card.dir / "Event", true);
         controller.DropEnd();
@@ -394,14 +321,14 @@ TEST_F(Playlist, AFilterThatHidesThePlayingRowLeavesNoRowMarkedAsPlaying) {
     controller_.SetFilter(KindNormal);
     EXPECT_THAT(list_.Names(), ElementsAre("083000fn", "083010fn", "083020fn", "083030fn", "083040fn"));
     // Before, the index stayed 2 and "083020fn" was painted as playing.
-    EXPECT_EQ(controller_.CurrentIndex(), -1);
+    EXPECT_EQ(now_.currentIndex, -1);
     EXPECT_TRUE(list_.selected.empty());
-    EXPECT_EQ(playback_.current.substr(8, 8), "083050fe") << "playback goes on; Stop stays the view's";
+    EXPECT_EQ(now_.currentPath.substr(8, 8), "083050fe") << "playback goes on; Stop stays the view's";
 
     controller_.SetFilter(kKindMaskAll);
     EXPECT_EQ(CurrentRowName(), "083050fe");
-    EXPECT_EQ(list_.mark, controller_.CurrentIndex());
-    EXPECT_EQ(list_.shown, controller_.CurrentIndex());
+    EXPECT_EQ(list_.mark, now_.currentIndex);
+    EXPECT_EQ(list_.shown, now_.currentIndex);
 }
 
 TEST_F(Playlist, FilterMenuChecksTheCurrentFilterAndAppliesTheChoice) {
@@ -471,7 +398,7 @@ TEST_F(Playlist, TheSelectedRowStaysSelectedAcrossARefillWhenNothingPlays) {
     ASSERT_EQ(list_.Names().front(), "083110fe");
     EXPECT_EQ(list_.mark, Row("083020fn"));
     EXPECT_EQ(list_.selected, std::set<int>{Row("083020fn")});
-    EXPECT_EQ(controller_.CurrentIndex(), -1);
+    EXPECT_EQ(now_.currentIndex, -1);
 }
 
 TEST_F(Playlist, ARefillKeepsTheMarkedRowOfASelectionNotItsFirst) {
@@ -483,7 +410,7 @@ TEST_F(Playlist, ARefillKeepsTheMarkedRowOfASelectionNotItsFirst) {
     controller_.Sort(150, 5);
     ASSERT_NE(list_.mark, -1);
     EXPECT_EQ(list_.Names().at(std::size_t(list_.mark)), marked);
-    EXPECT_EQ(controller_.LastSelectedPath(), "r260812_" + marked + ".mp4");
+    EXPECT_EQ(now_.lastSelectedPath, "r260812_" + marked + ".mp4");
 }
 
 TEST_F(Playlist, OpeningAFolderShowsAllKindsWhateverTheFilterWas) {
@@ -503,14 +430,14 @@ TEST_F(Playlist, DeletingRowsStopsThePlayingOneAndKeepsTheFiles) {
     const int stops = playback_.stops;
     controller_.DeleteSelectedRows();
     EXPECT_EQ(playback_.stops, stops + 1);
-    EXPECT_TRUE(playback_.current.empty());
+    EXPECT_TRUE(now_.currentPath.empty());
     EXPECT_THAT(list_.Names(), ElementsAre("083000fn", "083110fe", "083020fn", "083030fn", "083040fn"));
     EXPECT_EQ(catalogue_.Entries().size(), 5u);
     for (const std::string& f : TestCard::kFiles) EXPECT_TRUE(std::filesystem::exists(card_.dir / f)) << f;
     // Taken top down, the last deleted row was at position 1: row 0 is selected.
     EXPECT_EQ(list_.mark, 0);
     EXPECT_EQ(list_.selected, std::set<int>{0});
-    EXPECT_EQ(controller_.CurrentIndex(), -1);
+    EXPECT_EQ(now_.currentIndex, -1);
 
     // The deleted files come back with a drop.
     controller_.DropBegin();
@@ -527,7 +454,7 @@ TEST_F(Playlist, DeletingRowsAboveThePlayingRowKeepsItsIndexRight) {
     controller_.DeleteSelectedRows();
     EXPECT_EQ(list_.RowCount(), 6);
     EXPECT_EQ(CurrentRowName(), "083030fn");
-    EXPECT_EQ(controller_.CurrentIndex(), 4);
+    EXPECT_EQ(now_.currentIndex, 4);
 }
 
 TEST_F(Playlist, AfterDeletingTheRowBeforeTheLastDeletedOneIsSelected) {

@@ -86,7 +86,6 @@ struct RecordingPlaying {
     RecordingPlaylist playlist_{calls};
     RecordingPlayback& playback() { return playback_; }
     RecordingPlaylist& playlist() { return playlist_; }
-    void StopCommand() { calls.push_back("playing.StopCommand"); }
     void OnSlider(const void* sender, WParam wParam) {
         calls.push_back("playing.OnSlider " + std::to_string(reinterpret_cast<std::uintptr_t>(sender)) + " " +
                         std::to_string(wParam));

@@ -66,7 +66,7 @@ constexpr Row kCommands[] = {
     {20007, "playback.Previous"},
     {20008, "playback.Play"},
     {20009, "playback.Pause"},
-    {20010, "playing.StopCommand"},
+    {20010, "playback.Stop"},
     {20011, "playback.Next"},
     {20012, "playback.Step"},
     {20013, "tools.CaptureMenu"},

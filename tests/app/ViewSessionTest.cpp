@@ -17,7 +17,6 @@
 #include "app/view/ViewPlayback.h"
 #include "app/view/widgets/EmptyAreaPrompt.h"
 #include "app/view/widgets/PictureMenu.h"
-#include "map/WebEngineStartup.h"
 #include "platform/resmodule/ModuleHandle.h"
 #include "platform/resmodule/ResourceModule.h"
 #include "platform/screen/ScreenInfo.h"
@@ -132,11 +131,3 @@ TEST_F(ViewSession, TheWheelThePictureMenuAndTheEmptyPromptReachTheView) {
 
 }  // namespace
 }  // namespace lkv
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    lkv::PrepareWebEngineProcess();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -80,6 +80,7 @@ TEST(ClipSideData, SentencesAndBoxesReadBackAsTheSameSideData) {
         Point('S', -0, 435200, 'W', -0, 999999, 0, kFillCopied),  // a tunnel
         Point('S', -33, 5, 'W', -70, 0, 123.456),
     };
+    side.gpsPoints[1].utcMillis = 1'786'496'400'250;  // 2026-08-12T01:00:00.250Z
     side.gpsCount = 5;
     side.gsensorSamples = {{0.1f, -0.2f, 1.0f}, {-0.92f, 0.0f, 0.98f}};
     side.gsensorCount = 2;
@@ -101,6 +102,9 @@ TEST(ClipSideData, SentencesAndBoxesReadBackAsTheSameSideData) {
                            b.lonDegrees, b.lonMicro))
             << "point " << i << ": " << RmcSentenceOf(a);
         EXPECT_DOUBLE_EQ(a.speedKnots, b.speedKnots) << i;
+        if (i == 1) {
+            EXPECT_EQ(b.utcMillis, a.utcMillis) << RmcSentenceOf(a);
+        }
     }
     ASSERT_EQ(read.gsensorCount, 2);
     EXPECT_FLOAT_EQ(read.gsensorSamples[1].x, -0.92f);

@@ -12,6 +12,7 @@
 #include "skin/adapter/StoreSkinSource.h"
 #include "skin/store/ResStorage.h"
 #include "tests/controls/GuiTestSupport.h"
+#include "tests/support/ModuleSkin.h"
 
 namespace lkv::gallery {
 namespace {
@@ -19,19 +20,12 @@ namespace {
 class GalleryStoreTest : public test::WithApp, public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        module = ResourceModule::Open(LKV_RESOURCE_MODULE, &error);
-        ASSERT_TRUE(module) << error;
-        store = std::make_unique<ResStorage>(&*module);
-        QTemporaryDir noMarker;  // no JAPAN.DAT: the locale decides
-        store->SelectLanguage(noMarker.path().toStdString(), QLocale(QStringLiteral("en_US")));
-        store->LoadLayout(kLayoutSecond);
-        source = std::make_unique<StoreSkinSource>(*store);
+        skin = std::make_unique<test::ModuleSkin>(kLangEnglish);
+        source = &skin->source();
     }
 
-    std::optional<ResourceModule> module;
-    std::unique_ptr<ResStorage> store;
-    std::unique_ptr<StoreSkinSource> source;
+    std::unique_ptr<test::ModuleSkin> skin;  // English: no JAPAN.DAT, an en_US locale
+    const SkinSource* source = nullptr;
 };
 
 TEST_F(GalleryStoreTest, EveryGalleryIdHasARectangleAndPictures) {

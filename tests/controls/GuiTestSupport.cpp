@@ -4,16 +4,8 @@
 
 namespace lkv::test {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "lkv_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-        return new QApplication(argc, argv);  // lives for the whole test run
-    }();
-    return *app;
-}
+// Made by the suites' main (tests/support/QtTestMain.cpp) before any test.
+QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 SkinPicture Solid(int w, int h, QRgb colour, std::initializer_list<std::pair<int, int>> magenta) {
     QImage image(w, h, QImage::Format_RGB32);

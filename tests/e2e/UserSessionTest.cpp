@@ -43,7 +43,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kPassword[] = "road-42";
-constexpr QSize kFrameSize(1000, 698);
 constexpr QSize kScreen(1920, 1080);
 
 // Inside the main window at its first size.
@@ -74,7 +73,6 @@ QImage WithoutBars(const QImage& image) {
     return image.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 const QRect kPositionSlider(14, 608, 800, 18);
-const QRect kSpeedReadout(24, 646, 104, 36);
 const QRect kRateReadout(900, 654, 48, 22);
 const QRect kVolumeSlider(760, 637, 130, 16), kRateSlider(760, 657, 130, 16), kBrightnessSlider(760, 677, 130, 16);
 const QPoint kVolumeReset(745, 646), kRateReset(745, 666), kBrightnessReset(745, 686);
@@ -83,10 +81,10 @@ const QPoint kNextButton(460, 664), kCaptureButton(504, 664), kReportButton(652,
 const QPoint kInformationButton(844, 16), kCameraSettingsButton(870, 13);
 // Inside the panels below it.
 const QRect kGraph(10, 28, 270, 108);       // the G-sensor panel's graph
-const QRect kPlaylistRows(6, 46, 400, 85);  // five rows
-constexpr int kRowHeight = 17, kVisibleRows = 5;
+constexpr int kRowHeight = kPlaylistRowHeight, kVisibleRows = 5;
 const QPoint kAddButton(19, 158);
-const QRect kMapHost(6, 26, 278, 138);  // the docked map's browser
+// The docked map's browser, above the line of the demo card's trip (16 rows).
+const QRect kMapHost(6, 26, 278, 138 - 16);
 // Inside the camera settings dialog.
 const QPoint kParkingOn(330, 111), kClipThreeMinutes(450, 151), kSaveSettings(320, 377);
 // Inside the information dialog.
@@ -202,6 +200,12 @@ class UserSession : public ::testing::Test {
         return WaitUntil([&] { return Picture() != a; }, 3s, 20ms);
     }
     bool PauseAndWaitForRest();
+    // The picture once it has held still for quiet; nullopt when it never
+    // does within timeout.
+    std::optional<QImage> SteadyPicture(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
+    // After a seek away from before: the picture once it has changed and then
+    // held still for half a second; nullopt when it does not change within 5 s.
+    std::optional<QImage> PictureAfterSeek(const QImage& before);
     // The picture the card's file shows at a position, as lkv-inspect draws it.
     QImage FrameAt(const std::filesystem::path& file, double seconds);
     // Bytes written to the sound file over the next span of playing.
@@ -250,17 +254,11 @@ void UserSession::ReadPlaylistOrder() {
 }
 
 bool UserSession::FramePlaced() {
-    const std::optional<TopLevel> f = run_->Frame();
-    if (!f || f->geometry.size() != kFrameSize) return false;
-    frame_ = *f;
-    panels_.clear();
-    for (const TopLevel& t : run_->Windows())
-        if (t.window != frame_.window && t.geometry.height() == 170 &&
-            std::abs(t.geometry.top() - (frame_.geometry.bottom() + 1)) <= 4)
-            panels_.push_back(t);
-    std::sort(panels_.begin(), panels_.end(),
-              [](const TopLevel& a, const TopLevel& b) { return a.geometry.x() < b.geometry.x(); });
-    return panels_.size() == 3;
+    const std::optional<FrameAndPanels> placed = run_->FramePlaced();
+    if (!placed) return false;
+    frame_ = placed->frame;
+    panels_ = placed->panels;
+    return true;
 }
 
 std::set<xcb_window_t> UserSession::ShownWindows() {
@@ -308,7 +306,7 @@ int UserSession::MarkedRow() {
     const QImage rows = Grab(kPlaylistRows.translated(panels_[1].geometry.topLeft()));
     std::vector<QRgb> backgrounds;
     for (int r = 0; r < kVisibleRows; ++r)
-        backgrounds.push_back(DominantColour(rows, QRect(0, r * kRowHeight + 2, rows.width(), kRowHeight - 4)));
+        backgrounds.push_back(RowBackground(rows, r));
     // The marked row's background is the one that differs from all others.
     int marked = -1;
     for (int r = 0; r < kVisibleRows; ++r) {
@@ -324,13 +322,25 @@ int UserSession::MarkedRow() {
 bool UserSession::PauseAndWaitForRest() {
     desktop_.Focus(frame_.window);
     desktop_.Xdotool({"key", "space"});
+    return SteadyPicture(700ms, kWindowWait).has_value();
+}
+
+std::optional<QImage> UserSession::SteadyPicture(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
     QImage shown;
-    return WaitUntilSteady(
-        [&] {
-            shown = Picture();
-            return shown;
-        },
-        700ms, kWindowWait);
+    if (!WaitUntilSteady(
+            [&] {
+                shown = Picture();
+                return shown;
+            },
+            quiet, timeout))
+        return std::nullopt;
+    return shown;
+}
+
+std::optional<QImage> UserSession::PictureAfterSeek(const QImage& before) {
+    if (!WaitUntil([&] { return Picture() != before; }, 5s)) return std::nullopt;
+    // Settling is awaited, not required: what it shows then is judged by the caller.
+    return SteadyPicture(500ms, 10s).value_or(Picture());
 }
 
 QImage UserSession::FrameAt(const std::filesystem::path& file, double seconds) {
@@ -506,14 +516,9 @@ void UserSession::AClickInTheGraphSeeks() {
     int thumb = before;
     EXPECT_TRUE(WaitUntil([&] { return std::abs((thumb = WhiteCentreX(Grab(slider))) - expected) < 24; }, 5s))
         << "the position slider's thumb is at " << thumb << ", was " << before << ", expected " << expected;
-    ASSERT_TRUE(WaitUntil([&] { return Picture() != shown; }, 5s)) << "the paused picture does not follow the seek";
-    QImage now;
-    WaitUntilSteady(
-        [&] {
-            now = Picture();
-            return now;
-        },
-        500ms, 10s);
+    const std::optional<QImage> settled = PictureAfterSeek(shown);
+    ASSERT_TRUE(settled) << "the paused picture does not follow the seek";
+    const QImage& now = *settled;
     Keep("5-seek", Grab(Whole()), "seek");
     // The picture is the recording's at 8 s, not at 4 s or 2 s.
     const double atTarget = MeanDifference(now, FrameAt(playing, 8.0));
@@ -574,14 +579,9 @@ void UserSession::AClickOnTheMapMarkerSeeks() {
         kWindowWait))
         << "the map does not centre on the pin's fix";
     Keep("5-map-at-the-pin", Grab(panels_[2].geometry), "map-pin");
-    ASSERT_TRUE(WaitUntil([&] { return Picture() != shown; }, 5s)) << "the paused picture does not follow the seek";
-    QImage now;
-    WaitUntilSteady(
-        [&] {
-            now = Picture();
-            return now;
-        },
-        500ms, 10s);
+    const std::optional<QImage> settled = PictureAfterSeek(shown);
+    ASSERT_TRUE(settled) << "the paused picture does not follow the seek";
+    const QImage& now = *settled;
     Keep("5-map-seek", Grab(Whole()));
     // The picture is the recording's first, not the one at 1 s or at 8 s.
     const double atStart = MeanDifference(now, FrameAt(playing, 0.0));
@@ -675,12 +675,7 @@ void UserSession::CaptureToPng() {
         << "no picture written to " << file;
     EXPECT_EQ(ReadAll(file).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << "not a PNG file";
     // Capturing pauses: the file holds what the window shows.
-    ASSERT_TRUE(WaitUntilSteady(
-        [&] {
-            const QImage p = Picture();
-            return p;
-        },
-        500ms, kWindowWait));
+    ASSERT_TRUE(SteadyPicture(500ms, kWindowWait));
     const QImage shown = Picture();
     EXPECT_LT(MeanDifference(shown, captured), 10) << "the file does not hold the picture shown";
     EXPECT_GT(MeanDifference(shown, QImage(captured.size(), QImage::Format_RGB32)), 40);
@@ -870,14 +865,9 @@ void UserSession::NextToTheEndOfTheCard() {
     const QImage shown = Picture();
     // Half a second past the middle: clear of the time stamp's turn of the second.
     ASSERT_TRUE(ClickAt(QPoint(graph.x() + graph.width() * 55 / 100, graph.center().y())));
-    ASSERT_TRUE(WaitUntil([&] { return Picture() != shown; }, 5s));
-    QImage now;
-    WaitUntilSteady(
-        [&] {
-            now = Picture();
-            return now;
-        },
-        500ms, 10s);
+    const std::optional<QImage> settled = PictureAfterSeek(shown);
+    ASSERT_TRUE(settled);
+    const QImage& now = *settled;
     // The recordings differ in the time stamp burnt into their lower left:
     // its seconds, "45" against "35".
     const auto stamp = [](const QImage& picture) {
@@ -925,8 +915,8 @@ void UserSession::AddOpenFolder() {
     EXPECT_TRUE(PictureMoves());
     const QImage rows = Grab(kPlaylistRows.translated(panels_[1].geometry.topLeft()));
     const QRgb empty = DominantColour(rows, QRect(0, 3 * kRowHeight, rows.width(), 2 * kRowHeight));
-    EXPECT_NE(DominantColour(rows, QRect(0, 2, rows.width(), kRowHeight - 4)), empty) << "the row is not marked";
-    EXPECT_EQ(DominantColour(rows, QRect(0, kRowHeight + 2, rows.width(), kRowHeight - 4)), empty)
+    EXPECT_NE(RowBackground(rows, 0), empty) << "the row is not marked";
+    EXPECT_EQ(RowBackground(rows, 1), empty)
         << "more than the folder's one recording listed";
     Keep("16-other-folder", Grab(Whole()));
 }

@@ -22,13 +22,7 @@ namespace {
 
 class ProInformationTest : public ::testing::Test, public test::WithApp {
   protected:
-    static const test::ModuleSkin& Skin(LanguageId language) {
-        static std::map<LanguageId, std::unique_ptr<test::ModuleSkin>> skins;
-        auto& skin = skins[language];
-        if (!skin) skin = std::make_unique<test::ModuleSkin>(language);
-        SetProcessResourceModule(&skin->module());
-        return *skin;
-    }
+    static const test::ModuleSkin& Skin(LanguageId language) { return test::ModuleSkin::Shared(language); }
 };
 
 TEST_F(ProInformationTest, ShowsTheLabelAndThisBuildsVersionInEveryLanguage) {

@@ -23,7 +23,6 @@
 #include "map/MapDlg.h"
 #include "map/MapScript.h"
 #include "map/ResScheme.h"
-#include "map/WebEngineStartup.h"
 #include "media/ByteSource.h"
 #include "media/Coordinate.h"
 #include "platform/messages/MainViewHandle.h"
@@ -38,6 +37,25 @@ namespace lkv {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The resource module the page and its pictures come from, for the whole run.
+class ResourceModuleEnvironment final : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        std::string error;
+        module_ = ResourceModule::Open(LKV_RESOURCE_MODULE, &error);
+        ASSERT_TRUE(module_.has_value()) << "cannot open the resource module: " << error;
+        SetProcessResourceModule(&*module_);
+    }
+    void TearDown() override { SetProcessResourceModule(nullptr); }
+
+  private:
+    std::optional<ResourceModule> module_;
+};
+
+// gtest owns the environment.
+[[maybe_unused]] ::testing::Environment* const kModuleEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ResourceModuleEnvironment);
 
 // Runs the event loop until done() holds or the deadline passes.
 template <typename Done>
@@ -541,6 +559,99 @@ bool Near(QColor a, QColor b, int tolerance) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+// The trip's other recordings lie under the playing one's red path, in two
+// shades; a new recording of the trip keeps them, and a page that loads
+// again gets them back from the host without the player sending them again.
+TEST_F(MapHostTest, TripPathUnderTheCurrentPathSurvivesTheNextRecordingAndAReload) {
+    const QString folder = qEnvironmentVariable("LKV_MAP_SCREENSHOT_DIR", QDir::tempPath());
+    const std::vector<GpsTrackPoint> current = CameraFixes();  // 51.4779..51.4812 going north-east
+    const auto fix = [](double lat, double lng) {
+        GpsTrackPoint p = CameraFixes()[1];
+        const auto split = [](double v, std::int32_t& degrees, std::int32_t& micro) {
+            const long long total = std::llround(std::fabs(v) * 1e6);
+            degrees = std::int32_t(total / 1000000) * (v < 0 ? -1 : 1);
+            micro = std::int32_t(total % 1000000);
+        };
+        split(lat, p.latDegrees, p.latMicro);
+        split(lng, p.lonDegrees, p.lonMicro);
+        p.eastWest = lng < 0 ? 'W' : 'E';
+        return p;
+    };
+    const std::vector<std::vector<GpsTrackPoint>> played{
+        {fix(51.4740, -0.1260), fix(51.4760, -0.1230), fix(51.4779, -0.12)}};
+    const std::vector<std::vector<GpsTrackPoint>> rest{
+        {fix(51.4812, -0.1150), fix(51.4830, -0.1120), fix(51.4845, -0.1080), fix(51.4850, -0.1040)}};
+    const std::string playedText = TripLinesText(played), restText = TripLinesText(rest);
+
+    MapDlg& host = AddHost(QSize(400, 300));
+    EXPECT_EQ(host.SendTripPath(playedText, restText), 0) << "the page is not loaded yet";
+    ASSERT_TRUE(Ready(host));
+    const DrivePathTexts texts = BuildDrivePath(current);
+    ASSERT_EQ(host.SendDrivePath(texts.path, texts.markers), 1);
+    ASSERT_EQ(host.SendTripPath(playedText, restText), 1);
+    const auto lengths = [&] {
+        return Js(host, "[_tripPlayed ? _tripPlayed.getLatLngs()[0].length : -1,"
+                        " _tripRest ? _tripRest.getLatLngs()[0].length : -1]").toList();
+    };
+    ASSERT_TRUE(Pump([&] { return lengths() == QVariantList{3, 4}; })) << lengths().size();
+    // Stacked under the current path: it is drawn last of the three.
+    const auto order = [&] {
+        return Js(host, "var ps = Array.from(document.querySelectorAll('.leaflet-overlay-pane path'));"
+                        "[ps.indexOf(_tripPlayed._path), ps.indexOf(_tripRest._path), ps.indexOf(_drivePath._path)]")
+            .toList();
+    };
+    QVariantList stack = order();
+    ASSERT_EQ(stack.size(), 3);
+    EXPECT_GE(stack[0].toInt(), 0);
+    EXPECT_GE(stack[1].toInt(), 0);
+    EXPECT_GT(stack[2].toInt(), std::max(stack[0].toInt(), stack[1].toInt()));
+    const QVariantList colours = Js(host, "[_tripPlayed.options.color, _tripRest.options.color, _drivePath.options.color]").toList();
+    ASSERT_EQ(colours.size(), 3);
+    EXPECT_NE(colours[0], colours[1]);
+    EXPECT_NE(colours[0], colours[2]);
+    EXPECT_NE(colours[1], colours[2]);
+
+    // The next recording of the trip: its own path, the trip's lines stay under it.
+    host.ForgetDelivery();
+    ASSERT_EQ(host.SendDrivePath(texts.path, "[]"), 1);
+    ASSERT_TRUE(Pump([&] { return Js(host, "_markersArray.length").toInt() == 0; }));
+    EXPECT_EQ(lengths(), (QVariantList{3, 4}));
+    stack = order();
+    ASSERT_EQ(stack.size(), 3);
+    EXPECT_GT(stack[2].toInt(), std::max(stack[0].toInt(), stack[1].toInt()));
+
+    ASSERT_TRUE(host.ShowPosition(current[2]));
+    host.ExecuteScript(kShowNoticeFalse);
+    ASSERT_TRUE(Pump([&] { return Js(host, "!!_tiles && !_tiles.isLoading()").toBool(); }));
+    const QVariantList where = Js(host,
+                                  "var a = ymap.latLngToContainerPoint([51.4760, -0.1230]);"
+                                  "var b = ymap.latLngToContainerPoint([51.4830, -0.1120]);"
+                                  "[Math.round(a.x), Math.round(a.y), Math.round(b.x), Math.round(b.y)]")
+                                   .toList();
+    ASSERT_EQ(where.size(), 4);
+    const QPoint onPlayed(where[0].toInt(), where[1].toInt()), onRest(where[2].toInt(), where[3].toInt());
+    // The played stretch dark blue, the rest light blue.
+    const QImage shot = GrabWhen(host, [&](const QImage& p) {
+        const QColor a = p.pixelColor(onPlayed), b = p.pixelColor(onRest);
+        return a.blue() > a.red() + 40 && a.red() < 110 && b.blue() > b.red() + 40 && b.red() > 110;
+    });
+    shot.save(folder + "/map-trip.png");
+    const QColor a = shot.pixelColor(onPlayed), b = shot.pixelColor(onRest);
+    EXPECT_TRUE(a.blue() > a.red() + 40 && a.red() < 110) << a.name().toStdString();
+    EXPECT_TRUE(b.blue() > b.red() + 40 && b.red() > 110) << b.name().toStdString();
+
+    // The page loads again: the host puts the trip back by itself.
+    host.view()->page()->runJavaScript(QStringLiteral("ReloadPage()"));
+    ASSERT_TRUE(Pump([&] { return !host.pageReady(); }));
+    ASSERT_TRUE(Pump([&] { return host.pageReady() && Js(host, "_init").toBool(); }));
+    ASSERT_TRUE(host.ShowPosition(current[3]));
+    EXPECT_TRUE(Pump([&] { return lengths() == QVariantList{3, 4}; })) << "the trip did not come back";
+
+    // Leaving the trip: empty texts take both lines away.
+    ASSERT_EQ(host.SendTripPath(kNoTripLines, kNoTripLines), 1);
+    EXPECT_TRUE(Pump([&] { return lengths() == QVariantList{-1, -1}; }));
+}
+
 TEST_F(MapHostTest, ScreenshotShowsTilesRedPathAndMarker) {
     const QString folder = qEnvironmentVariable("LKV_MAP_SCREENSHOT_DIR", QDir::tempPath());
     MapDlg& host = AddHost(QSize(400, 300));
@@ -617,21 +728,3 @@ TEST_F(MapHostTest, ScreenshotShowsTilesRedPathAndMarker) {
 
 }  // namespace
 }  // namespace lkv
-
-int main(int argc, char** argv) {
-    // Listing the tests makes the application object too: it needs no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    lkv::PrepareWebEngineProcess();
-    QApplication app(argc, argv);
-    std::string error;
-    static std::optional<lkv::ResourceModule> module = lkv::ResourceModule::Open(LKV_RESOURCE_MODULE, &error);
-    if (!module) {
-        fprintf(stderr, "cannot open the resource module: %s\n", error.c_str());
-        return 1;
-    }
-    lkv::SetProcessResourceModule(&*module);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    lkv::SetProcessResourceModule(nullptr);
-    return result;
-}

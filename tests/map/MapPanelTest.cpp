@@ -102,6 +102,34 @@ TEST_F(DockedMapPanel, AWiderPanelKeepsItsPlaceAndWidthWhenTheFrameMoves) {
     EXPECT_EQ(panel_->frameGeometry(), QRect(690, 615, 350, 170));
 }
 
+// The trip's line takes its height from the map, between it and the bottom
+// edge, and gives it back when it goes; a resize keeps both in place.
+TEST_F(DockedMapPanel, TheTripLineSitsUnderTheMapAndGivesItsHeightBack) {
+    const QRect map = panel_->hostArea()->geometry();
+    QWidget* bottom = Edge(kBottom);
+    ASSERT_NE(bottom, nullptr);
+    panel_->ShowTripLine(QStringLiteral("Trip 12:03 · 8.4 km · top 87 km/h"));
+    auto* line = panel_->findChild<QWidget*>(QStringLiteral("tripLine"));
+    ASSERT_NE(line, nullptr);
+    const auto check = [&] {
+        const QRect host = panel_->hostArea()->geometry();
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_GT(line->height(), 8);
+        EXPECT_EQ(host.height() + line->height(), panel_->height() - Edge(kTop)->height() - bottom->height());
+        EXPECT_EQ(line->geometry(), QRect(host.x(), host.bottom() + 1, host.width(), line->height()));
+        EXPECT_LE(line->geometry().bottom(), bottom->y() - 1);
+    };
+    check();
+    EXPECT_EQ(panel_->tripLine().toStdString(), "Trip 12:03 · 8.4 km · top 87 km/h");
+    DragEdge(kRight, {5, 60}, {1060, 700});
+    ASSERT_EQ(panel_->width(), 350);
+    check();
+    panel_->ShowTripLine(QString());
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_TRUE(panel_->tripLine().isEmpty());
+    EXPECT_EQ(panel_->hostArea()->height(), map.height());
+}
+
 TEST_F(DockedMapPanel, WhileTheFrameIsMaximisedTheTopAndBottomEdgesNeitherMoveNorSize) {
     const QRect before = panel_->frameGeometry();
     Move(Edge(kTop), {100, 0}, Qt::NoButton);

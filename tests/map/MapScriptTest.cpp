@@ -69,6 +69,20 @@ TEST(MapStatements, PathLeavesOutUnusableFixesAndMarksTheFirstUsableOne) {
     EXPECT_EQ(none.markerIndex, -1);
 }
 
+TEST(MapStatements, TripLinesKeepUsableFixesAndDropEmptyLines) {
+    test::CommaLocale comma;
+    ASSERT_TRUE(comma.active());
+    GpsTrackPoint unfilled;
+    const std::vector<std::vector<GpsTrackPoint>> lines{
+        {Fix(51.5, -0.12), unfilled, Fix(51.6, -0.1)}, {unfilled, Fix(1, 1, 'V')}, {}, {Fix(-33.8688, 151.2093)}};
+    const std::string text = TripLinesText(lines);
+    EXPECT_EQ(text,
+              "[[new Y.LatLng(51.500000, -0.120000), new Y.LatLng(51.600000, -0.100000)],"
+              " [new Y.LatLng(-33.868800, 151.209300)]]");
+    EXPECT_EQ(TripLinesText({}), kNoTripLines);
+    EXPECT_EQ(ShowTripPathStatement(text, "[]"), "javascript:ShowTripPath(" + text + ", []);");
+}
+
 TEST(MapStatements, FixIndexBecomesASliderPositionInFrames) {
     EXPECT_EQ(SliderPositionOfFix(30, 60, 1800), 900);  // half-way through a 60 s, 30 fps recording
     EXPECT_EQ(SliderPositionOfFix(0, 60, 1800), 0);

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidgetItem>
 
 #include <gmock/gmock.h>
@@ -80,20 +81,22 @@ class NoDialogs final : public PlaylistDialogs {
 
 class SilentPlayback final : public PlaylistPlayback {
   public:
+    explicit SilentPlayback(NowPlaying& now) : now_(now) {}
     void StopCommand() override {
-        if (playlist) playlist->SetCurrentIndex(-1);
-        current.clear();
+        if (now_.currentPath.empty()) return;
+        now_.currentIndex = -1;
+        now_.lastSelectedPath = now_.currentPath;
+        now_.currentPath.clear();
     }
     bool PlayRow(int row) override {
-        playlist->SetCurrentIndex(row);
+        now_.currentIndex = row;
         playlist->MarkRow(row);
-        current = playlist->RowName(row);
+        now_.currentPath = playlist->RowName(row);
         return true;
     }
-    std::string CurrentPath() const override { return current; }
     bool FullScreen() const override { return false; }
+    NowPlaying& now_;
     PlaylistController* playlist = nullptr;
-    std::string current;
 };
 
 class PlaylistPanel : public ::testing::Test, public WithApp {
@@ -105,7 +108,7 @@ class PlaylistPanel : public ::testing::Test, public WithApp {
         panel_.move(100, 300);
         panel_.show();
         playback_.playlist = &controller_;
-        panel_.SetPlayingRow([this] { return controller_.CurrentIndex(); });
+        panel_.SetPlayingRow([this] { return now_.currentIndex; });
     }
     ~PlaylistPanel() override { SetMainViewHandle(nullptr); }
 
@@ -143,8 +146,9 @@ class PlaylistPanel : public ::testing::Test, public WithApp {
     NoMessages messages_;
     DataDirStruct catalogue_{strings_, messages_};
     NoDialogs dialogs_;
-    SilentPlayback playback_;
-    PlaylistController controller_{catalogue_, panel_.rows(), dialogs_, playback_};
+    NowPlaying now_;
+    SilentPlayback playback_{now_};
+    PlaylistController controller_{catalogue_, panel_.rows(), dialogs_, playback_, now_};
 };
 
 TEST_F(PlaylistPanel, TheListIsFilledFromTheCardThroughTheRows) {
@@ -265,7 +269,7 @@ TEST_F(PlaylistPanel, RowsKeepTheirHeightInEveryScript) {
 // as its colour, and keeps it when selected; no other row has it.
 TEST_F(PlaylistPanel, ThePlayingRowIsMarkedByASignSelectedOrNot) {
     controller_.OpenFolderPath(card_.path());
-    ASSERT_EQ(controller_.CurrentIndex(), 0);
+    ASSERT_EQ(now_.currentIndex, 0);
     const auto signAt = [&](int row) {
         const QRect cell = List().visualRect(List().model()->index(row, 1));
         return Grab(List().viewport()).pixel(cell.left() + 6, cell.center().y());
@@ -579,6 +583,29 @@ TEST_F(PlaylistPanel, DeleteKeyRemoveCloseAndDoubleClickGoToTheView) {
     Release(close, {5, 5});
     EXPECT_TRUE(PumpUntil([&] { return closes == 1; }));
     EXPECT_FALSE(panel_.isVisible());
+}
+
+// A row's tool tip comes from the view, asked for the row under the cursor;
+// beside the rows, or where the view has none, no tip is shown.
+TEST_F(PlaylistPanel, ARowsToolTipIsAskedForThatRow) {
+    controller_.OpenFolderPath(card_.path());
+    std::vector<int> asked;
+    panel_.rowTip = [&](int row) {
+        asked.push_back(row);
+        return row == 2 ? QStringLiteral("Trip of 3 recordings") : QString();
+    };
+    const auto hover = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, List().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(List().viewport(), &help);
+    };
+    hover(List().visualItemRect(List().topLevelItem(2)).center());
+    EXPECT_TRUE(PumpUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text().toStdString(), "Trip of 3 recordings");
+    QToolTip::hideText();
+    hover(List().visualItemRect(List().topLevelItem(1)).center());
+    controller_.SetFilter(KindEvent);
+    hover(QPoint(20, List().viewport()->height() - 2));
+    EXPECT_THAT(asked, ElementsAre(2, 1)) << "beside the rows nothing is asked";
 }
 
 TEST_F(PlaylistPanel, TheAddMenuSendsItsCommandToTheView) {

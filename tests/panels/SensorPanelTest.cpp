@@ -23,6 +23,7 @@
 #include "skin/store/UiText.h"
 #include "tests/controls/GuiTestSupport.h"
 #include "tests/support/CameraFile.h"
+#include "tests/support/ModuleSkin.h"
 #include "tests/support/MessageProbe.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/TempDir.h"
@@ -35,17 +36,11 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 class SensorPanelTest : public test::WithApp, public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        module = ResourceModule::Open(LKV_RESOURCE_MODULE, &error);
-        ASSERT_TRUE(module) << error;
-        store = std::make_unique<ResStorage>(&*module);
-        QTemporaryDir noMarker;  // no JAPAN.DAT: the locale decides
-        ASSERT_TRUE(store->SelectLanguage(noMarker.path().toStdString(), QLocale(QStringLiteral("en_US"))));
-        ASSERT_TRUE(store->LoadLayout(kLayoutSecond));
-        source = std::make_unique<StoreSkinSource>(*store);
+        skin = std::make_unique<test::ModuleSkin>(kLangEnglish);
+        source = &skin->source();
         panel = std::make_unique<SensorDlg>();
         panel->LayoutFromSkin(*source, [this](ids::StringId id) {
-            return QString::fromStdString(LoadModuleText(&*module, id, store->Language()));
+            return QString::fromStdString(LoadModuleText(&skin->module(), id, skin->language()));
         });
         SetMainViewHandle(&mainView);
     }
@@ -64,9 +59,8 @@ class SensorPanelTest : public test::WithApp, public ::testing::Test {
         return out;
     }
 
-    std::optional<ResourceModule> module;
-    std::unique_ptr<ResStorage> store;
-    std::unique_ptr<StoreSkinSource> source;
+    std::unique_ptr<test::ModuleSkin> skin;  // English: no JAPAN.DAT, an en_US locale
+    const SkinSource* source = nullptr;
     test::MessageProbe mainView;
     std::unique_ptr<SensorDlg> panel;
 };

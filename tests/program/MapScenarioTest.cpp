@@ -31,7 +31,11 @@ using namespace map_checks;
 // The main window's first place on a 1920 x 1080 screen, the panels' areas
 // inside their windows and the enlarged map's button inside the main window.
 const QRect kFrame(460, 86, 1000, 698);
-const QRect kDockedMapHost(6, 26, 278, 138);
+// The demo card's recordings form a trip: its line takes the docked map's
+// bottom rows (MapBGDlg::kTripLineHeight).
+constexpr int kTripLineHeight = 16;
+const QRect kDockedMapHost(6, 26, 278, 138 - kTripLineHeight);
+const QRect kDockedTripLine(6, 26 + 138 - kTripLineHeight, 278, kTripLineHeight);
 const QRect kLargeMapHost(6, 26, 788, 568);
 const QSize kLargeMapSize(800, 600);
 const QRect kSensorPlot(10, 28, 270, 108);
@@ -103,6 +107,20 @@ TEST_P(MapScenario, PathPositionEnlargedMapGraphCursorAndMarkerSeek) {
         << run.Errors();
     const std::optional<int> firstCursor = cursorPercent();
     Save(first, "map-docked-1.png");
+    // Under it the trip's figures: light text on the line's dark ground.
+    const QRect tripLine = kDockedTripLine.translated(dockedMap.topLeft() - kDockedMapHost.topLeft());
+    const auto lineShown = [](const QImage& line) {
+        int ground = 0, text = 0;
+        for (int y = 0; y < line.height(); ++y)
+            for (int x = 0; x < line.width(); ++x) {
+                const QRgb c = line.pixel(x, y);
+                if (Near(c, qRgb(0x12, 0x15, 0x1a), 8)) ++ground;
+                if (qGray(c) > 150) ++text;
+            }
+        return ground > line.width() * line.height() / 2 && text > 40;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return lineShown(x.Grab(tripLine)); }, kWindowWait)) << "no trip line under the map";
+    Save(x.Grab(dockedMap.united(tripLine).adjusted(-6, -26, 6, 6)), "map-docked-with-trip.png");
 
     // The map follows the position: it keeps the disc on its centre while
     // the pin, fixed at the first fix, moves across it.

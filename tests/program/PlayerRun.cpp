@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include "tests/program/ScreenChecks.h"
 #include "tests/support/Wait.h"
 
 namespace lkv::test {
@@ -136,6 +139,33 @@ std::optional<TopLevel> PlayerRun::Frame() {
     for (const TopLevel& t : Windows())
         if (t.geometry.width() >= 974 && (!widest || t.geometry.width() > widest->geometry.width())) widest = t;
     return widest;
+}
+
+std::vector<TopLevel> PlayerRun::PanelsBelow(const TopLevel& frame) {
+    const int slack = desktop_.Managed() ? 4 : 0;
+    std::vector<TopLevel> panels;
+    for (const TopLevel& t : Windows())
+        if (t.window != frame.window && t.geometry.height() == 170 &&
+            std::abs(t.geometry.top() - (frame.geometry.bottom() + 1)) <= slack)
+            panels.push_back(t);
+    std::sort(panels.begin(), panels.end(),
+              [](const TopLevel& a, const TopLevel& b) { return a.geometry.x() < b.geometry.x(); });
+    return panels;
+}
+
+std::optional<FrameAndPanels> PlayerRun::FramePlaced() {
+    const std::optional<TopLevel> frame = Frame();
+    if (!frame || frame->geometry.size() != kFrameSize) return std::nullopt;
+    FrameAndPanels placed{*frame, PanelsBelow(*frame)};
+    if (placed.panels.size() != 3) return std::nullopt;
+    return placed;
+}
+
+std::optional<FrameAndPanels> PlayerRun::WaitForFrameAndPanels(const std::string& password) {
+    if (!SetPasswordAndWaitForFrame(password)) return std::nullopt;
+    std::optional<FrameAndPanels> placed;
+    WaitUntil([&] { return (placed = FramePlaced()).has_value(); }, kWindowWait);
+    return placed;
 }
 
 std::optional<TopLevel> PlayerRun::SetPasswordAndWaitForFrame(const std::string& password) {

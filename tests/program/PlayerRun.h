@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,21 @@
 namespace lkv::test {
 
 inline constexpr std::chrono::seconds kWindowWait{30};
+
+// A desktop a suite runs on: with a window manager or bare.
+struct Lane {
+    bool windowManager;
+    const char* name;
+};
+inline void PrintTo(const Lane& lane, std::ostream* out) { *out << lane.name; }
+inline constexpr Lane kBare{false, "Bare"};
+inline constexpr Lane kOpenbox{true, "Openbox"};
+
+// The main window and its docked panels (G-sensor, playlist, map: left to right).
+struct FrameAndPanels {
+    TopLevel frame;
+    std::vector<TopLevel> panels;
+};
 inline constexpr std::chrono::seconds kExitWait{20};
 
 // The program as built, its resource module beside it.
@@ -82,6 +98,16 @@ class PlayerRun {
     std::optional<TopLevel> SetPasswordAndWaitForFrame(const std::string& password = "road-42");
     // The main window: the widest of the program's windows.
     std::optional<TopLevel> Frame();
+    // The docked panels: the program's windows 170 high along the frame's
+    // bottom, left to right. A window manager may nudge them a few pixels.
+    std::vector<TopLevel> PanelsBelow(const TopLevel& frame);
+    // The main window at its first size with its three panels docked below;
+    // nullopt while it is not so.
+    std::optional<FrameAndPanels> FramePlaced();
+    // The first start's steps after Start(): the password set in the dialog,
+    // then the main window and its three panels placed. nullopt when they do
+    // not show within the window wait.
+    std::optional<FrameAndPanels> WaitForFrameAndPanels(const std::string& password = "road-42");
 
   private:
     Desktop& desktop_;

@@ -23,12 +23,6 @@
 namespace lkv::test {
 namespace {
 
-struct Lane {
-    bool windowManager;
-    const char* name;
-};
-void PrintTo(const Lane& lane, std::ostream* out) { *out << lane.name; }
-
 // The card's rows as the playlist lists a fresh open: the root, Event, Normal.
 const std::vector<std::string> kCardRows = {
     "r260812_083000fn.mp4",         "r260812_083010fn.mp4", "r260812_083050fe.mp4", "r260812_083100fe.mp4",
@@ -38,13 +32,11 @@ const std::vector<std::string> kNormalRows = {"r260812_083000fn.mp4", "r260812_0
 const std::vector<std::string> kEventRows = {"r260812_083050fe.mp4", "r260812_083100fe.mp4",
                                              "r260812_083110fe_parking.mov"};
 
-// Places inside the main window at its first size and inside the panels.
-const QRect kPictureArea(10, 40, 770, 550);
-const QRect kSpeedReadout(24, 646, 104, 36);
+// Places inside the main window at its first size and inside the panels
+// beside those of ScreenChecks.h.
 const QRect kPositionTrack(10, 610, 813, 15);  // the slider, its thumb included
 const QRect kGraphPlot(12, 28, 266, 104);      // inside the G-sensor panel
-const QRect kPlaylistRows(6, 46, 400, 85);     // inside the playlist panel: the first five rows
-constexpr int kRowHeight = 17;
+constexpr int kRowHeight = kPlaylistRowHeight;
 constexpr int kHeaderY = 35;
 constexpr int kKindHeaderX = 56, kNameHeaderX = 326;
 
@@ -114,16 +106,6 @@ std::size_t Colours(const QImage& image) {
 // part, above the scroll bar).
 QImage RowStrip(const QImage& rows, int row) { return rows.copy(0, row * kRowHeight + 2, rows.width(), 10); }
 
-// The colour most of a row's pixels have: its background.
-QRgb RowBackground(const QImage& rows, int row) {
-    std::map<QRgb, int> counts;
-    const QImage strip = RowStrip(rows, row);
-    for (int y = 0; y < strip.height(); ++y)
-        for (int x = 0; x < strip.width(); ++x) ++counts[strip.pixel(x, y) & 0xffffff];
-    return std::max_element(counts.begin(), counts.end(),
-                            [](const auto& a, const auto& b) { return a.second < b.second; })
-        ->first;
-}
 
 // The one row of the five shown in other colours than the other four; -1
 // unless exactly one. Scrolled to the end, the last row is the fifth.
@@ -177,24 +159,10 @@ class PlaylistScenario : public ::testing::TestWithParam<Lane> {
         ASSERT_TRUE(desktop_.Start(1920, 1080, GetParam().windowManager)) << desktop_.Error();
         ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.string()}).Succeeded());
         ASSERT_TRUE(run_.Start({open.string()}, {"LKV_MAP_ONLINE=0"}));
-        ASSERT_TRUE(run_.SetPasswordAndWaitForFrame()) << run_.Errors();
-        const int slack = desktop_.Managed() ? 4 : 0;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const std::optional<TopLevel> f = run_.Frame();
-                if (!f || f->geometry.size() != QSize(1000, 698)) return false;
-                frame_ = *f;
-                panels_.clear();
-                for (const TopLevel& t : run_.Windows())
-                    if (t.window != frame_.window && t.geometry.height() == 170 &&
-                        std::abs(t.geometry.top() - (frame_.geometry.bottom() + 1)) <= slack)
-                        panels_.push_back(t);
-                std::sort(panels_.begin(), panels_.end(),
-                          [](const TopLevel& a, const TopLevel& b) { return a.geometry.x() < b.geometry.x(); });
-                return panels_.size() == 3;
-            },
-            kWindowWait))
-            << "the main window and its three panels do not show";
+        const std::optional<FrameAndPanels> placed = run_.WaitForFrameAndPanels();
+        ASSERT_TRUE(placed) << "the main window and its three panels do not show; stderr:\n" << run_.Errors();
+        frame_ = placed->frame;
+        panels_ = placed->panels;
         ASSERT_TRUE(WaitForLine("playback: row 0 plays " + firstRow)) << run_.Errors();
         ASSERT_TRUE(WaitUntil([&] { return PaintedShare(Grab(Picture())) > 0.3; }, kWindowWait)) << "no picture";
     }
@@ -654,7 +622,7 @@ TEST_P(PlaylistScenario, ACardNamedInOtherBytesOpensAndDropsOnThePictureAsACard)
     Save("17-card-dropped-on-the-picture");
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, PlaylistScenario, ::testing::Values(Lane{false, "Bare"}, Lane{true, "Openbox"}),
+INSTANTIATE_TEST_SUITE_P(Program, PlaylistScenario, ::testing::Values(kBare, kOpenbox),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

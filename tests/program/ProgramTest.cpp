@@ -27,14 +27,6 @@ namespace lkv::test {
 namespace {
 
 
-struct Lane {
-    bool windowManager;
-    const char* name;
-};
-void PrintTo(const Lane& lane, std::ostream* out) { *out << lane.name; }
-constexpr Lane kBare{false, "Bare"};
-constexpr Lane kOpenbox{true, "Openbox"};
-
 // Without a window manager the program's own geometry is exact; a manager may
 // nudge a window by a few pixels.
 int Slack(const Desktop& d) { return d.Managed() ? 4 : 0; }
@@ -121,18 +113,6 @@ std::string Describe(const QRegion& region) {
     return text;
 }
 
-// The docked panels: the program's windows 170 high along the frame's bottom, left to right.
-std::vector<TopLevel> PanelsBelow(PlayerRun& run, const TopLevel& frame, int slack) {
-    std::vector<TopLevel> panels;
-    for (const TopLevel& t : run.Windows())
-        if (t.window != frame.window && t.geometry.height() == 170 &&
-            std::abs(t.geometry.top() - (frame.geometry.bottom() + 1)) <= slack)
-            panels.push_back(t);
-    std::sort(panels.begin(), panels.end(),
-              [](const TopLevel& a, const TopLevel& b) { return a.geometry.x() < b.geometry.x(); });
-    return panels;
-}
-
 class ProgramTest : public ::testing::Test {
   protected:
     void StartDesktop(const Lane& lane, int width = 1920, int height = 1080) {
@@ -186,7 +166,7 @@ TEST_P(StartUp, PasswordDialogThenFrameAndPanelsInPlace) {
         const std::optional<TopLevel> f = run.Frame();
         if (!f) return false;
         frame = *f;
-        panels = PanelsBelow(run, frame, slack);
+        panels = run.PanelsBelow(frame);
         return Near(frame.geometry, p.frame, slack) && panels.size() == 3;
     };
     ASSERT_TRUE(WaitUntil(placed, kWindowWait, std::chrono::milliseconds(20)))
@@ -398,7 +378,7 @@ TEST_P(Lanes, DoubleClickOnThePictureTogglesFullScreenAndBack) {
     ASSERT_FALSE(full.isNull()) << "the full-screen frame never painted";
     for (const QPoint corner : corners)
         EXPECT_NE(full.pixel(corner), kRootColour) << "corner " << corner.x() << "," << corner.y() << " cut off";
-    EXPECT_TRUE(PanelsBelow(run, *run.Frame(), slack).empty()) << "panels show in full screen";
+    EXPECT_TRUE(run.PanelsBelow(*run.Frame()).empty()) << "panels show in full screen";
 
     ASSERT_TRUE(desktop_.Click(960, 540, 2));
     EXPECT_TRUE(WaitUntil([&] { return run.Frame() && run.Frame()->geometry == before; }, kWindowWait))
@@ -407,7 +387,7 @@ TEST_P(Lanes, DoubleClickOnThePictureTogglesFullScreenAndBack) {
         [&] { return RegionOf(desktop_.x().BoundingShape(window)) == RoundedFrame(before.width(), before.height()); },
         kWindowWait))
         << "corners not rounded again: " << Describe(RegionOf(desktop_.x().BoundingShape(window)));
-    EXPECT_TRUE(WaitUntil([&] { return PanelsBelow(run, *run.Frame(), slack).size() == 3; }, kWindowWait))
+    EXPECT_TRUE(WaitUntil([&] { return run.PanelsBelow(*run.Frame()).size() == 3; }, kWindowWait))
         << "the panels did not come back";
     EXPECT_TRUE(run.Running());
 }
@@ -459,22 +439,8 @@ TEST_P(Lanes, WithoutTheModuleOnlyItsBoxShowsAndTheExitFails) {
 
 // --- playing the demo card, seen on the screen
 
-// Areas inside the main window at its first size, and inside the playlist panel.
-const QRect kPictureArea(10, 40, 770, 550);
-const QRect kSpeedReadout(24, 646, 104, 36);
+// Buttons inside the main window at its first size (the areas: ScreenChecks.h).
 const QPoint kPreviousButton(283, 664), kNextButton(459, 664);
-const QRect kPlaylistRows(6, 46, 400, 85);  // the first five rows
-constexpr int kPlaylistRowHeight = 17;
-
-// The colour most of a playlist row's pixels have: its background.
-QRgb RowBackground(const QImage& rows, int row) {
-    std::map<QRgb, int> counts;
-    for (int y = row * kPlaylistRowHeight + 2; y < (row + 1) * kPlaylistRowHeight - 2; ++y)
-        for (int x = 0; x < rows.width(); ++x) ++counts[rows.pixel(x, y) & 0xffffff];
-    return std::max_element(counts.begin(), counts.end(),
-                            [](const auto& a, const auto& b) { return a.second < b.second; })
-        ->first;
-}
 
 // How many colours a grab holds: one or two for an empty or uniform area.
 std::size_t Colours(const QImage& image) {
@@ -491,20 +457,10 @@ TEST_P(Lanes, PlaysTheDemoCardAsAUserWatchesIt) {
     ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.path().string()}).Succeeded());
     PlayerRun run(desktop_);
     ASSERT_TRUE(run.Start({card.path().string()}, {"LKV_MAP_ONLINE=0"}));
-    ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
-    const int slack = Slack(desktop_);
-    TopLevel frame;
-    std::vector<TopLevel> panels;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const std::optional<TopLevel> f = run.Frame();
-            if (!f || f->geometry.size() != QSize(1000, 698)) return false;
-            frame = *f;
-            panels = PanelsBelow(run, frame, slack);
-            return panels.size() == 3;
-        },
-        kWindowWait))
-        << "the main window and its three panels do not show";
+    const std::optional<FrameAndPanels> placed = run.WaitForFrameAndPanels();
+    ASSERT_TRUE(placed) << "the main window and its three panels do not show; stderr:\n" << run.Errors();
+    TopLevel frame = placed->frame;
+    std::vector<TopLevel> panels = placed->panels;
     const QRect playlist = panels[1].geometry;
     const QRect picture = kPictureArea.translated(frame.geometry.topLeft());
     const QRect readout = kSpeedReadout.translated(frame.geometry.topLeft());
@@ -617,20 +573,10 @@ TEST_P(Lanes, PlayerKeysWorkInTheMainWindowAndInThePanels) {
     ASSERT_TRUE(RunProcess({LKV_DEMO_CARD_TOOL, card.path().string()}).Succeeded());
     PlayerRun run(desktop_);
     ASSERT_TRUE(run.Start({(card / "R260812_083000fn.mp4").string()}, {"LKV_MAP_ONLINE=0"}));
-    ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
-    const int slack = Slack(desktop_);
-    TopLevel frame;
-    std::vector<TopLevel> panels;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const std::optional<TopLevel> f = run.Frame();
-            if (!f || f->geometry.size() != QSize(1000, 698)) return false;
-            frame = *f;
-            panels = PanelsBelow(run, frame, slack);
-            return panels.size() == 3;
-        },
-        kWindowWait))
-        << "the main window and its three panels do not show";
+    const std::optional<FrameAndPanels> placed = run.WaitForFrameAndPanels();
+    ASSERT_TRUE(placed) << "the main window and its three panels do not show; stderr:\n" << run.Errors();
+    TopLevel frame = placed->frame;
+    std::vector<TopLevel> panels = placed->panels;
     const QRect picture = kPictureArea.translated(frame.geometry.topLeft());
     const auto grab = [&](const QRect& area) { return desktop_.x().Grab(area); };
     const QImage first = PaintedShot(desktop_.x(), picture, true);
@@ -674,10 +620,10 @@ TEST_P(Lanes, PlayerKeysWorkInTheMainWindowAndInThePanels) {
     ASSERT_TRUE(desktop_.Focus(run.Frame()->window));
     desktop_.Xdotool({"key", "Escape"});
     EXPECT_TRUE(WaitUntil(windowed, kWindowWait)) << "Escape does not leave full screen";
-    ASSERT_TRUE(WaitUntil([&] { return PanelsBelow(run, *run.Frame(), slack).size() == 3; }, kWindowWait));
+    ASSERT_TRUE(WaitUntil([&] { return run.PanelsBelow(*run.Frame()).size() == 3; }, kWindowWait));
 
     // F in another panel goes full screen, and F in the full-screen window back.
-    panels = PanelsBelow(run, *run.Frame(), slack);
+    panels = run.PanelsBelow(*run.Frame());
     for (const TopLevel& panel : panels) {
         if (panel.geometry == panels[1].geometry) continue;
         SCOPED_TRACE(Describe(panel.geometry));
@@ -687,7 +633,7 @@ TEST_P(Lanes, PlayerKeysWorkInTheMainWindowAndInThePanels) {
         ASSERT_TRUE(desktop_.Focus(run.Frame()->window));
         desktop_.Xdotool({"key", "f"});
         ASSERT_TRUE(WaitUntil(windowed, kWindowWait)) << "F does not leave full screen";
-        ASSERT_TRUE(WaitUntil([&] { return PanelsBelow(run, *run.Frame(), slack).size() == 3; }, kWindowWait));
+        ASSERT_TRUE(WaitUntil([&] { return run.PanelsBelow(*run.Frame()).size() == 3; }, kWindowWait));
     }
     SaveArtefact(PaintedShot(desktop_.x(), frame.geometry), "keys-" + lane + "-4-back.png");
     EXPECT_TRUE(run.Running());
@@ -709,18 +655,9 @@ TEST_F(ProgramTest, ExportGpxFromTheAddMenuWritesTheInspectorsTrack) {
     // A United States locale: the read-out's unit is mph.
     ASSERT_TRUE(run.Start({clip.string()}, {"LKV_MAP_ONLINE=0", "HOME=" + home.path().string(), "LANG=en_US.UTF-8",
                                             "LC_ALL=en_US.UTF-8"}));
-    ASSERT_TRUE(run.SetPasswordAndWaitForFrame()) << run.Errors();
-    const int slack = Slack(desktop_);
-    std::vector<TopLevel> panels;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const std::optional<TopLevel> f = run.Frame();
-            if (!f || f->geometry.size() != QSize(1000, 698)) return false;
-            panels = PanelsBelow(run, *f, slack);
-            return panels.size() == 3;
-        },
-        kWindowWait));
-    const QRect playlist = panels[1].geometry;
+    const std::optional<FrameAndPanels> placed = run.WaitForFrameAndPanels();
+    ASSERT_TRUE(placed) << "the main window and its three panels do not show; stderr:\n" << run.Errors();
+    const QRect playlist = placed->panels[1].geometry;
     // The playing row is the selected one once the recording shows.
     const QRect picture = kPictureArea.translated(run.Frame()->geometry.topLeft());
     ASSERT_TRUE(WaitUntil(

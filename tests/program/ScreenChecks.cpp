@@ -75,6 +75,10 @@ QRgb DominantColour(const QImage& image, const QRect& band) {
         ->first;
 }
 
+QRgb RowBackground(const QImage& rows, int row) {
+    return DominantColour(rows, QRect(0, row * kPlaylistRowHeight + 2, rows.width(), kPlaylistRowHeight - 4));
+}
+
 bool HasColour(const QImage& image, QRgb colour, int tolerance) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {

@@ -1,6 +1,7 @@
 #pragma once
 // What a person would judge on a grab of the screen: painted or black, alike
-// or not, where a slider's thumb stands, which playlist row is marked.
+// or not, where a slider's thumb stands, which playlist row is marked; and
+// where those things are in the main window at its first size.
 
 #include <QImage>
 #include <QRect>
@@ -11,6 +12,18 @@
 #include <string>
 
 namespace lkv::test {
+
+// The main window at its first size, and places inside it.
+inline constexpr QSize kFrameSize(1000, 698);
+inline constexpr QRect kPictureArea(10, 40, 770, 550);  // inside the picture, clear of its edges
+inline constexpr QRect kSpeedReadout(24, 646, 104, 36);
+// Inside the playlist panel: its first five rows (the fifth in part).
+inline constexpr QRect kPlaylistRows(6, 46, 400, 85);
+inline constexpr int kPlaylistRowHeight = 17;
+
+// The colour most of a playlist row's pixels have, clear of the lines
+// between rows: its background. rows is a grab of kPlaylistRows.
+QRgb RowBackground(const QImage& rows, int row);
 
 // The colour the desktop paints where no window is.
 inline constexpr QRgb kRootColour = qRgb(255, 0, 255);

@@ -229,16 +229,11 @@ class ToolsScenario : public ::testing::Test {
         run_ = std::make_unique<PlayerRun>(desktop_);
         ASSERT_TRUE(
             run_->Start(withCard ? std::vector<std::string>{card_.path().string()} : std::vector<std::string>{}, env));
-        ASSERT_TRUE(run_->SetPasswordAndWaitForFrame()) << run_->Errors();
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const std::optional<TopLevel> f = run_->Frame();
-                if (!f || f->geometry.size() != QSize(1000, 698)) return false;
-                frame_ = *f;
-                return run_->Windows().size() == 4;
-            },
-            kWindowWait))
-            << "the main window and its three panels do not show";
+        const std::optional<FrameAndPanels> placed = run_->WaitForFrameAndPanels();
+        ASSERT_TRUE(placed) << "the main window and its three panels do not show; stderr:\n" << run_->Errors();
+        frame_ = placed->frame;
+        // Nothing else shows yet: every later window is a dialog.
+        ASSERT_TRUE(WaitUntil([&] { return run_->Windows().size() == 4; }, kWindowWait)) << "windows beside the four";
         mainWindows_.clear();
         for (const TopLevel& t : run_->Windows()) mainWindows_.insert(t.window);
     }

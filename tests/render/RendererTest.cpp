@@ -23,14 +23,6 @@ constexpr int kH = 480;
 
 class RendererTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "lkv_render_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) app_ = new QApplication(argc, argv);
-    }
-
     void SetUp() override {
         ASSERT_EQ(renderer_.Initialize(nullptr, true), kRenderOk);
         ASSERT_EQ(renderer_.CreateVideoSurface(kW, kH, SurfaceFormat::kBgra32), kRenderOk);
@@ -47,11 +39,9 @@ class RendererTest : public ::testing::Test {
         return pixels;
     }
 
-    static QApplication* app_;
     HeadlessRenderer renderer_;
 };
 
-QApplication* RendererTest::app_ = nullptr;
 
 TEST_F(RendererTest, BrightnessIsAddedToColourBytesAndClamped) {
     struct Case {

@@ -54,14 +54,7 @@ struct Messages {
 
 class OptDlgTest : public ::testing::Test, public test::WithApp {
   protected:
-    // One skin per language for the whole suite: dialogs borrow it.
-    static const test::ModuleSkin& Skin(LanguageId language) {
-        static std::map<LanguageId, std::unique_ptr<test::ModuleSkin>> skins;
-        auto& skin = skins[language];
-        if (!skin) skin = std::make_unique<test::ModuleSkin>(language);
-        SetProcessResourceModule(&skin->module());
-        return *skin;
-    }
+    static const test::ModuleSkin& Skin(LanguageId language) { return test::ModuleSkin::Shared(language); }
     std::unique_ptr<OptDlg> Open(LanguageId language = kLangEnglish) {
         const test::ModuleSkin& skin = Skin(language);
         auto dialog = std::make_unique<OptDlg>(skin.source(), skin.language(), card_.path());

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -46,6 +47,16 @@ class ModuleSkin {
     }
     ModuleSkin(const ModuleSkin&) = delete;
     ModuleSkin& operator=(const ModuleSkin&) = delete;
+
+    // One skin per language for the whole run, its module made the process's:
+    // dialogs borrow the skin beyond the test that opened them.
+    static const ModuleSkin& Shared(LanguageId language) {
+        static std::map<LanguageId, std::unique_ptr<ModuleSkin>> skins;
+        std::unique_ptr<ModuleSkin>& skin = skins[language];
+        if (!skin) skin = std::make_unique<ModuleSkin>(language);
+        SetProcessResourceModule(&skin->module());
+        return *skin;
+    }
 
     const SkinSource& source() const { return *source_; }
     ResStorage& store() const { return *store_; }

@@ -1,5 +1,7 @@
 #include "ClipSideData.h"
 
+#include "media/RecordingTime.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -55,11 +57,22 @@ std::string RmcSentenceOf(const GpsTrackPoint& point) {
     std::string body = point.isRmc ? "GPRMC" : "GNRMC";
     const bool copy = point.fillState != kFillDecoded;
     const char status = copy || point.status != 'A' ? 'V' : 'A';
-    body += ",,";
+    // The fix's own UTC stamp goes back into its time and date fields, so
+    // that the clip's tracks are timed as the recording's were.
+    std::string time, date;
+    if (point.utcMillis && *point.utcMillis >= 0) {
+        const std::int64_t ms = *point.utcMillis;
+        const std::string iso = IsoWallClock(ms / 1000);  // YYYY-MM-DDTHH:MM:SS
+        char stamp[16];
+        std::snprintf(stamp, sizeof stamp, ".%03d", int(ms % 1000));
+        time = iso.substr(11, 2) + iso.substr(14, 2) + iso.substr(17, 2) + stamp;
+        date = iso.substr(8, 2) + iso.substr(5, 2) + iso.substr(2, 2);
+    }
+    body += ',' + time + ',';
     body += status;
     body += ',' + NmeaCoordinate(point.latDegrees, point.latMicro, 2) + ',' + Letter(point.northSouth, 'N');
     body += ',' + NmeaCoordinate(point.lonDegrees, point.lonMicro, 3) + ',' + Letter(point.eastWest, 'E');
-    body += ',' + Knots(point.speedKnots) + ",,,";
+    body += ',' + Knots(point.speedKnots) + ",," + date + ",";
     unsigned checksum = 0;
     for (const char c : body) checksum ^= std::uint8_t(c);
     char tail[8];

@@ -56,4 +56,18 @@ std::vector<double> TripFinder::EventsOf(const MomentRecording& recording) {
     return at->second;
 }
 
+const TripFinder::Side& TripFinder::SideOf(const MomentRecording& recording) {
+    auto [at, added] = sides_.try_emplace(recording.path);
+    if (added) {
+        RecordingMetadata metadata;
+        if (ReadRecordingMetadata(metadata, recording.path)) {
+            metadata.gpsPoints.resize(std::min<std::size_t>(std::max(metadata.gpsCount, 0), metadata.gpsPoints.size()));
+            metadata.speedValues.resize(
+                std::min<std::size_t>(std::max(metadata.speedCount, 0), metadata.speedValues.size()));
+            at->second = {std::move(metadata.gpsPoints), std::move(metadata.speedValues)};
+        }
+    }
+    return at->second;
+}
+
 }  // namespace lkv

@@ -24,12 +24,20 @@ class TripFinder {
     std::optional<Found> TripOf(const DataDirStruct& catalogue, const std::string& name);
     std::vector<double> EventsOf(const MomentRecording& recording);
 
+    // A recording's GPS points and speed figures, as many as it states.
+    struct Side {
+        std::vector<GpsTrackPoint> gps;
+        std::vector<std::int32_t> speeds;
+    };
+    const Side& SideOf(const MomentRecording& recording);
+
   private:
     std::optional<double> DurationOf(const std::filesystem::path& path);
 
     double thresholdG_;
     std::map<std::filesystem::path, std::optional<double>> durations_;
     std::map<std::filesystem::path, std::vector<double>> events_;
+    std::map<std::filesystem::path, Side> sides_;
 };
 
 }  // namespace lkv

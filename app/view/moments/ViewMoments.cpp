@@ -83,11 +83,45 @@ void ViewMoments::Follow() {
                       std::to_string(moments_.CurrentEvents().size()) + " events in this one");
         } else if (name.empty()) {
             // Stopped: keep the trip's marks for the next recording of it, show none.
+            if (w_.showTripLine) w_.showTripLine(QString());
         } else {
             moments_.Clear();
         }
+        if (!name.empty()) ShowTrip();
+    } else if (!name.empty() && lineUnit_ != Unit()) {
+        ShowTrip();  // the speed unit was changed in the settings
     }
     ShowMarks();
+    if (w_.sendTripPath) tripPath_.Deliver(w_.sendTripPath);
+}
+
+SpeedUnit ViewMoments::Unit() const { return w_.speedUnit ? w_.speedUnit() : SpeedUnit::kKmh; }
+
+TripSummary ViewMoments::Summarise(std::span<const MomentRecording> trip) {
+    return SummariseTrip(trip, [this](const MomentRecording& r) {
+        const TripFinder::Side& side = finder_.SideOf(r);
+        return TripSideData{0, side.gps, side.speeds};
+    });
+}
+
+void ViewMoments::ShowTrip() {
+    const std::vector<MomentRecording>& trip = moments_.trip();
+    const std::size_t current = moments_.current() ? std::size_t(moments_.current() - trip.data()) : 0;
+    tripPath_.Want(BuildTripPath(trip, current, [this](const MomentRecording& r) {
+        return std::span<const GpsTrackPoint>(finder_.SideOf(r).gps);
+    }));
+    lineUnit_ = Unit();
+    const QString line = trip.empty() ? QString() : TripLineText(w_.text(ids::kStrTripLine), Summarise(trip), Unit());
+    DebugLine("moments: trip line \"" + line.toStdString() + "\"");
+    if (w_.showTripLine) w_.showTripLine(line);
+}
+
+QString ViewMoments::RowTip(int row) {
+    if (!w_.playing || row < 0 || row >= w_.playing->RowCount()) return {};
+    const std::optional<std::string> name = w_.playing->RowName(row);
+    const auto found = name ? finder_.TripOf(w_.playing->catalogue(), *name) : std::nullopt;
+    if (!found || found->trip.size() < 2) return {};
+    return TripTipText(w_.text(ids::kStrTripTip), Summarise(found->trip), Unit());
 }
 
 void ViewMoments::ShowMarks() {

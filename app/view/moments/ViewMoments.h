@@ -5,8 +5,10 @@
 // on a short timer.
 
 #include "ClipDialog.h"
+#include "TripFiguresText.h"
 #include "TripFinder.h"
 #include "TripMoments.h"
+#include "TripPath.h"
 
 #include "app/view/playback/PlaybackPorts.h"
 #include "app/view/playback/PlayerKeyCommands.h"
@@ -37,6 +39,10 @@ struct MomentWidgets {
     double thresholdG = 0.3;
     // The unit of the burned-in speed; km/h when unset.
     std::function<SpeedUnit()> speedUnit{};
+    // The trip's path to map host 0 (docked) or 1 (enlarged); true when it took it.
+    std::function<bool(std::size_t host, const TripPathTexts&)> sendTripPath;
+    // The playing trip's figures under the docked map; empty for none.
+    std::function<void(const QString&)> showTripLine;
 };
 
 // Also tells the playback controller which recording follows on in the trip.
@@ -58,10 +64,17 @@ class ViewMoments final : public QObject, public MomentCommands, public TripSucc
     const TripMoments& moments() const { return moments_; }
     // Brings the trip and the marks up to the playing recording now.
     void Follow();
+    // The figures of the trip the playlist row belongs to; empty when the
+    // row stands in no trip of two or more recordings.
+    QString RowTip(int row);
+    const TripPathDelivery& tripPath() const { return tripPath_; }
 
   private:
     void JumpTo(const std::optional<MomentTarget>& target);
     void ShowMarks();
+    void ShowTrip();
+    TripSummary Summarise(std::span<const MomentRecording> trip);
+    SpeedUnit Unit() const;
     std::optional<std::int64_t> TripClock() const;
     double Position() const;
 
@@ -69,6 +82,8 @@ class ViewMoments final : public QObject, public MomentCommands, public TripSucc
     TripFinder finder_;
     TripMoments moments_;
     std::string followedName_;
+    TripPathDelivery tripPath_;
+    std::optional<SpeedUnit> lineUnit_;  // of the line last shown
     QTimer follow_;
 };
 

@@ -12,7 +12,7 @@ namespace lkv {
 
 using namespace playback;
 
-PlaybackController::PlaybackController(PlaybackPorts ports) : io_(ports) {}
+PlaybackController::PlaybackController(PlaybackPorts ports, NowPlaying& now) : io_(ports), now_(now) {}
 
 // --- opening
 
@@ -44,8 +44,8 @@ bool PlaybackController::OpenRow(int row) {
 
     StopAndForget();
     io_.displays.TakeFocus();
-    state_.currentPath.clear();
-    state_.lastSelectedPath.clear();
+    now_.currentPath.clear();
+    now_.lastSelectedPath.clear();
     StopPlayback(false);
 
     switch (io_.recordings.CheckAccess(*path)) {
@@ -58,7 +58,7 @@ bool PlaybackController::OpenRow(int row) {
     if (side.frameCount < 1) {
         io_.recordings.DropSideData(*name);
         LeaveAfterFailure();
-        io_.playlist.SetCurrentIndex(-1);
+        now_.currentIndex = -1;
         io_.playlist.RepaintRows();
         io_.displays.TakeFocus();
         io_.displays.ShowFileMessage(ids::kStrPlaybackFailed, *path);
@@ -94,7 +94,7 @@ bool PlaybackController::OpenRow(int row) {
     io_.engine.SetVisible(player, true);
     state_.player = player;
 
-    io_.playlist.SetCurrentIndex(row);
+    now_.currentIndex = row;
     io_.playlist.MarkPlayingRow(row);
 
     state_.paused = false;
@@ -102,7 +102,7 @@ bool PlaybackController::OpenRow(int row) {
     SetRate(adjust_.rate, true);
     SetBrightness(adjust_.brightness);
     state_.endTicks = 0;
-    state_.currentPath = *name;
+    now_.currentPath = *name;
 
     endWatch_ = false;
     io_.timers.StartTick(kTickPeriodMs);
@@ -180,15 +180,15 @@ void PlaybackController::ForgetSideData() {
 
 void PlaybackController::StopAndForget() {
     state_.paused = true;
-    io_.playlist.SetCurrentIndex(-1);
+    now_.currentIndex = -1;
     StopPlayback(true);
     ShowSpeed(kNoSpeed);
-    state_.lastSelectedPath.clear();
-    if (!state_.currentPath.empty()) {
-        io_.recordings.DropSideData(state_.currentPath);
-        state_.lastSelectedPath = state_.currentPath;
+    now_.lastSelectedPath.clear();
+    if (!now_.currentPath.empty()) {
+        io_.recordings.DropSideData(now_.currentPath);
+        now_.lastSelectedPath = now_.currentPath;
     }
-    state_.currentPath.clear();
+    now_.currentPath.clear();
 }
 
 // --- commands
@@ -238,26 +238,26 @@ void PlaybackController::Step() {
 }
 
 void PlaybackController::Previous() {
-    const int current = io_.playlist.CurrentIndex();
+    const int current = now_.currentIndex;
     if (!HasPlayer() || current <= 0 || current >= io_.playlist.RowCount()) return;
     // Back one row only: going on forwards would land where the user left.
     if (!PlayOnly(current - 1)) {
-        io_.playlist.SetCurrentIndex(-1);
+        now_.currentIndex = -1;
         io_.playlist.RepaintRows();
     }
 }
 
 bool PlaybackController::Next() {
     const int rows = io_.playlist.RowCount();
-    const int current = io_.playlist.CurrentIndex();
+    const int current = now_.currentIndex;
     int target = -1;
     if (current >= 0 && current < rows - 1)
         target = current + 1;
-    else if (rows > 0 && !state_.currentPath.empty() && io_.playlist.SelectedCount() == 0)
+    else if (rows > 0 && !now_.currentPath.empty() && io_.playlist.SelectedCount() == 0)
         target = 0;
     if (target < 0) return false;
     if (PlayRow(target)) return true;
-    io_.playlist.SetCurrentIndex(-1);
+    now_.currentIndex = -1;
     io_.playlist.RepaintRows();
     return false;
 }
@@ -490,23 +490,23 @@ void PlaybackController::AtEnd() {
         io_.displays.SetPositionSliders(cursor_.sliderMaximum);
         ShowTime(1.0);
         state_.endTicks = 1;
-        DebugLine("playback: end of " + state_.currentPath);
+        DebugLine("playback: end of " + now_.currentPath);
         return;
     }
     // No repeat: after the last row, or a next row that does not open,
     // playback stops once.
     const std::optional<std::string> following =
-        trip_ ? trip_->FollowingRecording(state_.currentPath) : std::nullopt;
+        trip_ ? trip_->FollowingRecording(now_.currentPath) : std::nullopt;
     keepPicture_ = true;
     struct Release {
         bool& flag;
         ~Release() { flag = false; }
     } release{keepPicture_};
-    if (const std::optional<int> row = TripRow(io_.playlist, io_.playlist.CurrentIndex(), following)) {
+    if (const std::optional<int> row = TripRow(io_.playlist, now_.currentIndex, following)) {
         if (PlayRow(*row)) return;
-        io_.playlist.SetCurrentIndex(-1);
+        now_.currentIndex = -1;
         io_.playlist.RepaintRows();
-    } else if (io_.playlist.CurrentIndex() < io_.playlist.RowCount() - 1 && Next()) {
+    } else if (now_.currentIndex < io_.playlist.RowCount() - 1 && Next()) {
         return;
     }
     keepPicture_ = false;
@@ -590,9 +590,9 @@ void PlaybackController::PollRecovery() {
 void PlaybackController::OnReadError(std::uintptr_t wParam, std::intptr_t lParam) {
     // A message still queued from a player closed since names another one.
     if (!HasPlayer() || lParam != state_.player) return;
-    const int row = io_.playlist.CurrentIndex();
-    const std::optional<std::filesystem::path> path = io_.recordings.PathOf(state_.currentPath);
-    const std::filesystem::path file = path.value_or(state_.currentPath);
+    const int row = now_.currentIndex;
+    const std::optional<std::filesystem::path> path = io_.recordings.PathOf(now_.currentPath);
+    const std::filesystem::path file = path.value_or(now_.currentPath);
     StopAndForget();
     if (wParam != 1) return;
     io_.displays.ShowFileMessage(ids::kStrPlaybackFailed, file);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/view/playback/NowPlaying.h"
 #include "app/view/playback/PlaybackMapDelivery.h"
 #include "app/view/playback/PlaybackPorts.h"
 #include "app/view/playback/PlaybackState.h"
@@ -35,7 +36,8 @@ class PlaybackController {
     static constexpr double kEndWatchSeconds = 1.0;
     static constexpr int kEndWatchPeriodMs = 20;
 
-    explicit PlaybackController(PlaybackPorts ports);
+    // now is shared with the playlist and must outlive the controller.
+    PlaybackController(PlaybackPorts ports, NowPlaying& now);
     PlaybackController(const PlaybackController&) = delete;
     PlaybackController& operator=(const PlaybackController&) = delete;
 
@@ -105,9 +107,9 @@ class PlaybackController {
     // The unit of the speed read-out, from the next tick on.
     void SetSpeedUnit(SpeedUnit unit) { speedUnit_ = unit; }
     SpeedUnit speedUnit() const { return speedUnit_; }
-    // The playlist refills around these names.
-    const std::string& CurrentPath() const { return state_.currentPath; }
-    const std::string& LastSelectedPath() const { return state_.lastSelectedPath; }
+    const NowPlaying& now() const { return now_; }
+    // The catalogue name of the open recording; empty when none.
+    const std::string& CurrentPath() const { return now_.currentPath; }
 
   private:
     bool PlayOnly(int row);
@@ -133,6 +135,7 @@ class PlaybackController {
     void PollRecovery();
 
     PlaybackPorts io_;
+    NowPlaying& now_;
     PlaybackState state_;
     SideDataCursor cursor_;
     AdjustmentState adjust_;

@@ -114,10 +114,6 @@ class PlaylistAccess {
     // The row holding the selection mark, -1 when none.
     virtual int SelectionMark() const = 0;
     virtual int SelectedCount() const = 0;
-    // Row of the open recording, -1 when none; the playlist keeps it right
-    // when rows are filtered, sorted or deleted.
-    virtual int CurrentIndex() const = 0;
-    virtual void SetCurrentIndex(int row) = 0;
     // Clears the marked row's selection, selects row, marks it and scrolls
     // it into view.
     virtual void MarkPlayingRow(int row) = 0;

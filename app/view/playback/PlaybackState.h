@@ -1,5 +1,6 @@
 #pragma once
-// The main view's playback state, in the parts the playback controller owns.
+// The main view's playback state, in the parts the playback controller owns
+// alone (what plays is shared with the playlist: NowPlaying.h).
 
 #include <array>
 #include <optional>
@@ -16,8 +17,6 @@ struct PlaybackState {
     bool paused = true;            // also while stopped
     int settleTicks = 0;           // ticks to skip after a seek (3) or a step (2)
     int endTicks = 0;              // ticks seen at the end since the last position
-    std::string currentPath;       // catalogue name of the open recording
-    std::string lastSelectedPath;  // catalogue name to select after a refill
 };
 
 // The open recording's side data and where the displays stand in them.

@@ -30,6 +30,11 @@ void PlayerKeyCommands::Press(PlayerKey key) {
         case PlayerKey::kSaveClip:
             if (moments_) moments_->SaveClip();
             return;
+        case PlayerKey::kZoomIn:
+        case PlayerKey::kZoomOut:
+        case PlayerKey::kZoomReset:
+            if (zoom_) zoom_->ZoomKey(key);
+            return;
     }
 }
 
@@ -50,7 +55,10 @@ void PlayerKeyCommands::OnKeyMessage(std::uintptr_t wParam) {
         case PlayerKey::kNextEvent:
         case PlayerKey::kMarkIn:
         case PlayerKey::kMarkOut:
-        case PlayerKey::kSaveClip: Press(static_cast<PlayerKey>(wParam)); return;
+        case PlayerKey::kSaveClip:
+        case PlayerKey::kZoomIn:
+        case PlayerKey::kZoomOut:
+        case PlayerKey::kZoomReset: Press(static_cast<PlayerKey>(wParam)); return;
     }
 }
 

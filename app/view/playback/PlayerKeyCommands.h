@@ -20,6 +20,13 @@ class FullScreenSwitch {
     virtual void ToggleFullScreen() = 0;
 };
 
+// The picture's zoom keys, as the picture window takes them itself.
+class PictureZoomKeys {
+  public:
+    virtual ~PictureZoomKeys() = default;
+    virtual void ZoomKey(PlayerKey key) = 0;
+};
+
 // The keys of a trip's moments: its events, the I and O marks, a clip.
 class MomentCommands {
   public:
@@ -44,11 +51,13 @@ class PlayerKeyCommands {
     void OnKeyMessage(std::uintptr_t wParam);
     // Until set, the moment keys do nothing.
     void SetMoments(MomentCommands* moments) { moments_ = moments; }
+    void SetZoom(PictureZoomKeys* zoom) { zoom_ = zoom; }
 
   private:
     PlaybackController& playback_;
     FullScreenSwitch& screen_;
     MomentCommands* moments_ = nullptr;
+    PictureZoomKeys* zoom_ = nullptr;
 };
 
 }  // namespace lkv

@@ -31,11 +31,12 @@ class PlaylistController::AddedRows final : public RecordingRowSink {
 };
 
 PlaylistController::PlaylistController(DataDirStruct& catalogue, PlaylistListView& list, PlaylistDialogs& dialogs,
-                                       PlaylistPlayback& playback, PostTask post)
+                                       PlaylistPlayback& playback, NowPlaying& now, PostTask post)
     : catalogue_(catalogue),
       list_(list),
       dialogs_(dialogs),
       playback_(playback),
+      now_(now),
       post_(std::move(post)),
       self_(std::make_shared<PlaylistController*>(this)) {}
 
@@ -70,8 +71,8 @@ void PlaylistController::OpenFolderPath(const std::filesystem::path& folder) {
     building_.reset();
     list_.RemoveAllRows();
     catalogue_.Clear();
-    currentIndex_ = -1;
-    lastSelectedPath_.clear();
+    // The stop left the name that played to be selected again: it is not on the new card.
+    now_.lastSelectedPath.clear();
     listFilter_ = kKindMaskAll;
     sortAscending_ = true;
     grouped_ = false;
@@ -242,12 +243,12 @@ void PlaylistController::Sort(int x, int) {
 }
 
 void PlaylistController::RememberSelection() {
-    if (!playback_.CurrentPath().empty()) return;
+    if (!now_.currentPath.empty()) return;
     const std::vector<int> selected = list_.SelectedRows();
     if (selected.empty()) return;
     const int mark = list_.SelectionMark();
     const bool markSelected = std::ranges::find(selected, mark) != selected.end();
-    lastSelectedPath_ = list_.RowName(markSelected ? mark : selected.front());
+    now_.lastSelectedPath = list_.RowName(markSelected ? mark : selected.front());
 }
 
 void PlaylistController::RefillList(bool grouped) {
@@ -264,20 +265,20 @@ int PlaylistController::FindRow(const std::string& name) const {
 }
 
 void PlaylistController::Reselect() {
-    const std::string current = playback_.CurrentPath();
-    const int found = FindRow(current.empty() ? lastSelectedPath_ : current);
+    const std::string current = now_.currentPath;
+    const int found = FindRow(current.empty() ? now_.lastSelectedPath : current);
     if (found >= 0) {
         if (!current.empty()) {
             const int mark = list_.SelectionMark();
             if (mark >= 0) list_.SetRowSelected(mark, false);
-            currentIndex_ = found;
+            now_.currentIndex = found;
         }
         list_.SetRowSelected(found, true);
         list_.SetSelectionMark(found);
         list_.EnsureRowVisible(found);
     } else if (!current.empty()) {
         // The playing row is filtered away: no other row may pose as it.
-        currentIndex_ = -1;
+        now_.currentIndex = -1;
     }
     list_.Repaint();
     DebugRows();
@@ -288,7 +289,7 @@ void PlaylistController::DebugRows() const {
     if (!DebugChannelEnabled()) return;
     std::string line = "playlist: filter " + std::to_string(listFilter_) +
                        (sortAscending_ ? ", ascending" : ", descending") + (grouped_ ? ", grouped" : "") +
-                       ", current " + std::to_string(currentIndex_) + ", rows";
+                       ", current " + std::to_string(now_.currentIndex) + ", rows";
     for (int row = 0, count = list_.RowCount(); row < count; ++row) line += " " + list_.RowName(row);
     DebugLine(line);
 }
@@ -303,12 +304,12 @@ void PlaylistController::DeleteSelectedRows() {
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         const int row = *it;
         const std::string name = list_.RowName(row);
-        const std::string current = playback_.CurrentPath();
+        const std::string current = now_.currentPath;
         if (!current.empty() && name == current) {
             playback_.StopCommand();
-            lastSelectedPath_.clear();
-        } else if (name == lastSelectedPath_) {
-            lastSelectedPath_.clear();
+            now_.lastSelectedPath.clear();
+        } else if (name == now_.lastSelectedPath) {
+            now_.lastSelectedPath.clear();
         }
         // Only the catalogue entry and the row go; the file stays on the card.
         catalogue_.RemoveEntry(name);
@@ -316,8 +317,8 @@ void PlaylistController::DeleteSelectedRows() {
     }
     // Where the last row would have gone had they been taken top down.
     const int lastDeleted = selected.back() - int(selected.size() - 1);
-    if (playback_.CurrentPath().empty() && list_.RowCount() > 0)
-        lastSelectedPath_ = list_.RowName(std::clamp(lastDeleted - 1, 0, list_.RowCount() - 1));
+    if (now_.currentPath.empty() && list_.RowCount() > 0)
+        now_.lastSelectedPath = list_.RowName(std::clamp(lastDeleted - 1, 0, list_.RowCount() - 1));
     Reselect();
 }
 

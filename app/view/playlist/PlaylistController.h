@@ -2,8 +2,8 @@
 // The playlist's commands without widgets: opening a folder or files, file
 // drops, the filter menu, header sorting and grouping, finding the playing
 // row again after a refill, and deleting rows (never files). The main view
-// owns one and forwards its messages and commands to it; playback is asked
-// through PlaylistPlayback.
+// owns one and routes its messages and commands to it; playback is asked
+// through PlaylistPlayback, and what plays is read from NowPlaying.
 
 #include <cstdint>
 #include <deque>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/view/playback/NowPlaying.h"
 #include "media/DataDirStruct.h"
 #include "panels/playlist/PlaylistPorts.h"
 
@@ -23,12 +24,11 @@ namespace lkv {
 class PlaylistPlayback {
   public:
     virtual ~PlaylistPlayback() = default;
-    // Stops and closes the recording; the playlist's current index becomes -1.
+    // Stops and closes the open recording (NowPlaying: no row, no name, the
+    // name to select again is the one that played); nothing without one.
     virtual void StopCommand() = 0;
     // Opens and plays the recording of that row; false when it did not start.
     virtual bool PlayRow(int row) = 0;
-    // The catalogue name of the open recording; empty when none is open.
-    virtual std::string CurrentPath() const = 0;
     // Whether a player slot is shown full screen.
     virtual bool FullScreen() const = 0;
 };
@@ -43,10 +43,11 @@ class PlaylistController {
     // after each one stays cheap on a card of thousands.
     static constexpr int kFilesPerTurn = 64;
 
-    // Everything is borrowed and must outlive the controller. Without post,
-    // scans run to their end inside the call that starts them.
+    // Everything is borrowed and must outlive the controller; now is shared
+    // with playback. Without post, scans run to their end inside the call
+    // that starts them.
     PlaylistController(DataDirStruct& catalogue, PlaylistListView& list, PlaylistDialogs& dialogs,
-                       PlaylistPlayback& playback, PostTask post = {});
+                       PlaylistPlayback& playback, NowPlaying& now, PostTask post = {});
     ~PlaylistController();
     PlaylistController(const PlaylistController&) = delete;
     PlaylistController& operator=(const PlaylistController&) = delete;
@@ -54,10 +55,6 @@ class PlaylistController {
     // --- what playback asks of the playlist
     int RowCount() const { return list_.RowCount(); }
     std::string RowName(int row) const { return list_.RowName(row); }
-    int CurrentIndex() const { return currentIndex_; }
-    void SetCurrentIndex(int row) { currentIndex_ = row; }
-    const std::string& LastSelectedPath() const { return lastSelectedPath_; }
-    void SetLastSelectedPath(std::string name) { lastSelectedPath_ = std::move(name); }
     int SelectionMark() const { return list_.SelectionMark(); }
     int SelectedCount() const { return int(list_.SelectedRows().size()); }
     // The playing row: the marked row loses its selection, row is selected,
@@ -122,10 +119,9 @@ class PlaylistController {
     PlaylistListView& list_;
     PlaylistDialogs& dialogs_;
     PlaylistPlayback& playback_;
+    NowPlaying& now_;
     PostTask post_;
 
-    int currentIndex_ = -1;
-    std::string lastSelectedPath_;
     std::uint32_t listFilter_ = kKindMaskAll;
     bool sortAscending_ = true;
     bool grouped_ = false;

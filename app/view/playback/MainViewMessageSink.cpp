@@ -1,4 +1,4 @@
-#include "platform/messages/MainViewMessageSink.h"
+#include "app/view/playback/MainViewMessageSink.h"
 
 namespace lkv {
 

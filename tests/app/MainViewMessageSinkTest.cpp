@@ -14,7 +14,7 @@
 
 #include "tests/support/PumpUntil.h"
 #include "platform/messages/MainViewHandle.h"
-#include "platform/messages/MainViewMessageSink.h"
+#include "app/view/playback/MainViewMessageSink.h"
 #include "tests/support/MessageProbe.h"
 #include "player/MessageSink.h"
 
@@ -71,11 +71,3 @@ TEST_F(MainViewMessageSinkTest, NothingHappensWhileTheHandleIsUnset) {
 
 }  // namespace
 }  // namespace lkv
-
-int main(int argc, char** argv) {
-    // Listing the tests makes the application object too: it needs no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
