@@ -30,6 +30,7 @@ inline constexpr StringId kStrBrowseSettingsCard = 253;
 inline constexpr StringId kStrColumnKind = 161;
 inline constexpr StringId kStrColumnRecorded = 162;
 inline constexpr StringId kStrColumnName = 235;
+inline constexpr StringId kStrColumnJolt = 430;  // rows whose G-sensor trace holds an event
 inline constexpr StringId kStrKindAll = 175;
 inline constexpr StringId kStrMenuOpenFolder = 176;
 inline constexpr StringId kStrMenuOpenFiles = 177;

@@ -27,6 +27,7 @@
 #include "app/view/report/ViewReport.h"
 #include "app/view/playback/PlaybackRules.h"
 #include "map/MapBGDlg.h"
+#include "media/drive/RecordingEvents.h"
 #include "map/MapBrowserProfile.h"
 #include "map/MapDlg.h"
 #include "map/MapSettings.h"
@@ -159,11 +160,12 @@ StartupResult CChildView::Create(ViewStartup startup) {
     for (const int id : {kSpeedText, kUnitLabel, kSecondUnitLabel}) OfferSpeedUnits(Control(id));
     keys_ = std::make_unique<PlayerKeyCommands>(playback_->playback(), *this);
     const PlaybackWidgets sliders = PlaybackWidgetsOf();
+    const double eventThreshold = EventThresholdFromSettings(startup.settings);
     moments_ = std::make_unique<ViewMoments>(MomentWidgets{
         this, playback_.get(), sliders.position.view, sliders.position.panel,
         sliders.sensorPanel ? sliders.sensorPanel->graph() : nullptr,
         [this](ids::StringId id) { return LoadUiText(id, language_); },
-        showMessage_, EventThresholdFromSettings(startup.settings), [this] { return speedUnit_; },
+        showMessage_, eventThreshold, [this] { return speedUnit_; },
         [this](std::size_t host, const TripPathTexts& texts) {
             MapFrameBase* frame = host == 0 ? static_cast<MapFrameBase*>(mapPanel_.data()) : bigMapPanel_.data();
             MapDlg* map = frame ? frame->host() : nullptr;
@@ -172,6 +174,9 @@ StartupResult CChildView::Create(ViewStartup startup) {
         [this](const QString& line) {
             if (mapPanel_) mapPanel_->ShowTripLine(line);
         }});
+    playback_->playlist().SetEventReader([eventThreshold](const std::filesystem::path& path) {
+        return !ReadRecordingEvents(path, eventThreshold).empty();
+    });
     keys_->SetMoments(moments_.get());
     keys_->SetZoom(this);
     tools_ = std::make_unique<ViewTools>(ViewToolWidgets{this, playlistPanel_, &skin_, skinSource_.get(), language_,

@@ -8,9 +8,12 @@
 // recording's own size, with the pictures the engine dropped. Then a card of
 // 5,000 recordings opened in the program: the time
 // from opening it to its first row, to every row listed and to the first
-// recording's first picture, taken from the program's debug channel.
+// recording's first picture and to every row's event mark, taken from the
+// program's debug channel.
 //
-//   lkv_bench_program [--runs N] [--files N]
+// --card-only measures the card alone.
+//
+//   lkv_bench_program [--runs N] [--files N] [--card-only]
 
 #include <QImage>
 
@@ -209,7 +212,11 @@ std::filesystem::path CardFile(const std::filesystem::path& card, int i) {
 // playable, the others carry only what the catalogue reads.
 bool WriteLargeCard(const std::filesystem::path& card, int files, const std::filesystem::path& clip) {
     std::filesystem::create_directories(card / "Event");
-    const Bytes stub = test::MakeCameraFile(Drive(60));
+    // With its length stated, as the camera writes it: the rows' event marks
+    // read the whole trace.
+    test::CameraFileOptions minute;
+    minute.lengthMs = 60'000;
+    const Bytes stub = test::MakeCameraFile(Drive(60), minute);
     for (int i = 0; i < files; ++i) {
         const std::filesystem::path file = CardFile(card, i);
         if (i == 1) {
@@ -285,6 +292,7 @@ std::optional<Cost> PlayInMpv(const std::filesystem::path& file, bool fullScreen
 
 struct OpeningTimes {
     double firstRow = 0, allRows = 0, firstPicture = 0;  // seconds from opening the card
+    double marksKnown = 0;  // every row's event mark; 0 when the program never said
 };
 
 std::optional<OpeningTimes> OpenLargeCard(const std::filesystem::path& card, int files) {
@@ -298,16 +306,17 @@ std::optional<OpeningTimes> OpenLargeCard(const std::filesystem::path& card, int
     const auto allRows =
         watch.WaitFor("playlist: " + std::to_string(files) + " rows listed", std::chrono::seconds(120));
     const auto picture = watch.WaitFor("engine: first picture", std::chrono::seconds(60));
+    const auto marks = watch.WaitFor("playlist: event marks known", std::chrono::seconds(20));
     run.Stop();
     if (!opening || !firstRow || !allRows || !picture) {
         std::fprintf(stderr, "the card did not open as expected:\n%s\n", run.Errors().substr(0, 4000).c_str());
         return std::nullopt;
     }
     const auto since = [&](Clock::time_point t) { return std::chrono::duration<double>(t - *opening).count(); };
-    return OpeningTimes{since(*firstRow), since(*allRows), since(*picture)};
+    return OpeningTimes{since(*firstRow), since(*allRows), since(*picture), marks ? since(*marks) : 0.0};
 }
 
-int Compare(int runs, int files) {
+int Compare(int runs, int files, bool cardOnly) {
     setenv("LKV_TEST_MEDIA_DIR", (std::filesystem::current_path() / "bench-media").c_str(), 0);
     std::fprintf(stderr, "making the recordings (once)...\n");
     // The playback benchmark's 1080p recording, so both measure the same file.
@@ -330,25 +339,27 @@ int Compare(int runs, int files) {
     if (!WriteLargeCard(largeCard, files, test::ShortClip())) return 1;
 
     std::vector<Cost> program, mpv, programFull, mpvFull;
-    std::vector<double> firstRow, allRows, firstPicture;
+    std::vector<double> firstRow, allRows, firstPicture, marksKnown;
     for (int round = 0; round < runs; ++round) {
         // Round by round, so a slower spell of a shared machine hits both alike.
-        if (auto cost = PlayInProgram(card, round == 0 ? "program-playing-1080p.png" : "", false)) {
+        if (auto cost =
+                cardOnly ? std::nullopt : PlayInProgram(card, round == 0 ? "program-playing-1080p.png" : "", false)) {
             program.push_back(*cost);
             std::fprintf(stderr, "  round %d program: %.3f CPU s per media s (own %.3f), RSS %.1f + web %.1f MiB\n",
                          round + 1, cost->cpuPerMediaSecond, cost->ownCpuPerMediaSecond, cost->rssMiB, cost->webRssMiB);
         }
-        if (auto cost = PlayInMpv(clip, false)) {
+        if (auto cost = cardOnly ? std::nullopt : PlayInMpv(clip, false)) {
             mpv.push_back(*cost);
             std::fprintf(stderr, "  round %d mpv:     %.3f CPU s per media s, RSS %.1f MiB\n", round + 1,
                          cost->cpuPerMediaSecond, cost->rssMiB);
         }
-        if (auto cost = PlayInProgram(card, round == 0 ? "program-full-screen-1080p.png" : "", true)) {
+        if (auto cost =
+                cardOnly ? std::nullopt : PlayInProgram(card, round == 0 ? "program-full-screen-1080p.png" : "", true)) {
             programFull.push_back(*cost);
             std::fprintf(stderr, "  round %d program, full screen: %.3f CPU s per media s (own %.3f)\n", round + 1,
                          cost->cpuPerMediaSecond, cost->ownCpuPerMediaSecond);
         }
-        if (auto cost = PlayInMpv(clip, true)) {
+        if (auto cost = cardOnly ? std::nullopt : PlayInMpv(clip, true)) {
             mpvFull.push_back(*cost);
             std::fprintf(stderr, "  round %d mpv --fs:  %.3f CPU s per media s\n", round + 1, cost->cpuPerMediaSecond);
         }
@@ -356,9 +367,27 @@ int Compare(int runs, int files) {
             firstRow.push_back(times->firstRow);
             allRows.push_back(times->allRows);
             firstPicture.push_back(times->firstPicture);
-            std::fprintf(stderr, "  round %d card of %d: first row %.3f s, all rows %.3f s, first picture %.3f s\n",
-                         round + 1, files, times->firstRow, times->allRows, times->firstPicture);
+            if (times->marksKnown > 0) marksKnown.push_back(times->marksKnown);
+            std::fprintf(stderr,
+                         "  round %d card of %d: first row %.3f s, all rows %.3f s, first picture %.3f s, "
+                         "event marks %.3f s\n",
+                         round + 1, files, times->firstRow, times->allRows, times->firstPicture, times->marksKnown);
         }
+    }
+    const auto printCard = [&] {
+        if (firstRow.empty()) return;
+        std::printf(
+            "card of %d recordings, from opening: first row %.0f ms, all rows %.0f ms, first picture %.0f ms "
+            "(median of %zu)\n",
+            files, Median(firstRow) * 1e3, Median(allRows) * 1e3, Median(firstPicture) * 1e3, firstRow.size());
+        if (!marksKnown.empty())
+            std::printf("  every row's event mark known after %.0f ms (median of %zu)\n", Median(marksKnown) * 1e3,
+                        marksKnown.size());
+        std::fflush(stdout);
+    };
+    if (cardOnly) {
+        printCard();
+        return firstRow.empty() ? 1 : 0;
     }
     if (program.empty() || mpv.empty()) {
         std::fprintf(stderr, "no complete round\n");
@@ -394,12 +423,7 @@ int Compare(int runs, int files) {
         std::printf("full screen: program / mpv CPU = %.2f (goal <= 1.1); own process only %.2f\n", fCpu / fMpv,
                     fOwn / fMpv);
     }
-    if (!firstRow.empty())
-        std::printf(
-            "card of %d recordings, from opening: first row %.0f ms, all rows %.0f ms, first picture %.0f ms "
-            "(median of %zu)\n",
-            files, Median(firstRow) * 1e3, Median(allRows) * 1e3, Median(firstPicture) * 1e3, firstRow.size());
-    std::fflush(stdout);
+    printCard();
     return 0;
 }
 
@@ -409,16 +433,19 @@ int Compare(int runs, int files) {
 int main(int argc, char** argv) {
     int runs = 2;
     int files = 5000;
+    bool cardOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--files" && i + 1 < argc)
             files = std::max(2, std::atoi(argv[++i]));
+        else if (arg == "--card-only")
+            cardOnly = true;
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--files N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--files N] [--card-only]\n", argv[0]);
             return 2;
         }
     }
-    return lkv::bench::Compare(runs, files);
+    return lkv::bench::Compare(runs, files, cardOnly);
 }

@@ -46,7 +46,7 @@ constexpr int kVkCancel = Qt::Key_Cancel;
 PlaylistDlg::PlaylistDlg(QWidget* parent)
     : CSlideSon(parent), list_(new CSkinListCtrl(this)), rows_(std::make_unique<PlaylistRows>(*list_)) {
     // The list is the panel's one control from the start; Build skins it.
-    list_->setColumnCount(4);
+    list_->setColumnCount(PlaylistRows::kColumnCount);
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
     cursorPos = [] { return QCursor::pos(); };
@@ -89,10 +89,10 @@ void PlaylistDlg::Build(const SkinSource& skin, std::function<QString(ids::Strin
     list_->setFont(font);
     list_->SetFixedRowHeight(kRowHeight);
     QStringList titles{QString()};
-    for (ids::StringId id : {ids::kStrColumnKind, ids::kStrColumnRecorded, ids::kStrColumnName})
+    for (ids::StringId id : {ids::kStrColumnKind, ids::kStrColumnRecorded, ids::kStrColumnName, ids::kStrColumnJolt})
         titles << (text_ ? text_(id) : QString());
     list_->setHeaderLabels(titles);
-    for (int c = 0; c < 4; ++c) list_->setColumnWidth(c, kColumnWidths[c]);
+    for (int c = 0; c < PlaylistRows::kColumnCount; ++c) list_->setColumnWidth(c, kColumnWidths[c]);
     list_->setColumnHidden(0, true);
     list_->header()->setDefaultAlignment(Qt::AlignCenter);
     // The user may widen a column to read a long name; the hidden one stays hidden.

@@ -38,7 +38,7 @@ class PlaylistDlg : public CSlideSon {
     static constexpr SkinId kPanelSkin = 0x10000140, kListSkin = 0x10000141, kBottomBarSkin = 0x10000143;
     static constexpr int kTitleBar = 23552, kBottomBar = 23553, kAdd = 23554, kRemove = 23555, kClose = 23556;
     static constexpr int kFirstCommand = 23551, kLastCommand = 23570;
-    static constexpr int kColumnWidths[4] = {0, 100, 140, 170};
+    static constexpr int kColumnWidths[5] = {0, 100, 140, 170, 50};
     // The font's 15-pixel cell and a pixel above and below it, in every language.
     static constexpr int kRowHeight = 17;
 

@@ -33,6 +33,9 @@ class PlaylistListView : public RecordingRowSink {
     // The one line under the rows that counts the files the last scan left
     // out; none shows for 0.
     virtual void ShowLeftOut(int files) = 0;
+    // The mark of a row whose recording holds a G-sensor event; a row shows
+    // none until this is called for it.
+    virtual void SetEventMark(int row, bool holdsEvent) = 0;
 };
 
 struct MenuItem {

@@ -25,7 +25,7 @@ void PlaylistRows::AppendRow(const RecordingRow& row) {
     item->setText(kNameColumn, QString::fromStdString(row.fileName.empty() ? row.name : row.fileName));
     // Kept as bytes: a name that is not UTF-8 must find its entry again.
     item->setData(0, kNameRole, QByteArray::fromStdString(row.name));
-    for (int c = kKindColumn; c <= kNameColumn; ++c) item->setTextAlignment(c, Qt::AlignCenter);
+    for (int c = kKindColumn; c < kColumnCount; ++c) item->setTextAlignment(c, Qt::AlignCenter);
     list_.addTopLevelItem(item.release());
 }
 
@@ -75,6 +75,11 @@ std::pair<int, int> PlaylistRows::KindColumnSpan() const {
 }
 
 void PlaylistRows::Repaint() { list_.viewport()->update(); }
+
+void PlaylistRows::SetEventMark(int row, bool holdsEvent) {
+    if (QTreeWidgetItem* item = list_.topLevelItem(row))
+        item->setText(kJoltColumn, holdsEvent ? QString(QChar(kJoltMark)) : QString());
+}
 
 void PlaylistRows::ShowLeftOut(int files) {
     if (leftOutNote) leftOutNote(files);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <random>
 #include <set>
 
 #include <sys/stat.h>
 
+#include "media/drive/RecordingEvents.h"
 #include "platform/messages/DebugChannel.h"
 #include "tests/app/PlaylistFakes.h"
 #include "tests/app/PlaylistTestCard.h"
@@ -496,6 +498,173 @@ TEST_F(Playlist, CommandLinePathsAreOpenedAsADrop) {
     controller_.OpenPaths({card_.dir / "Normal", card_.dir / "missing.mp4", card_.dir / "R260812_083010fn.mp4"});
     EXPECT_THAT(list_.Names(), ElementsAre("083020fn", "083030fn", "083040fn", "083010fn"));
     EXPECT_THAT(playback_.played, ElementsAre("083020fn"));
+}
+
+// --- event marks
+
+// A minute-long recording whose G-sensor rests at (0, 0, 1) g but for one
+// sample at its middle.
+void WriteJoltFile(const std::filesystem::path& path, GSensorSample jolt, std::uint32_t lengthMs = 60'000) {
+    std::filesystem::create_directories(path.parent_path());
+    SideData side;
+    side.gpsSentences = {RmcSentence('A', 35.1, 139.2, 10)};
+    side.gsensor.assign(60, GSensorSample{0, 0, 1});
+    side.gsensor[30] = jolt;
+    CameraFileOptions options;
+    options.lengthMs = lengthMs;
+    WriteBytes(path, MakeCameraFile(side, options));
+}
+
+std::optional<bool> MarkOf(const FakeList& list, const std::string& shortName) {
+    const auto names = list.Names();
+    const auto it = std::ranges::find(names, shortName);
+    if (it == names.end()) throw std::runtime_error("no row " + shortName);
+    return list.marks.at(std::size_t(it - names.begin()));
+}
+
+TEST_F(Playlist, RowsWhoseRecordingHoldsAnEventAreMarked) {
+    const auto dir = card_.dir / "jolts";
+    struct Case {
+        const char* file;
+        GSensorSample jolt;
+        std::uint32_t lengthMs;
+        bool marked;
+    } const cases[] = {
+        {"R260814_100000fn.mp4", {-0.9f, 0, 1}, 60'000, true},     // hard braking
+        {"R260814_100100fn.mp4", {0, 0.45f, 1}, 60'000, true},     // a swerve
+        {"R260814_100200fn.mp4", {0, 0, 1.6f}, 60'000, true},      // a pothole: z off its resting value
+        {"R260814_100300fn.mp4", {0.2f, -0.2f, 1.2f}, 60'000, false},  // below the threshold
+        {"R260814_100400fn.mp4", {0, 0, 1}, 60'000, false},        // a calm drive
+        {"R260814_100500fn.mp4", {-0.9f, 0, 1}, 0, false},         // no length stated: no events placed
+    };
+    for (const Case& c : cases) WriteJoltFile(dir / c.file, c.jolt, c.lengthMs);
+    controller_.OpenFolderPath(dir);
+    ASSERT_EQ(list_.RowCount(), int(std::size(cases)));
+    for (const Case& c : cases) EXPECT_EQ(MarkOf(list_, std::string(c.file).substr(8, 8)), c.marked) << c.file;
+
+    // A higher threshold is another reading: the swerve no longer counts.
+    controller_.SetEventReader(
+        [](const std::filesystem::path& path) { return !ReadRecordingEvents(path, 0.5).empty(); });
+    EXPECT_EQ(MarkOf(list_, "100000fn"), true);
+    EXPECT_EQ(MarkOf(list_, "100100fn"), false);
+}
+
+// Marks found with a reader that counts what it reads.
+class DeferredMarks : public DeferredPlaylist {
+  protected:
+    DeferredMarks() {
+        for (int i = 0; i < kFiles; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "R260815_1100%02dfn.mp4", i);
+            WriteCameraFile(dir_ / name);
+        }
+        controller_.SetEventReader([this](const std::filesystem::path& path) {
+            ++reads_[path];
+            rowsWhenRead_.push_back(list_.RowCount());
+            return path.filename().string()[13] % 2 == 1;  // odd seconds hold an event
+        });
+    }
+    int RunOneTurn() {
+        auto task = std::move(queue_.tasks.front());
+        queue_.tasks.pop_front();
+        const int before = Reads();
+        task();
+        return Reads() - before;
+    }
+    int Reads() const {
+        int total = 0;
+        for (const auto& [path, count] : reads_) total += count;
+        return total;
+    }
+    void ExpectMarksByName() const {
+        for (int row = 0; row < list_.RowCount(); ++row) {
+            const std::string name = list_.RowName(row);
+            EXPECT_EQ(list_.marks.at(std::size_t(row)), name[13] % 2 == 1) << name;
+        }
+    }
+
+    static constexpr int kFiles = 3 * RowEventMarks::kRecordingsPerTurn + 1;
+    TempDir dir_;
+    std::map<std::filesystem::path, int> reads_;
+    std::vector<int> rowsWhenRead_;
+};
+
+TEST_F(DeferredMarks, MarksFollowTheScanInShortTurnsAndUnknownRowsShowNothing) {
+    controller_.OpenFolderPath(dir_.path());
+    std::vector<int> readsPerTurn;
+    bool sawUnmarkedListedRow = false;
+    while (!queue_.tasks.empty()) {
+        readsPerTurn.push_back(RunOneTurn());
+        if (!controller_.Scanning() && controller_.eventMarks().Reading())
+            sawUnmarkedListedRow |= std::ranges::any_of(list_.marks, [](auto m) { return !m.has_value(); });
+    }
+    EXPECT_TRUE(sawUnmarkedListedRow) << "rows are listed before their marks are known";
+    // Nothing is read before the scan has listed every row and played the first.
+    EXPECT_THAT(rowsWhenRead_, ::testing::Each(kFiles));
+    EXPECT_THAT(playback_.played, ElementsAre("110000fn"));
+    EXPECT_THAT(readsPerTurn, ::testing::Each(::testing::Le(RowEventMarks::kRecordingsPerTurn)));
+    EXPECT_GE(std::ranges::count_if(readsPerTurn, [](int n) { return n > 0; }), 4);
+    EXPECT_EQ(Reads(), kFiles);
+    ExpectMarksByName();
+}
+
+TEST_F(DeferredMarks, RefillsSortsFiltersAndDeletionsReadNothingAgain) {
+    controller_.OpenFolderPath(dir_.path());
+    queue_.RunAll();
+    ASSERT_EQ(Reads(), kFiles);
+
+    controller_.Sort(150, 5);  // the time column: descending
+    EXPECT_EQ(list_.Names().front(), "110012fn");
+    ExpectMarksByName();
+    controller_.SetFilter(KindEvent);
+    EXPECT_EQ(list_.RowCount(), 0);
+    controller_.SetFilter(kKindMaskAll);
+    ExpectMarksByName();
+    list_.Select({2, 5});
+    controller_.DeleteSelectedRows();
+    EXPECT_EQ(list_.RowCount(), kFiles - 2);
+    ExpectMarksByName();
+    queue_.RunAll();
+    EXPECT_EQ(Reads(), kFiles) << "every answer was kept by path";
+    EXPECT_TRUE(std::ranges::all_of(reads_, [](const auto& r) { return r.second == 1; }));
+}
+
+TEST_F(DeferredMarks, RowsDeletedOrRefilledWhileMarkingAreHandledOnce) {
+    controller_.OpenFolderPath(dir_.path());
+    while (!controller_.eventMarks().Reading() && !queue_.tasks.empty()) RunOneTurn();
+    ASSERT_TRUE(controller_.eventMarks().Reading());
+    RunOneTurn();  // the first few are known
+    // Files dropped meanwhile are listed first; the reading waits for them.
+    const auto more = card_.dir / "more";
+    WriteCameraFile(more / "R260815_120000fn.mp4");
+    controller_.DropBegin();
+    controller_.DropItem(more, true);
+    controller_.DropEnd();
+    while (controller_.Scanning()) EXPECT_EQ(RunOneTurn(), 0) << "nothing read while a scan runs";
+    // The last row goes before it is read; a sort refills the rest.
+    list_.Select({kFiles - 1});
+    controller_.DeleteSelectedRows();
+    controller_.Sort(150, 5);
+    queue_.RunAll();
+    EXPECT_EQ(Reads(), kFiles) << "a deleted row is not read, the dropped one is";
+    EXPECT_TRUE(std::ranges::all_of(reads_, [](const auto& r) { return r.second == 1; }));
+    ExpectMarksByName();
+    EXPECT_TRUE(std::ranges::none_of(list_.marks, [](auto m) { return !m.has_value(); }));
+
+    // Another card: answers under the same paths are read anew.
+    controller_.OpenFolderPath(dir_.path());
+    queue_.RunAll();
+    EXPECT_EQ(Reads(), 2 * kFiles);
+}
+
+TEST_F(DeferredMarks, ARowDeletedBeforeItsTurnIsNotRead) {
+    controller_.OpenFolderPath(dir_.path());
+    while (!controller_.eventMarks().Reading() && !queue_.tasks.empty()) RunOneTurn();
+    list_.Select({1, kFiles - 1});
+    controller_.DeleteSelectedRows();
+    queue_.RunAll();
+    EXPECT_EQ(Reads(), kFiles - 2);
+    ExpectMarksByName();
 }
 
 }  // namespace

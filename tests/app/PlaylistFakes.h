@@ -18,9 +18,13 @@ namespace lkv::test {
 
 class FakeList final : public PlaylistListView {
   public:
-    void AppendRow(const RecordingRow& row) override { rows.push_back(row); }
+    void AppendRow(const RecordingRow& row) override {
+        rows.push_back(row);
+        marks.emplace_back();
+    }
     void RemoveAllRows() override {
         rows.clear();
+        marks.clear();
         selected.clear();
         mark = -1;
     }
@@ -40,6 +44,7 @@ class FakeList final : public PlaylistListView {
     void EnsureRowVisible(int row) override { shown = row; }
     void RemoveRow(int row) override {
         rows.erase(rows.begin() + row);
+        marks.erase(marks.begin() + row);
         std::set<int> moved;
         for (int s : selected)
             if (s != row) moved.insert(s > row ? s - 1 : s);
@@ -50,6 +55,7 @@ class FakeList final : public PlaylistListView {
     std::pair<int, int> KindColumnSpan() const override { return {0, 100}; }
     void Repaint() override { ++repaints; }
     void ShowLeftOut(int files) override { leftOut = files; }
+    void SetEventMark(int row, bool holdsEvent) override { marks.at(std::size_t(row)) = holdsEvent; }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -62,6 +68,7 @@ class FakeList final : public PlaylistListView {
     }
 
     std::vector<RecordingRow> rows;
+    std::vector<std::optional<bool>> marks;  // none: not marked yet
     std::set<int> selected;
     int mark = -1;
     int shown = -1;

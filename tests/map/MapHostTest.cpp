@@ -263,7 +263,8 @@ TEST_F(MapHostTest, AfterItsProcessDiesThePageComesBackWithWhatItShowed) {
         ASSERT_EQ(host.SendDrivePath(texts.path, texts.markers), 1);
         ASSERT_TRUE(host.ShowPosition(fixes[3]));
         host.ExecuteScript(kShowNoticeFalse);
-        ASSERT_TRUE(Pump([&] { return !NoticeShown(host) && CentredOn(host, 51.48, -0.116); }));
+        ASSERT_TRUE(Pump([&] { return !NoticeShown(host) && CentredOn(host, 51.48, -0.116); }))
+            << "notice " << NoticeShown(host) << ", centre " << CentreText(host);
 
         bool ended = false;
         QObject::connect(host.view()->page(), &QWebEnginePage::renderProcessTerminated, [&ended] { ended = true; });

@@ -2,11 +2,14 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidgetItem>
 
 #include <gmock/gmock.h>
+#include <cstdlib>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "platform/messages/PlayerKeys.h"
@@ -214,10 +217,12 @@ TEST_F(PlaylistPanel, TheBottomBarCountsTheFilesAScanLeftOut) {
 TEST_F(PlaylistPanel, ColumnsTitlesAndBarsFollowTheSkin) {
     const QHeaderView* header = List().header();
     EXPECT_TRUE(List().isColumnHidden(0));
-    for (int c = 1; c < 4; ++c) EXPECT_EQ(header->sectionSize(c), PlaylistDlg::kColumnWidths[c]) << c;
+    for (int c = 1; c < PlaylistRows::kColumnCount; ++c)
+        EXPECT_EQ(header->sectionSize(c), PlaylistDlg::kColumnWidths[c]) << c;
     EXPECT_EQ(List().headerItem()->text(1), QStringLiteral("s161"));
     EXPECT_EQ(List().headerItem()->text(2), QStringLiteral("s162"));
     EXPECT_EQ(List().headerItem()->text(3), QStringLiteral("s235"));
+    EXPECT_EQ(List().headerItem()->text(PlaylistRows::kJoltColumn), QStringLiteral("s430"));
     // The list rectangle less the vertical bar (10) and the horizontal bar (10).
     EXPECT_EQ(List().geometry(), QRect(8, 22, 394, 138));
     EXPECT_EQ(List().verticalBar()->geometry(), QRect(402, 22, 10, 148));
@@ -281,6 +286,69 @@ TEST_F(PlaylistPanel, ThePlayingRowIsMarkedByASignSelectedOrNot) {
     EXPECT_EQ(QColor(signAt(0)), kPlayingText) << "on the playing colour";
     EXPECT_NE(QColor(signAt(2)), kSelectedText) << "a selected row that does not play";
     EXPECT_EQ(QColor(signAt(1)), kListBackground) << "a row that neither plays nor is selected";
+}
+
+// Rows whose recording holds a G-sensor event carry a mark in the last
+// column; it stays with its row through sorting, filtering and deleting.
+TEST_F(PlaylistPanel, TheLastColumnMarksRowsHoldingAnEvent) {
+    const auto jolted = [](double x) {
+        SideData side;
+        side.gpsSentences = {RmcSentence('A', 35.1, 139.2, 10)};
+        side.gsensor.assign(60, GSensorSample{0, 0, 1});
+        side.gsensor[20].x = float(x);
+        CameraFileOptions options;
+        options.lengthMs = 60'000;
+        return MakeCameraFile(side, options);
+    };
+    const auto dir = card_.dir / "drive";
+    std::filesystem::create_directories(dir / "Event");
+    WriteBytes(dir / "R260816_090000fn.mp4", jolted(0));
+    WriteBytes(dir / "R260816_090100fn.mp4", jolted(-0.8));
+    WriteBytes(dir / "R260816_090200fn.mp4", jolted(0.1));
+    WriteBytes(dir / "Event/R260816_090110fe.mp4", jolted(-0.8));
+    controller_.OpenFolderPath(dir);
+    const QString mark(QChar(PlaylistRows::kJoltMark));
+    const auto marks = [&] {
+        std::map<std::string, bool> byTime;
+        for (int i = 0; i < List().topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = List().topLevelItem(i);
+            const QString text = item->text(PlaylistRows::kJoltColumn);
+            EXPECT_TRUE(text.isEmpty() || text == mark) << text.toStdString();
+            byTime[item->text(PlaylistRows::kNameColumn).toStdString().substr(8, 6)] = text == mark;
+        }
+        return byTime;
+    };
+    using Marks = std::map<std::string, bool>;
+    EXPECT_EQ(marks(), (Marks{{"090000", false}, {"090100", true}, {"090110", true}, {"090200", false}}));
+    EXPECT_EQ(List().topLevelItem(1)->textAlignment(PlaylistRows::kJoltColumn), int(Qt::AlignCenter));
+
+    controller_.Sort(150, 4);
+    ASSERT_EQ(Times().front(), "090200");
+    EXPECT_EQ(marks(), (Marks{{"090000", false}, {"090100", true}, {"090110", true}, {"090200", false}}));
+    controller_.SetFilter(KindNormal);
+    EXPECT_EQ(marks(), (Marks{{"090000", false}, {"090100", true}, {"090200", false}}));
+    controller_.SetFilter(kKindMaskAll);
+    playback_.StopCommand();
+    List().clearSelection();
+    List().topLevelItem(0)->setSelected(true);  // 090000, the first in time
+    controller_.DeleteSelectedRows();
+    EXPECT_EQ(marks(), (Marks{{"090100", true}, {"090110", true}, {"090200", false}}));
+
+    // The column can be widened like the others, and is seen once scrolled to.
+    QHeaderView* header = List().header();
+    EXPECT_EQ(header->sectionResizeMode(PlaylistRows::kJoltColumn), QHeaderView::Interactive);
+    List().scrollToItem(List().topLevelItem(0), QAbstractItemView::EnsureVisible);
+    List().horizontalScrollBar()->setValue(List().horizontalScrollBar()->maximum());
+    if (const char* keep = std::getenv("LKV_KEEP_SHOTS"))
+        Grab(&panel_).save(QString::fromUtf8(keep) + QStringLiteral("/playlist-marks.png"));
+    const QRect cell = List().visualRect(List().model()->index(0, PlaylistRows::kJoltColumn));
+    ASSERT_TRUE(List().viewport()->rect().contains(cell.center()));
+    const QImage shot = Grab(List().viewport());
+    int textPixels = 0;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (QColor(shot.pixel(x, y)).lightness() > 150) ++textPixels;
+    EXPECT_GT(textPixels, 10) << "the mark is drawn";
 }
 
 TEST_F(PlaylistPanel, ColumnsAreWidenedByTheirDividersWithoutSorting) {

@@ -138,5 +138,34 @@ TEST_F(MomentsScenario, AnEventIsMarkedJumpedToAndKeptAsAClip) {
     EXPECT_GE(std::count(track.begin(), track.end(), '\n'), 10) << track;
 }
 
+// The playlist marks, once the card is listed, the rows whose recording holds
+// an event: as many as lkv-inspect finds recordings with events.
+TEST_F(MomentsScenario, ThePlaylistMarksTheRecordingsThatHoldAnEvent) {
+    int withEvents = 0, recordings = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(card_.path())) {
+        if (const auto ext = entry.path().extension(); ext != ".mp4" && ext != ".mov") continue;
+        const ProcessResult r = RunProcess({LKV_INSPECT_PROGRAM, "events", entry.path().string()},
+                                           {.output = Stream::Capture, .errors = Stream::Discard});
+        if (!r.Succeeded()) continue;  // not a recording the catalogue lists either
+        ++recordings;
+        if (r.output.find("\"seconds\"") != std::string::npos) ++withEvents;
+    }
+    ASSERT_GT(withEvents, 0) << "the demo card holds an event";
+    const std::regex line(R"(playlist: event marks known, (\d+) of (\d+) rows marked)");
+    std::string errors;  // outlives the match, which points into it
+    std::smatch m;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            errors = run_->Errors();
+            return std::regex_search(errors, m, line);
+        },
+        kWindowWait))
+        << run_->Errors();
+    EXPECT_EQ(std::stoi(m[1]), withEvents);
+    EXPECT_LE(std::stoi(m[2]), recordings);
+    desktop_.x().Grab(QRect(0, 0, 1920, 1080))
+        .save(QString::fromStdString((ArtefactFolder() / "playlist-event-marks.png").string()));
+}
+
 }  // namespace
 }  // namespace lkv::test

@@ -262,7 +262,10 @@ Bytes CopyForCamera(std::span<const std::byte> data, const TopBox& box, std::int
 Bytes MakeCameraFile(const SideData& side, const CameraFileOptions& options) {
     Bytes head = FtypBox();
     if (options.vendorTag) Append(head, VendorTagBox());
-    const Bytes moovChildren = Concat({Box("mvhd", Zeros(100)), Mp4VideoTrak(options.videoFrames)});
+    // Version 0: flags, two times, the time scale (ms) and the length.
+    const Bytes mvhd = options.lengthMs == 0 ? Zeros(100)
+                                             : Concat({Zeros(12), U32BE(1000), U32BE(options.lengthMs), Zeros(80)});
+    const Bytes moovChildren = Concat({Box("mvhd", mvhd), Mp4VideoTrak(options.videoFrames)});
     return AssembleFromMoov(head, moovChildren, {}, side, options.placement);
 }
 

@@ -47,6 +47,7 @@ struct CameraFileOptions {
     SidePlacement placement = SidePlacement::TopLevel;
     bool vendorTag = true;
     std::uint32_t videoFrames = 300;
+    std::uint32_t lengthMs = 0;  // the movie header's length; 0 leaves it unstated
 };
 
 // A small file that passes the camera checks; not playable.

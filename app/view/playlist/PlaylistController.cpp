@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "media/CardFolders.h"
+#include "media/drive/RecordingEvents.h"
 #include "platform/messages/DebugChannel.h"
 
 namespace lkv {
@@ -38,9 +39,16 @@ PlaylistController::PlaylistController(DataDirStruct& catalogue, PlaylistListVie
       playback_(playback),
       now_(now),
       post_(std::move(post)),
+      marks_(catalogue_, list_, post_,
+             [](const std::filesystem::path& path) { return !ReadRecordingEvents(path).empty(); }),
       self_(std::make_shared<PlaylistController*>(this)) {}
 
 PlaylistController::~PlaylistController() = default;
+
+void PlaylistController::SetEventReader(RowEventMarks::EventReader reader) {
+    marks_.SetReader(std::move(reader));
+    if (!Scanning()) marks_.MarkRows();
+}
 
 void PlaylistController::MarkRow(int row) {
     const int mark = list_.SelectionMark();
@@ -73,6 +81,8 @@ void PlaylistController::OpenFolderPath(const std::filesystem::path& folder) {
     catalogue_.Clear();
     // The stop left the name that played to be selected again: it is not on the new card.
     now_.lastSelectedPath.clear();
+    // Another card may hold other files under the same paths.
+    marks_.Forget();
     listFilter_ = kKindMaskAll;
     sortAscending_ = true;
     grouped_ = false;
@@ -132,6 +142,9 @@ void PlaylistController::ShowAllBeforeAdding() {
 
 void PlaylistController::Enqueue(ScanBatch batch) {
     batches_.push_back(std::move(batch));
+    // The scan comes first: the list and its first picture are what the
+    // user waits for.
+    marks_.SetHeld(true);
     if (post_) {
         ScheduleTurn();
         return;
@@ -162,6 +175,10 @@ void PlaylistController::RunTurn() {
             DebugRows();
             // Found by name: rows may have been deleted while the scan ran.
             if (const int row = first.empty() ? -1 : FindRow(first); row >= 0) playback_.PlayRow(row);
+            if (batches_.empty()) {
+                marks_.MarkRows();
+                marks_.SetHeld(false);
+            }
             break;
         }
         const ScanItem item = std::move(batch.items.front());
@@ -255,6 +272,8 @@ void PlaylistController::RefillList(bool grouped) {
     grouped_ = grouped;
     list_.RemoveAllRows();
     catalogue_.FillList(list_, listFilter_, sortAscending_, grouped);
+    // The new rows take the marks already known; the rest are queued again.
+    marks_.MarkRows();
 }
 
 int PlaylistController::FindRow(const std::string& name) const {

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/view/playback/NowPlaying.h"
+#include "app/view/playlist/PostTask.h"
+#include "app/view/playlist/RowEventMarks.h"
 #include "media/DataDirStruct.h"
 #include "panels/playlist/PlaylistPorts.h"
 
@@ -33,8 +35,6 @@ class PlaylistPlayback {
     virtual bool FullScreen() const = 0;
 };
 
-// Runs a task on a later turn of the user-interface event loop.
-using PostTask = std::function<void(std::function<void()>)>;
 
 class PlaylistController {
   public:
@@ -65,6 +65,11 @@ class PlaylistController {
     std::uint32_t listFilter() const { return listFilter_; }
     bool sortAscending() const { return sortAscending_; }
     bool Scanning() const { return !batches_.empty() || building_.has_value(); }
+
+    // How a recording is found to hold an event (the threshold's reader);
+    // what was known under the old one is forgotten.
+    void SetEventReader(RowEventMarks::EventReader reader);
+    const RowEventMarks& eventMarks() const { return marks_; }
 
     // --- commands and messages
     void OpenFolderCommand();                                         // 32777
@@ -129,6 +134,7 @@ class PlaylistController {
     std::deque<ScanBatch> batches_;
     std::optional<ScanBatch> building_;  // the drop between 10014 and 10016
     bool turnPosted_ = false;
+    RowEventMarks marks_;
     // Posted turns hold a weak reference: a turn arriving after the
     // controller is gone does nothing.
     std::shared_ptr<PlaylistController*> self_;
