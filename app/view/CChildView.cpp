@@ -67,6 +67,8 @@ CChildView::~CChildView() {
     // Closes the player; the engine goes after it.
     tools_.reset();
     keys_.reset();
+    // The moments are the playback controller's trip succession.
+    moments_.reset();
     playback_.reset();
     if (engineStart_) {
         // Cancelled or failed before the engine was ready: its thread may

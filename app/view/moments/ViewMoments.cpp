@@ -1,5 +1,7 @@
 #include "ViewMoments.h"
 
+#include "TripFollowing.h"
+
 #include "app/view/ViewPlayback.h"
 #include "media/RecordingTime.h"
 #include "media/drive/GSensorEvents.h"
@@ -49,6 +51,21 @@ ViewMoments::ViewMoments(MomentWidgets widgets) : w_(std::move(widgets)), finder
     follow_.setInterval(kFollowPeriodMs);
     connect(&follow_, &QTimer::timeout, this, &ViewMoments::Follow);
     follow_.start();
+    if (w_.playing) w_.playing->playback().SetTripSuccession(this);
+}
+
+ViewMoments::~ViewMoments() {
+    if (w_.playing) w_.playing->playback().SetTripSuccession(nullptr);
+}
+
+std::optional<std::string> ViewMoments::FollowingRecording(const std::string& name) {
+    // The trip followed already, or the one found now (the end may come
+    // before the follow timer has seen the recording).
+    if (const MomentRecording* current = moments_.current(); current && current->name == name)
+        return FollowingInTrip(moments_.trip(), std::size_t(current - moments_.trip().data()));
+    if (!w_.playing) return std::nullopt;
+    const std::optional<TripFinder::Found> found = finder_.TripOf(w_.playing->catalogue(), name);
+    return found ? FollowingInTrip(found->trip, found->current) : std::nullopt;
 }
 
 void ViewMoments::Follow() {

@@ -10,6 +10,7 @@
 #include "TripMoments.h"
 #include "TripPath.h"
 
+#include "app/view/playback/PlaybackPorts.h"
 #include "app/view/playback/PlayerKeyCommands.h"
 #include "media/SpeedUnit.h"
 
@@ -44,9 +45,11 @@ struct MomentWidgets {
     std::function<void(const QString&)> showTripLine;
 };
 
-class ViewMoments final : public QObject, public MomentCommands {
+// Also tells the playback controller which recording follows on in the trip.
+class ViewMoments final : public QObject, public MomentCommands, public TripSuccession {
   public:
     explicit ViewMoments(MomentWidgets widgets);
+    ~ViewMoments() override;
 
     // MomentCommands
     void PreviousEvent() override;
@@ -54,6 +57,9 @@ class ViewMoments final : public QObject, public MomentCommands {
     void MarkIn() override;
     void MarkOut() override;
     void SaveClip() override;
+
+    // TripSuccession
+    std::optional<std::string> FollowingRecording(const std::string& name) override;
 
     const TripMoments& moments() const { return moments_; }
     // Brings the trip and the marks up to the playing recording now.

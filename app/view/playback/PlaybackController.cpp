@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/view/playback/EndAdvance.h"
 #include "platform/MessageIds.h"
 #include "platform/messages/DebugChannel.h"
 
@@ -36,7 +37,7 @@ bool PlaybackController::OpenRow(int row) {
     const std::optional<std::string> name = io_.playlist.RowName(row);
     const std::optional<std::filesystem::path> path = name ? io_.recordings.PathOf(*name) : std::nullopt;
     if (!path) {
-        io_.displays.LeaveFullScreen();
+        LeaveAfterFailure();
         io_.displays.ShowFileMessage(ids::kStrPlaybackFailed, name.value_or(""));
         return false;
     }
@@ -56,7 +57,7 @@ bool PlaybackController::OpenRow(int row) {
     const RecordingSideData side = io_.recordings.ReadSideData(*name);
     if (side.frameCount < 1) {
         io_.recordings.DropSideData(*name);
-        io_.displays.LeaveFullScreen();
+        LeaveAfterFailure();
         now_.currentIndex = -1;
         io_.playlist.RepaintRows();
         io_.displays.TakeFocus();
@@ -86,7 +87,7 @@ bool PlaybackController::OpenRow(int row) {
     if (player == kNoPlayer) {
         ForgetSideData();
         io_.recordings.DropSideData(*name);
-        io_.displays.LeaveFullScreen();
+        LeaveAfterFailure();
         io_.displays.ShowFileMessage(ids::kStrPlaybackFailed, *path);
         return false;
     }
@@ -103,6 +104,7 @@ bool PlaybackController::OpenRow(int row) {
     state_.endTicks = 0;
     now_.currentPath = *name;
 
+    endWatch_ = false;
     io_.timers.StartTick(kTickPeriodMs);
     // The idle resets are the fallback for a desktop whose bus takes no inhibit.
     KeepScreenSaverAway(!io_.screenSaver.Inhibit(true));
@@ -117,8 +119,17 @@ bool PlaybackController::OpenRow(int row) {
 void PlaybackController::FailOpen(ids::StringId message, const std::filesystem::path& file) {
     // Whatever failed, a black full-screen window with nothing to play is
     // left behind.
-    io_.displays.LeaveFullScreen();
+    LeaveAfterFailure();
     io_.displays.ShowFileMessage(message, file);
+}
+
+void PlaybackController::LeaveAfterFailure() {
+    // Nothing replaces a picture kept for the next recording.
+    if (keepPicture_) {
+        keepPicture_ = false;
+        io_.engine.BlankVideo();
+    }
+    io_.displays.LeaveFullScreen();
 }
 
 void PlaybackController::LoadGraph() {
@@ -140,6 +151,7 @@ void PlaybackController::StopPlayback(bool swapButtons) {
     io_.screenSaver.Inhibit(false);
     if (state_.player != kNoPlayer) {
         // A pending renderer rebuild still needs the tick's polls.
+        WatchNoMore();
         if (!recoveryPending_) io_.timers.StopTick();
         io_.engine.Close(state_.player);
         state_.player = kNoPlayer;
@@ -147,7 +159,7 @@ void PlaybackController::StopPlayback(bool swapButtons) {
     }
     PlaybackMapDelivery::ShowNoFix(io_.displays);
     io_.displays.ResetGraph();
-    io_.engine.BlankVideo();
+    if (!keepPicture_) io_.engine.BlankVideo();
     cursor_.sliderPosition = 0;
     io_.displays.SetPositionSliders(0);
     io_.displays.SetTimeText(kClosedReadout);
@@ -289,6 +301,7 @@ void PlaybackController::SeekToSlider(int position) {
     io_.displays.SetGraphCursor(static_cast<int>(fraction * 100));
     ShowTime(fraction);
     io_.engine.SeekToFraction(state_.player, fraction);
+    WatchNoMore();
     state_.settleTicks = 3;
     DebugLine("playback: seek to " + std::to_string(p) + " of " + std::to_string(maximum));
 }
@@ -453,6 +466,22 @@ void PlaybackController::OnTick() {
     }
     state_.endTicks = 0;
     FollowPosition(std::min(fraction, 1.0));
+    WatchForEnd(std::min(fraction, 1.0));
+}
+
+void PlaybackController::WatchForEnd(double fraction) {
+    if (endWatch_ || state_.paused || !HasPlayer()) return;
+    const double duration = io_.engine.DurationSeconds(state_.player);
+    if (!(duration > 0) || (1 - fraction) * duration > kEndWatchSeconds) return;
+    endWatch_ = true;
+    io_.timers.StartTick(kEndWatchPeriodMs);
+}
+
+void PlaybackController::WatchNoMore() {
+    if (!endWatch_) return;
+    endWatch_ = false;
+    // The tick goes on at its own pace (a seek settles over its ticks).
+    if (io_.timers.TickRunning()) io_.timers.StartTick(kTickPeriodMs);
 }
 
 void PlaybackController::AtEnd() {
@@ -466,7 +495,21 @@ void PlaybackController::AtEnd() {
     }
     // No repeat: after the last row, or a next row that does not open,
     // playback stops once.
-    if (now_.currentIndex < io_.playlist.RowCount() - 1 && Next()) return;
+    const std::optional<std::string> following =
+        trip_ ? trip_->FollowingRecording(now_.currentPath) : std::nullopt;
+    keepPicture_ = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{keepPicture_};
+    if (const std::optional<int> row = TripRow(io_.playlist, now_.currentIndex, following)) {
+        if (PlayRow(*row)) return;
+        now_.currentIndex = -1;
+        io_.playlist.RepaintRows();
+    } else if (now_.currentIndex < io_.playlist.RowCount() - 1 && Next()) {
+        return;
+    }
+    keepPicture_ = false;
     if (!HasPlayer()) return;
     StopAndForget();
     DebugLine("playback: stopped at the end");

@@ -31,6 +31,10 @@ struct PlaybackPorts {
 class PlaybackController {
   public:
     static constexpr int kTickPeriodMs = 500;
+    // Within this much of the end the tick looks this often, so that the
+    // next recording follows the last picture at once.
+    static constexpr double kEndWatchSeconds = 1.0;
+    static constexpr int kEndWatchPeriodMs = 20;
 
     // now is shared with the playlist and must outlive the controller.
     PlaybackController(PlaybackPorts ports, NowPlaying& now);
@@ -82,6 +86,10 @@ class PlaybackController {
     void ResetRate();
     void ResetBrightness();
 
+    // The end-of-recording advance plays on into the trip's next recording;
+    // none: the next row. Not owned; cleared before it goes.
+    void SetTripSuccession(TripSuccession* trip) { trip_ = trip; }
+
     // The timers.
     void OnTick();
     void OnKeepAlive();
@@ -121,6 +129,9 @@ class PlaybackController {
     void ShowSpeedAt(std::int64_t second, const GpsTrackPoint* fix);
     void FollowPosition(double fraction);
     void AtEnd();
+    void WatchForEnd(double fraction);
+    void WatchNoMore();
+    void LeaveAfterFailure();
     void PollRecovery();
 
     PlaybackPorts io_;
@@ -129,7 +140,11 @@ class PlaybackController {
     SideDataCursor cursor_;
     AdjustmentState adjust_;
     PlaybackMapDelivery maps_;
+    TripSuccession* trip_ = nullptr;
     bool inTick_ = false;
+    bool endWatch_ = false;
+    // The advance keeps the last picture up until the next one replaces it.
+    bool keepPicture_ = false;
     bool recoveryPending_ = false;
     SpeedUnit speedUnit_ = SpeedUnit::kKmh;
 };

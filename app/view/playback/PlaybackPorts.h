@@ -142,6 +142,15 @@ class RecordingSource {
     virtual void DropSideData(const std::string& name) = 0;
 };
 
+// The trip a recording belongs to (recordings that follow on in time).
+class TripSuccession {
+  public:
+    virtual ~TripSuccession() = default;
+    // The catalogue name of the recording that follows on from name in its
+    // trip; none at the trip's end or outside any trip.
+    virtual std::optional<std::string> FollowingRecording(const std::string& name) = 0;
+};
+
 class PlaybackTimers {
   public:
     virtual ~PlaybackTimers() = default;
