@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-20-player: the program.
 #include "app/shell/CTrailboxApp.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A subsystem folder may split into subfolders; each joins the build once it
 # has a CMakeLists.txt.
 function(lkv_add_subfolders)

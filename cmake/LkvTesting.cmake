@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Test suites register through lkv_add_gtest so that sanitizer builds pick
 # exactly the suites that opted into them.
 add_custom_target(lkv_suites)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the system reports an internet connection. Anything but a reported
 // disconnection counts as connected, also when no backend can tell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two map frames: MapBGDlg docked under the main window, MapBGDlg2 the
 // enlarged map centred over it. Each is four skinned edges and a close

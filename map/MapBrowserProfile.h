@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one browser profile both map hosts share: the res scheme, an
 // identifying user agent and a disk cache for tiles (the tile servers' usage

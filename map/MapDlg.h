@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map host: the map page in a browser view, the only way the player
 // talks to it. It runs the player's statements, tells when the page is

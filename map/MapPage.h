@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map host's page: only res: documents load in it, clicked web links go
 // to the user's browser, no windows or dialogs open, and the injected hook

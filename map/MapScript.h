@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statements the player runs in the map page, as text. Every coordinate
 // goes through the signed, locale-independent coordinate text, so a fix just

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the map's tiles come from, kept in the program's store so that the
 // provider can change without an update. LKV_MAP_TILE_URL overrides the URL

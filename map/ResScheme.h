@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "res" scheme: res://<module>/<type>/<name> or res://<module>/<name>
 // (type HTML), as the page and its pictures name resources. The program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Box headers of the ISO base media file format (QuickTime flavour).
 

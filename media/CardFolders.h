@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The card's folder rule, shared by the player's scan and `lkv-inspect card`:
 // which folders an open reads, and in what order their files come.

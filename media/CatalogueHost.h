@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the catalogue needs from the program around it: a list to append rows
 // to, the resource module's texts, and a way to tell the user something.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way to turn a fix into a signed coordinate. The record keeps the
 // sign only in the whole degrees, so a fix less than one degree south or west

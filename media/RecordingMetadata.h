@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Side data of one recording: GPS fixes, G-sensor samples, speed figures.
 

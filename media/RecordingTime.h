@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The camera's clock as a count of seconds, for arithmetic on recording times.
 // The camera keeps no time zone; these values are its wall clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit speeds are shown and exported in. GPS speeds come in knots and the
 // camera's own figures in km/h (the unit its label always showed); everything

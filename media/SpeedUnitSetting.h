@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The speed unit setting of the program's store: "km/h" or "mph" under
 // Units\SpeedUnit. Without a usable value the locale decides.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statement text of one search attempt: the rows inside a square of
 // half-width w around the position, nearest first by the sum of absolute
 // differences, at most one.

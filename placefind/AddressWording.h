@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The short form's words: the place names of the answering row, largest
 // first, each named once, closed by "付近" (in the vicinity).
 #pragma once

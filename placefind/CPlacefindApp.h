@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's application object: the one connection, the current result
 // and the two text buffers of the process. One caller at a time. Nothing is
 // read or opened at load time.

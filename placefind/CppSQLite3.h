@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thin RAII wrapper over one SQLite connection and one prepared statement,
 // with the error object used inside the library. Text is UTF-16.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five exported functions. No error leaves them: each turns whatever is
 // raised inside into its failure result. Calls from several threads take the
 // one connection in turn; each thread keeps its own copy of its last answer.

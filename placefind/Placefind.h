@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Placefind: street addresses for coordinates, from a local SQLite database.
  * The library exports these five functions, in this order, and nothing else.
  * Text crosses this interface as null-terminated UTF-16. Any thread may call:

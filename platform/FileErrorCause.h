@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which words tell the user why a file could not be written: the medium is
 // full, it is read-only, it is gone, or the system's own reason.

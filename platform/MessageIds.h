@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's private window messages and the main view's command
 // identifiers. Every sender and receiver uses these; there are no copies.

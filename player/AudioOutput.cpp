@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound: decoding and resampling to signed 16-bit, mixing into SDL's output
 // at the engine's volume, and the audio clock that is the master of playback.
 

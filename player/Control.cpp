@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations the main view calls on a player.
 
 #include <algorithm>

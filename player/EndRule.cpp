@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end rule of the read thread.
 
 #include "player/EndRule.h"

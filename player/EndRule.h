@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When a recording has ended: after its last picture and its last sound, and
 // only within the last second of its length. The read thread applies the rule

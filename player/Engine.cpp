@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine start-up and shut-down, the engine's event loop and the rebuilding
 // of lost renderers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Engine-wide state (one set per process, indexed by slot) and the functions
 // the engine's threads share.

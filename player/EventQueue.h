@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's event queue: any thread posts, the event loop blocks until
 // an event arrives (or a time passes).

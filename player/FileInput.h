@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine reads recordings through its own I/O context over a file
 // descriptor so that (1) a read waiting on a slow source (a pipe, a stalled

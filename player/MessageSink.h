@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the engine reaches the main view: posted window messages (10007 video
 // output lost, 10009 read error). The engine knows only this interface; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A FIFO of demultiplexed packets for one stream, guarded by an SDL mutex and
 // condition. The FlushPacket marker follows every flush so that the decoder

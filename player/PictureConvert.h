@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Converting a decoded picture, or a part of it, in one scaling step to the
 // size and pixel format it is shown or saved at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playback engine's control surface: one recording at a time in slot 0,
 // shown through renderer 0; renderer 1 stays black. The main view learns about

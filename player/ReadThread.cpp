@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and closing a player, the read thread that splits the file into the
 // two packet queues, and the refresh ticker. The end rule is in EndRule.cpp.
 

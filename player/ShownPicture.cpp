@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture on screen converted again: while paused after a change of
 // brightness, zoom or window size, and at the recording's own size for the
 // frame tools.

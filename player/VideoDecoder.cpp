@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video component: decoder, decode thread, accurate seek settling and
 // conversion of every picture to the size it is shown at.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three clocks and the refresh step that decides when the next picture is
 // shown and which late pictures are skipped.
 

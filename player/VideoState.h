@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-recording state of the playback engine, grouped by the threads
 // that may touch each field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waits of the engine's threads that end when another thread says something
 // changed, or at a time. A signal given while nobody waits is kept, so none is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bilinear stretch of an opaque 32-bit picture (four 8-bit channels per pixel),
 // pixel centres aligned and edges clamped, as a smooth painter transform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The brightness rule: an offset added to the first three bytes of every
 // 4-byte pixel, clamped to 0..255; the fourth byte is left alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a grabbed picture to an image file whose format follows the file's
 // extension (any format Qt's image writer supports, case-insensitive).

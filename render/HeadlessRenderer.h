@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A renderer without a screen, for tests, tools and benchmarks: it records
 // every presented picture with its time and keeps the last one.

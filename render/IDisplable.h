@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The displaying half of a renderer: a window, picture surfaces, stretch.
 

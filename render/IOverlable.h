@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shapes, text and bitmaps drawn over the picture, kept under 16-bit ids.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the playback engine asks of a renderer: two picture surfaces that the
 // decoder fills and the refresh step shows alternately.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The overlays a renderer draws over its picture, in 640 x 480 picture space.
 

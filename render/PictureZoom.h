@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A zoom into the decoded picture: how many times it is enlarged and which
 // point of it (as fractions of its width and height) sits at the centre of the

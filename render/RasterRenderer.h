@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The renderer's common part: two picture surfaces in memory, the brightness
 // rule at upload, the overlay store, picture indexes, grabbing and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Results of renderer operations: 0 success, 1 "nothing shown yet" where an
 // operation says so, negative values are failures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renderer that shows pictures in a widget. Engine threads hand the scene
 // over under a lock and ask for a repaint; the widget paints on the GUI thread,

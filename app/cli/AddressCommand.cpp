@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-inspect address LAT LON [--full] [--db PATH]: the address Placefind gives
 // for a position, as the accident report asks for it (the short form unless
 // --full), from the database beside the program unless --db names one.

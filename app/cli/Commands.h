@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subcommands of lkv-inspect. Each lives in its own *Command.cpp and gets
 // the arguments after its name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-inspect frame [--size WxH] PATH SECONDS OUT: the picture the player
 // shows at a position, as an image file (format from OUT's extension) of the
 // recording's own size, or scaled once to WxH.

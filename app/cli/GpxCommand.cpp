@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-inspect gpx PATH..., kml PATH... and csv PATH [--unit kmh|mph]: the
 // files the playlist's exports save, on standard output. Nothing reaches the
 // output unless every file reads.

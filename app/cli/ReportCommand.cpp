@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-inspect report RECORDING SECOND OUT.xls [--picture PNG]: writes the
 // accident report for a recording at one second, as the player would, with
 // the form and address database beside this program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-inspect res [MODULE] [--png DIR] [--sheet DIR]: the resource module's
 // strings, bitmaps and layouts as JSON; optionally every bitmap as a PNG and
 // contact sheets of every window in every language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The full-screen control panel: the playback buttons and sliders at the
 // bottom of the monitor the picture fills. It never acts on playback itself:

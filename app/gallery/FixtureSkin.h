@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A skin drawn in code, for the gallery and for work without the resource
 // module: pictures of the right kind and size for each gallery skin id, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Skin ids of the layout items the gallery shows: pieces of the main view,
 // the playlist panel, the sensor panel and the card dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Developer window that shows every skinned control, in each of its states,
 // drawn from a skin source.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // skin-gallery: every skinned control in each state. With --screenshot FILE
 // it writes a picture of itself and exits. The pictures come from the
 // resource module beside the program (or from the code-drawn fixture skin

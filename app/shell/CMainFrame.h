@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's only top-level window: frameless from the start, shaped with
 // rounded corners, holding the main view as its single child. It keeps the

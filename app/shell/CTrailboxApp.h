@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's entry: prepares the process, makes sure one copy serves the
 // user, loads the resource module from beside the executable and runs the

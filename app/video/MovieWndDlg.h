@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window the engine presents a slot's pictures in. It paints only while
 // the engine does not (black), turns a double click into the full-screen

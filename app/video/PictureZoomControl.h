@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Zoom and pan of the picture in a video window: the wheel zooms about the
 // pointer, a drag pans, + and - zoom about the centre, 0 shows the whole

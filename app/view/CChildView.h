@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main view: the single child of the main frame. It creates the windows
 // the user sees in their order (engine thread, language, viewing password,

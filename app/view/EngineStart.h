@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starts the playback engine on a thread of its own while the user types the
 // viewing password. The engine's renderers set themselves up through the GUI

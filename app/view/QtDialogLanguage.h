@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own dialogs (file, folder and print dialogs, standard buttons) in the
 // program's language, as the system's dialogs follow the user's language.

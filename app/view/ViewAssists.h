@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main view offers beyond its Parts' controls, fitted on once the
 // view's controls and panels exist: the speedometer's needle, the wheel and

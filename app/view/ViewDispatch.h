@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main view's two route tables: its private messages and its command
 // identifiers, each to the one operation that handles it. Numbers nobody

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Full screen of the picture window: the main window over the whole monitor
 // showing only the picture, and back to exactly the window and docked panels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything that plays the playlist, owned by the main view once its panels
 // exist: the catalogue, the playlist controller over the playlist panel, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main view's side of the playback controller: its displays (both
 // slider sets, the read-outs, the buttons, the G-sensor graph, the two map

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main view's tool commands: saving and printing the picture, the card
 // dialog, the information and camera settings dialogs, the maker's home page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a clip by stream copy: how many times real time, beside ffmpeg
 // copying the same stretch of the same two recordings in the same run.
 //   build/bin/lkv_bench_clip [--seconds N]   (the length of each recording, default 60)

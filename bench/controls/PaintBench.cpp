@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time per paint of the push graph (three series of 100,000 values, 600 px
 // wide) and of the skinned list with 10,000 rows, each beside a peer: the
 // graph beside a polyline through every value, the list beside a plain

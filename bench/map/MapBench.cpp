@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the map's web view costs. Run by hand (it needs Xvfb, and takes a
 // minute or two), never by ctest:
 //

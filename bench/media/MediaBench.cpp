@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading side data and scanning a card, against exiftool doing the same job
 // on the same files in the same run. Prints figures; run by hand:
 //   build/bin/media-bench [--files N] [--keep DIR]

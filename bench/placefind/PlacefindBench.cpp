@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // placefind_bench [--lookups N] [--scan-lookups N] [--rows N] [--seed N]
 //
 // Times GetAddrFromCoord (short form, as the player asks) at random positions

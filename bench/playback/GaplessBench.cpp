@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-of-recording advance: two recordings that follow on, played by
 // the playback controller on the real engine and catalogue (its 500 ms tick
 // on a Qt timer, a headless renderer, SDL's dummy audio), against mpv playing the same two

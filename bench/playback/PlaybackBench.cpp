@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback cost: 1280 x 720, 1920 x 1080, 2560 x 1440 and 3840 x 2160 30 fps
 // H.264/AAC recordings (1 s key frames) played at normal speed into a real
 // 760 x 570 window (the program's video area) on a private X server with SDL's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program against mpv on a private X server: lkv-20-player playing
 // a 1920 x 1080 30 fps recording in its video area with every panel shown,
 // against mpv playing it in a window of that size (x11 output, no sound

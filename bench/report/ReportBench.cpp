@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one accident report: from a cold start (the office is started and
 // ended for the report, as the player does), and with the office already
 // running. The peer is the office's own one-shot conversion of the form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program's debug channel says about a run through a card: how many
 // rows the folder listed, which rows started, which could not be played and

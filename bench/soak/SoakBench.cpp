@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long run of the real program on a private X server: 200 short
 // recordings played back to back through the end-of-recording advance, then
 // a card of hostile files (cut short, empty, scrambled media data, tables

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's side of a long run: answering the program's boxes from the
 // keyboard, and starting a playlist row by hand where playback stopped.

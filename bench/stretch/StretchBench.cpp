@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One 640 x 480 picture stretched to a video window's client area: our
 // bilinear scaler against Qt's smooth drawImage, the way the window painted before.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trips of an opened card: its catalogued recordings with a kind, their
 // starts from the names and lengths from the files, grouped.

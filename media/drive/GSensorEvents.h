@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Events in a recording's G-sensor trace: stretches where the vehicle brakes,
 // accelerates, swerves (x, y away from 0) or takes a knock (z away from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recording's length as its container states it (the movie header), read
 // without decoding anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The G-sensor events of a recording file, over the length its own movie
 // header states.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recordings that follow on in time form a trip: the camera cuts a drive into
 // files of a minute or so, and copies the moments around an event into an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the panels docked under the main frame: placed flush against the
 // frame's bottom edge, following it while attached, snapping to its edges

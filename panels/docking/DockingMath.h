@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Docking arithmetic of the panels under the main frame, free of windows.
 // T is the target's (frame's) screen rectangle, the panel's rectangle is in

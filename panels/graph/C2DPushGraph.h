@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Line graph of several pushed value series, each stretched over the whole
 // plot width, with a position cursor and three read-outs. A click in the

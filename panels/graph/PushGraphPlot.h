@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plot arithmetic of the push graph, free of any window: clamping of pushed
 // values and the polyline of one series, at most one point per pixel column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The graph's three numeric read-outs: X, Y and Z in green, red and blue,
 // "%.2f", each at the top-left corner of its rectangle. Drawn by the graph

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The information dialog of the title bar: one line, the version label of
 // the interface language followed by this build's file version, on a skinned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playlist panel's resize by dragging the top edge of its title bar or
 // the bottom edge of its bottom bar: the outline that follows the cursor and

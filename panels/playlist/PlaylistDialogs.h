@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playlist's questions to the user as Qt dialogs: the folder browser,
 // the open-files dialog and pop-up menus.

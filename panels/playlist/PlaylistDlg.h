@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The docked playlist: a skinned title bar, the list of recordings and a
 // bottom bar with add, remove and close. It turns the user's gestures into

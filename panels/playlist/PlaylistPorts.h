@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the playlist's controller needs from the screen: the list of rows and
 // the dialogs that ask the user. Plain interfaces, so the controller runs

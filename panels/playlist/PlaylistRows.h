@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playlist's skinned list as the controller's list of rows: one row per
 // recording, its item data the catalogue name. Column 0 is hidden; 1 holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The docked G-sensor panel: the X, Y and Z trace of the open recording in a
 // push graph, a cursor at the playing position and the current sample's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a G-sensor reading becomes a graph value: 4,000,000 + the reading in
 // millionths, so the graph's 0 ... 8,000,000 spans -4 ... +4 with 0 on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tool tip no wider than a given width: longer texts wrap at word breaks.
 

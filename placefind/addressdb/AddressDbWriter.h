@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes an address database in a layout the library reads. The file appears
 // complete or not at all: rows go into a temporary file beside it, renamed at
 // the end.

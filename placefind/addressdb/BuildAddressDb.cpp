@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-address-db [--rtree] OUT: writes the address database that ships beside
 // the player (table layout; --rtree: the view over an R*Tree instead), from the GeoNames gazetteer compiled into
 // Debian's libgeonames (places of 15,000 inhabitants and more), named in Japanese where GeoNames has a Japanese name.

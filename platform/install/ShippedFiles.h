@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the files that ship with the programs live: the resource module, the
 // address database and its library, the report form and the office plugin.

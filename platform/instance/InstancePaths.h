@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the running copy's lock and socket live: a folder only this user may
 // enter, so another user's copy neither blocks nor answers ours.

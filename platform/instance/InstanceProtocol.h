@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a starting copy and the running copy say over the socket. The request is
 // lines: a greeting, one line per path to open (its bytes percent-encoded, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/instance/SingleInstance.h"
 
 #include "platform/instance/InstanceProtocol.h"

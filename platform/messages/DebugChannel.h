@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one diagnostic channel: lines on standard error when the
 // environment has LKV_DEBUG=1, silent otherwise. A capture (tests) receives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide handle of the main view: set by the main frame once the
 // view exists, the target of every private message. Nothing is sent or

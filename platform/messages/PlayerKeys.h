@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's keys beyond Space and Escape, the same in every window of the
 // program: each window offers its key presses here, and those that are player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Space acts when it is let go, once however long it was held. X repeats a
 // held key as release and press pairs that carry one server time; Qt marks a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells the thread sanitizer about an ordering that Qt's own synchronisation
 // gives (queued events, blocking queued calls) but that it cannot see, since

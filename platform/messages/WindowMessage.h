@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One message event type for every private and standard message our windows
 // exchange. A message is a number with a word and a long parameter, as the

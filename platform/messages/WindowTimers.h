@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window's timers, keyed by the window's fixed timer ids. Starting an id
 // that runs already restarts it with the new interval.

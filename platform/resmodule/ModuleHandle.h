@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide handle of the loaded resource module: set once by the
 // application object after loading it, cleared before the module goes away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The resource-only module (a PE file) read as data: resources are found by
 // type, name and language, as the Windows resource tree orders them. Nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outline shown while the user drags an edge of the main window. The
 // desktop cannot be drawn on under a compositor, so it is a window of its own:

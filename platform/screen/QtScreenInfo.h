@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Screen facts from Qt's screens, read afresh at each call. Needs a
 // QGuiApplication.

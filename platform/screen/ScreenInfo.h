@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the windows need to know about the screens: the primary screen's size,
 // the monitors and their work areas (the part not taken by panels and docks),

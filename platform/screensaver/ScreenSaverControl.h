@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the screen awake while a recording plays: an inhibit held through
 // the desktop portal (org.freedesktop.portal.Inhibit), else through the

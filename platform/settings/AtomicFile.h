@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a whole file so that a reader sees either the old or the new
 // content, never a part of it, and a failed write leaves the old file alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folders that only their user may enter (mode 0700), made before any file is
 // placed in them so that files replaced by rename keep living in a private place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file's content and its text form. Keys are registry-style paths
 // ("Software\LKV20\conf"); each holds named values that are strings or 32-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user key-value store that stands in for the registry. Values live in
 // one file, <config root>/lkv20-player/settings.ini (mode 0600, folder 0700).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stacking of top-level windows relative to each other, which Qt offers only
 // as raise and lower (to the very top or bottom of the whole stack).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversions between the encodings the program meets: UTF-8 inside, UTF-16
 // in the resource module and the address library, code points where the

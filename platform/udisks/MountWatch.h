@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which filesystems UDisks2 mounts while the program runs, told by its
 // signals on the system bus: a block device that gains a mount point is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own resources, compiled into the executable: the start-up
 // failure text 100, the frame's icon 128, the map placeholder bitmap 329 and

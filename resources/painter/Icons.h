@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Line and solid glyphs of the skin, drawn centred in a square.
 

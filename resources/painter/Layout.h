@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two skin layouts: 297 for the password dialog, 298 for every other
 // window. Each window's pieces are placed in that window's own space; a

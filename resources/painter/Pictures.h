@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every numbered picture of the skin, and the pictures of the program itself.
 

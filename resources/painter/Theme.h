@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The skin's palette and drawing helpers. Pictures are drawn with alpha and
 // then flattened: fully transparent pixels become the magenta key, the rest

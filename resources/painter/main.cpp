@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the skin's pictures and writes its layouts, then the resource script
 // that puts them into the module. Run by the build; the output depends only on
 // this program and the fonts it loads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Contact sheets of the skin: each window drawn from its layout items and
 // pictures the way its controls draw them, one picture per window and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A colour as the skin's layouts and the graph's series give it: red in the
 // low byte, then green, then blue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A rectangle given by its corners, right and bottom exclusive, as the skin's
 // layout, the store and the controls' geometry use them.

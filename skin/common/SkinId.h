@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 32-bit identifier of a layout item (0x1000xxxx), grouped by window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One picture of the skin, as the store hands it out and the controls borrow
 // it: a shared handle to the opaque image and, made once per picture, the same

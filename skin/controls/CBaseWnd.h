@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the drawn controls: buffered painting (optionally through a
 // persistent back buffer), the parent-background protocol of message 2026,

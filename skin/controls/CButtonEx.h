@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picture button: normal, hover, pressed and disabled pictures, an optional
 // shape mask and an optional toggle. A click posts WM_COMMAND to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Blits of skin pictures: opaque copies, stretched copies that leave the key
 // colour untouched, and tiling. CPainter wraps a painter it does not own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The skinned drop-down list: the closed box from three pictures, the open
 // list framed by four pictures, items in the skin's four colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list's column header drawn from three pictures. Its clicks go to the
 // main view: right press = filter menu (10005), left press = sort (10006).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Skinned horizontal scroll bar below the list: arrows, span and thumb. A
 // thumb drag scrolls the list at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playlist's report-view list in the skin's dark colours, with a skinned
 // header and two skinned scroll bars placed beside it in the list's parent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Skinned vertical scroll bar beside the list: caps, arrows, span and thumb
 // pictures. A thumb drag scrolls the list from a zero-delay timer, whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Horizontal picture slider: a thumb of four states over a fill picture that
 // reaches the thumb's centre. Reports movement as WM_HSCROLL.

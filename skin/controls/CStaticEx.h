@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picture panel: one picture, three parts side by side, or one picture tiled
 // down; optionally a line of text; optionally a window frame whose body

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Traces of the skinned controls. Each line carries its source as
 // "$$@@file(line)$$@@level$$@@text" and is at most 255 characters long.

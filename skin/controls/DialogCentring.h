@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The point every dialog centres itself on, as twice its coordinates:
 // H = left + right of the main view, V = top + bottom plus the docked band

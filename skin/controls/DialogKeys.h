@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Enter confirms and Escape cancels a skinned dialog, whichever of its
 // controls has the keyboard: the drawn controls swallow both keys for

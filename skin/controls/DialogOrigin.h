@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a modal dialog of the main view goes: centred on the dialog centring
 // reference the main view keeps up to date, or, before the main view has set

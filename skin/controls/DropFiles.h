@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files dropped on any skinned window go to the main view as 10014, one
 // 10015 per readable item and 10016. Nothing happens while the main view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dragging a window's edges by the hit zones of a frame static: the edges the
 // zone names follow the cursor, and a minimum size pushes the dragged edges

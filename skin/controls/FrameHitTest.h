@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a press on a frame static lands: the body (move) or a sizing edge.
 

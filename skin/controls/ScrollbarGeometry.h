@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Thumb arithmetic of the skinned scroll bars, free of any window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window's skinned controls as a table: each row names its control id,
 // kind, parent row, skin id, tool tip and styles; one loop creates them in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The creation pattern of every skinned window: the control goes where the
 // skin puts its id (relative to an origin), reports to the window that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the list's two skinned scroll bars share: the thumb along one axis,
 // the arrows that scroll a line (held down: one line after 250 ms, then one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where windows take their skin from: a rectangle and pictures by skin id.
 // The application answers it from the skin store; tests and the gallery

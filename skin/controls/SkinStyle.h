@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Style bits of the skinned controls. The low bits mean the same for every
 // CBaseWnd; each high bit is read by one control class.

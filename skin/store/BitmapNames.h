@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed table from the layouts' bitmap file names to the module's bitmap
 // numbers, and the Japanese renumbering of the pictures that carry words.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why a file could not be written, in the window's language: full,
 // read-only, gone, or the system's own words after a general line.

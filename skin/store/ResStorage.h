@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The skin store: reads the layout texts of the resource module, loads the
 // pictures they name, and tells every window where each skinned piece goes

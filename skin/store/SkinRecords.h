@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six kinds of layout item. Image fields are null where the layout names
 // no picture or names one the module lacks; coordinates are layout pixels.

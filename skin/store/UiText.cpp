@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skin/store/UiText.h"
 
 #include "platform/resmodule/ModuleHandle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way every window loads a text: string N of the resource module in
 // the window's copy of the interface language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-screen control panel as a widget: what its buttons and sliders
 // send to the main view, and its five-second hide timer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-screen control panel's places and its show and hide decisions.
 
 #include <gtest/gtest.h>

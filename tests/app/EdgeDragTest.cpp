@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resizing the main window by its border panels.
 
 #include <gtest/gtest.h>

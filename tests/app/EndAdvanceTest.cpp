@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-of-recording advance: into the recording that follows on in the
 // trip when the list shows it, else the next row; the end looked for often
 // near the end; the last picture left up until the next recording's.

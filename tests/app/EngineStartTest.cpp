@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's start-up thread, waited for with the GUI thread's events
 // running: a start that needs the GUI thread finishes; a stalled one times
 // out; a failed one is reported as such.

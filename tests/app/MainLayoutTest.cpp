@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view's layout for a client size over the shipped skin.
 
 #include <gtest/gtest.h>

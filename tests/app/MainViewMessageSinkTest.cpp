@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's messages reach the widget set as the main view handle, on the
 // GUI thread, whichever thread posts them; nothing happens while it is unset.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up on the offscreen platform: placement on common
 // screens, the state after start, the engine's start-up wait counted from the
 // password dialog's close, and the failure exits.

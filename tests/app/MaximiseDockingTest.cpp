@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The docked panels under the main window and the program's own maximise,
 // checked where the docking panels' own arithmetic puts the panels.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist and playback controllers over the one record of what plays,
 // wired as the main view wires them: what one writes the other reads, with
 // no copy left behind by a stop that either of them starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zoom and pan of the picture: the crop it makes of the decoded picture, the
 // window's wheel, drag and keys, and the video window on the real engine.
 

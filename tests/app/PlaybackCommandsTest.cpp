@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Play, pause, stop, step, previous and next; the sliders; the engine's
 // messages; the map hosts; the screen saver.
 #include <gtest/gtest.h>

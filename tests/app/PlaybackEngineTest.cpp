@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller on the real engine: the tick reads positions that the
 // engine's threads write, and the engine's messages arrive while it plays.
 #include <gtest/gtest.h>

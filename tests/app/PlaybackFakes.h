@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fakes behind every port of the playback controller, and a rig that wires
 // them together. The displays keep a log of the calls in order.

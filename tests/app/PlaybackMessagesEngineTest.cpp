@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller on the real engine as the program runs it: the tick fires
 // from a GUI-thread timer while the engine's threads post their messages
 // (10007 output lost, 10009 read error) through the application's sink and

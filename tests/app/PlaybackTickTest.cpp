@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 500 ms tick: its order, the settling after a seek or a step, the GPS
 // second, the speed rules, the graph and the end of a recording.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player keys: which presses are player keys, and what each does to the
 // open recording through the playback controller.
 #include <gtest/gtest.h>

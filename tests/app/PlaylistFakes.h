@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playlist controller's list and dialogs as fakes: a list that keeps its
 // rows, selection and mark in plain containers, and dialogs that answer what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small card as the camera leaves it, for the playlist suites: two normal
 // recordings in the root, three events in Event/, three normal ones in

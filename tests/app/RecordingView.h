@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Route targets that record which operation ran, for tests of what reaches
 // the main view: the view's own operations, playback, the playlist, the

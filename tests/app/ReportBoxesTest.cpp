@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boxes at the report's end, offscreen: where the report went (and that
 // nothing opens it), a button that hands its folder to the desktop, and what
 // failed when nothing was saved; each in the interface language.

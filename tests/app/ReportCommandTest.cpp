@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The accident report command's steps against fakes: the order the user sees
 // them in, where the command stops, and that the window stays busy exactly
 // while the writer runs, whatever it returns.

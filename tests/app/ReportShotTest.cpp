@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's picture, offscreen: rendered from the window and its docked
 // panels (children included, hidden panels left out) and stretched to
 // 670 x 495.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report writer's worker: the writer runs off the GUI thread, its result
 // comes back on it, one report runs at a time, and closing while it runs
 // stops it without a result.

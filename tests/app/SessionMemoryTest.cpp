@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player remembers between runs: the values as written and read
 // back, damaged or out-of-range values read as their start values, the
 // recent folders' order, and a remembered window on the screens there are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shipped skin's main layout rectangles, as the skin store hands them out.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rectangles the layout tests use are the ones the resource module's
 // skin layout really holds, read the way the view reads them.
 

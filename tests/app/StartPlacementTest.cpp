@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // First placement of the main window and the dialogs' centring reference.
 
 #include <gtest/gtest.h>

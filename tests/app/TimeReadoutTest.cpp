@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time read-out beside the position slider and the slider's hover text:
 // the texts themselves, and the controller keeping them in step with the
 // picture, a seek, the end and a stop.

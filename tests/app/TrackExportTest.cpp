@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist's GPX, KML and CSV exports against camera files written for the
 // test: what is asked, what is written and read back by gpsbabel, and that a
 // failed export loses nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trip's moments without widgets: event jumps across recordings, each
 // jolt once, the I and O marks and a clip's stretch.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole trip on the map and its figures, without widgets: which fixes
 // each stretch draws, the hand-over to the two map hosts, and the texts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view's dispatch tables against the program's message and command
 // numbers: each listed number reaches its own operation, once; the rest of
 // the accepted range does nothing.

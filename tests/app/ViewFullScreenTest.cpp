@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full screen of the picture window over real widgets, offscreen: the way in
 // hides the panels, every way out gives back the exact window and panels,
 // and leaving when not full screen leaves the window where the user has it.

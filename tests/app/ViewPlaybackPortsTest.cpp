@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback's displays over the widgets they are handed: every setter reaches
 // the view's widget and the control panel's twin, the play and pause buttons
 // swap on both, sliders are told apart by sender, and missing widgets are

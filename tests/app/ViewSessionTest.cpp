@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main view keeps between runs, offscreen with the built resource
 // module and a settings file of the test's own: the volume, the mute, the
 // window's place and the panels shown come back at the next start, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small widgets over the main view's own, offscreen: the speedometer's
 // needle, the wheel and the hover text over a slider, the picture's menu,
 // the empty video area's prompt and the inserted card's prompt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Minimum size and the rounded-corner mask of the main window.
 
 #include <gtest/gtest.h>

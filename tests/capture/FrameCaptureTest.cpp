@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the shown picture: a headless renderer shows a 640 x 480 picture,
 // the capture writes what it shows, and an existing name is refused with
 // box 205 and the path, the file left as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing the shown picture to a PDF printer: one landscape page in a
 // document named "DRS", the picture stretched over the printable area. The
 // page is rasterised with pdftoppm and its corners compared with the

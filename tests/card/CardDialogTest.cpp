@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card dialog over the resource module's skin in every language, with a
 // fake block device tree and a fake backend behind the real format state:
 // the list, the confirmation, the progress, the result timers and boxes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive list and every refusal over a fake block device tree: a USB
 // reader, an SD card in a built-in reader, the system disk, a loop device,
 // partitioned and whole disks, and disks that changed after they were listed.

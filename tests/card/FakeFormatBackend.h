@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A backend that records its calls and can hold any step until the test lets
 // it go, for the format run and the dialog without touching a disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A block device tree, a mount table, a swap table and device nodes in a
 // folder of the test's own, as the drive scan and the safety checks read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the UDisks2 service on a private bus: a manager, one card
 // block and one system block. Every method call is printed as
 // "<member> auth=<0|1> <arguments>", so the test sees the order and the

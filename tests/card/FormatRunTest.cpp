@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format run's stages over a fake backend: the honest progress, the
 // file system chosen by the disk's size, the checks before unmounting and
 // before formatting, and cancel up to the formatter's start.

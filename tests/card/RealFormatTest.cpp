@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real formatters on image files and a loop device, read back by fsck and
 // blkid: the size threshold, the boot sector check, and the whole direct
 // path on a 64 MiB loop device (root only).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UDisks2 path against a fake service on a private dbus-daemon: the
 // block found by device number, the order unmount, format, mount, the
 // interactive authorisation flag on every call that may ask, the call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inspector's text output stays well-formed whatever bytes it is given.
 
 #include "app/cli/JsonWriter.h"

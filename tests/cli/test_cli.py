@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """lkv-inspect on the demo card and on small hand-made recordings."""
 
 import csv

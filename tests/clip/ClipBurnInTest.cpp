@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clip with the moment burned into a new encoding: the band with the date,
 // speed and position is in the picture, the rest is the recording's picture,
 // and the clip starts exactly where asked.

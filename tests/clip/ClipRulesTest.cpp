@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clip's pure rules: which stretch of which recording, the name, and
 // sentences that read back as the fixes they came from.
 

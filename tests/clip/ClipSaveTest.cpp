@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clips saved from real recordings: stream copy across a join, the side data
 // inside, the track beside, and nothing left behind when saving fails.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edge-drag rule the main window, the docked map and the playlist share:
 // the zone's edges follow the cursor, the minimum pushes the dragged ones back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery over the resource module's own skin: every skin id it shows
 // exists in the layouts, and the controls draw the module's pictures.
 

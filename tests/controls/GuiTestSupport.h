@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the widget suites: the application object, small pictures made
 // in code, synthetic mouse input and a receiver that records messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped skin's buttons whose masks have see-through holes inside them
 // (a gear's axle, a lens ring): a click into the hole presses the button, and
 // the hole still shows what lies behind it.

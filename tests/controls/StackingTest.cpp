@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which way a window is put above its owner, for each window system the
 // program may meet; and what the helper does without one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stacking on a private X server without a window manager: the order of the
 // root's children, as the server keeps it.
 

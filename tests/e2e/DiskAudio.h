@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound the program played, as SDL's disk driver writes it: raw signed
 // 16-bit samples in the machine's order, in the format the program opened

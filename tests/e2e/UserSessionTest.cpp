@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One user's session with the real program, as a person meets it: the first
 // start, the card from the command line, sound, pause, seeking in the graph
 // and on the map, the sliders, full screen, capture, print, the accident

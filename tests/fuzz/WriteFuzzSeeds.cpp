@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed inputs of the fuzz targets: the test fixtures' recordings
 // in every side-data form, and typical sentences.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save dialog's first name for an export: the recordings' times, else the card.
 #include <gtest/gtest.h>
 

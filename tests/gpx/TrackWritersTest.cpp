@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the track files hold: only real fixes, their UTC times from their own
 // sentences, KML that gpsbabel reads back, and CSV numbers that do not follow
 // the locale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information dialog over the module's skin: its one line, where its
 // pieces go, that it moves, and that Enter or Escape closes it.
 

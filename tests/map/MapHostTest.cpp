@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map page in the real browser engine (offscreen), fed from a loopback
 // tile server. A request blocker fails every request that is neither
 // loopback nor res:, and each test checks that nothing was blocked that it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The docked map frame as a widget: resizing by its edges, docking after a
 // resize and the maximised main window's fixed top and bottom edges.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statements written into the map page, the tile settings, the res
 // addresses and the panel's edge resize, without a browser.
 #include <gtest/gtest.h>

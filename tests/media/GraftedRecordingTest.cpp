@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Camera boxes grafted onto a real ffmpeg recording: the reader finds them,
 // and the media data is still where the recording's tables say.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed unit: the locale's default, the stored choice over it, and the
 // conversions every speed goes through.
 #include "media/SpeedUnit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files a card should not hold: FIFOs named like recordings, and boxes that
 // announce far more side data than any camera writes.
 

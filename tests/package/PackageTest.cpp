@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a user installs it: an install prefix moved to another place,
 // and the Debian package unpacked into a temporary root. Each is started from
 // a folder that holds none of its files, so whatever it finds, it found from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The G-sensor panel over the resource module's own skin: its geometry, the
 // trace of a camera file as the reader decodes it, the seek clicks, the keys,
 // and how the panel looks with a trace loaded.

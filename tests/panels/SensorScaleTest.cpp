@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The G-sensor value scale: the readings the camera can write, and the ones
 // a damaged file can, each give a value on the graph's 0 ... 8,000,000. And
 // the close button's tool tip, which keeps to its maximum width.

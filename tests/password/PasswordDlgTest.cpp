@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The password dialog over the resource module's skin and a real settings
 // store in a folder of the test's own, driven by keys and clicks.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The password's values in the real settings store: byte strings come back
 // byte for byte, also from the file after a fresh start.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database writer: a finished file in one piece, or nothing in its place.
 #include "PlacefindTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five exported functions: connection states, files that are not what
 // they should be, the answer buffer.
 #include "PlacefindTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library as the player loads it: the five exports and nothing else, the
 // database found beside the library, and the database that ships.
 #include "PlacefindTestSupport.h"

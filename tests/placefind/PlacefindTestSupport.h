@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixtures of the Placefind suites: temporary folders, small address
 // databases, a decimal-comma locale.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every answer on a table of 100,000 random points equals an independent
 // brute-force search: the first square that holds a point, then the smallest
 // sum of absolute differences in it (ties aside).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widening search: which square answers, which row, in which form.
 #include "PlacefindTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's inside: statement text, buffers, the SQLite wrapper.
 #include "PlacefindTestSupport.h"
 

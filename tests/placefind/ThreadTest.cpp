@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exported functions called from several threads at once: each thread
 // gets the answers one thread alone gets, and keeps its answer while the
 // others ask.

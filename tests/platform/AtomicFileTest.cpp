@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a whole file: the reader sees the old or the new bytes, never a
 // part; a medium that takes no write keeps the old file and no leftover; and
 // the new file is on the disk before it takes the old one's place, watched

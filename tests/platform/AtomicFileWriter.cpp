@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replaces one file as the settings store does, for tests that watch the
 // system calls it makes.
 //   lkv_atomic_file_writer <target> <content>

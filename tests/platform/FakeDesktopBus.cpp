@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for the desktop's inhibit services on a private bus: the
 // portal's Inhibit (org.freedesktop.portal.Desktop) and the screen saver
 // service (org.freedesktop.ScreenSaver). Every call is printed as one line,

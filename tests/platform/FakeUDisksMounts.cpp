@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for UDisks2 on a private bus that mounts on request: a test
 // calls org.lkv.FakeMounts.Mount(mount point, object name, uuid) or
 // Unmount(object name) on /org/lkv/FakeMounts, and the fake sends the

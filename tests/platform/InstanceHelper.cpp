@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the program's start: takes part in the single-instance check
 // and reports on standard output what happened, one line per event.
 //   lkv_instance_helper <runtime folder> shown|dialog [paths to hand over...]

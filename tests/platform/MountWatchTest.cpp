@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mounts told by UDisks2's signals, from a fake service on a private bus:
 // a filesystem gaining a mount point is reported once with its identity,
 // again only after it was unmounted, and one without a UUID by its path.

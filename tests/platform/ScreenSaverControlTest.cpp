@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inhibit against fake desktop services on a private dbus-daemon: the
 // portal first (idle flag, the window's identifier), the screen saver
 // service when no portal takes it, nothing held when neither answers, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/instance/InstanceProtocol.h"
 #include "platform/instance/SingleInstance.h"
 #include "tests/support/TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What reaches the sound output, through SDL's disk driver.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The near-end test of the end rule: within one second of the length.
 
 #include <gtest/gtest.h>

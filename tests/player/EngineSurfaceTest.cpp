@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main view reads from and asks of the engine besides playing: the
 // end of a recording without a length, the identity on the read-error
 // message, the visible flag, full screen without a player, blanking the

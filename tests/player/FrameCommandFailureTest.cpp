@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-inspect frame where the player cannot reach the position: the command
 // says so at once instead of waiting out its deadline.
 

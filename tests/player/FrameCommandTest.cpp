@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-inspect frame: exit status, and the picture it writes is the one at the
 // position.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine sleeps while nothing is to be done: paused, its threads wait for
 // a command instead of looking every millisecond.
 

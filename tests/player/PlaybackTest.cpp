@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing real recordings through the engine with a headless renderer and
 // SDL's dummy audio driver.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and damaged input, closing while a read waits, a file truncated
 // under the player, and the lost-output protocol.
 

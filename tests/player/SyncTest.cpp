@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound and picture stay together over a minute of playback. The reference is
 // the stream time of the samples handed to the output, less the output
 // latency the engine plays against (two device buffers), not wall time; only

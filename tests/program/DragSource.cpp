@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-drag-source X Y FILE...: a window at X,Y that, when the left button goes
 // down in it, drags the files as file: URLs, as a file manager does. Tests
 // drive it with the pointer (xdotool) to drop the files on the program over

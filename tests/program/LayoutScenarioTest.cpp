@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout end to end, on a private X server with and
 // without a window manager: maximised by a double click on its title band,
 // into full screen and back by each way out, the docked panels exactly where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a program test reads off the map: the loopback tile server's colours,
 // the path, the pin and the position's disc on a grab of a map, the graph's

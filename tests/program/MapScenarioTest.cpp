@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map and the G-sensor panel of the real program, on a private X server:
 // the demo card's first recording draws its path on the docked map from a
 // loopback tile server, the map follows the playing position, the enlarged

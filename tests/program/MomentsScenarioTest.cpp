@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trip's moments in the running program: an event's mark on the position
 // slider, Ctrl+Right landing two seconds before it, and a clip saved from the
 // dialog that ffprobe and gpsbabel read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real program on a private X server, for the end-to-end suite: a user's
 // fresh folders, the program started as a user would start it, and the

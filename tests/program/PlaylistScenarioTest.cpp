@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo card played and pruned as a user does it, on a private X server
 // with and without a window manager: a held Space, a click in the G-sensor
 // graph, the end of the last row, the filter menu, header sorting and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program end to end, on a private X server with and without a window
 // manager: start-up behind the viewing password, where the frame and its
 // panels land and how they look, the single running copy, full screen, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A saved accident report read back by tests/report/read_report.py (xlrd for
 // the cells, the office's own xlsx export for the picture's anchor).

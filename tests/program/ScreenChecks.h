@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a person would judge on a grab of the screen: painted or black, alike
 // or not, where a slider's thumb stands, which playlist row is marked; and

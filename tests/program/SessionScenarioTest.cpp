@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player as a returning user meets it, on a private X server: the time
 // read-out while a recording plays, the volume, mute and window place kept
 // from one run to the next, and a camera card mounted while the program runs

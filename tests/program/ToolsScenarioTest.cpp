@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools of the running program on the demo card, as a user drives them
 // on a private X server: the frame saved as PNG, printed through a private
 // print server to a PDF page, the accident report saved through its dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a test sees of a private X server: the top-level windows and their
 // owners, their stacking, shapes and pixels, and a few windows of its own.

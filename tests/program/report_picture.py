@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the picture a saved report holds to a PNG file, read through the
 office's own xlsx export (xlrd does not read pictures).
 usage: report_picture.py SOFFICE REPORT.xls OUT.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video window's stretch against a direct evaluation of the same sampling,
 // and against Qt's own smooth transform.
 

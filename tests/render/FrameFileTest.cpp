@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving grabbed pictures: the format follows the extension.
 
 #include <gtest/gtest.h>

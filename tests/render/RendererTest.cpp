@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raster renderer: brightness at upload, picture indexes, letterboxing,
 // overlays, the lost-output state and the widget output.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine drawing into widgets on the GUI thread (offscreen): the window
 // turns black on request, and the renderer recovery runs from the event loop
 // without blocking it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording played into a real top-level window on a private X server: the
 // screenshot of the window matches ffmpeg's decode of the same picture.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakePlacefind.h"
 
 #include "placefind/Placefind.h"

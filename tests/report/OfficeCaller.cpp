@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A caller of OfficeProcess for the tests that end it: launches the office
 // given on the command line from a thread that ends at once, prints the
 // office's process group and profile, and finishes the office when its

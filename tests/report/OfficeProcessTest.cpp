@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The office's process handling with stand-in launchers: its group, the
 // watchdog and the clean-up, without an office installed.
 

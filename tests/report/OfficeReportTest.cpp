@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report written by the real office, read back by independent readers.
 
 #include "ProcFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's address lookup through the real Placefind library.
 
 #include "tools/report/AddressLookup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a small file under /proc. The process behind it may end while it is
 // read, which a stream reports by throwing; here it reads as empty text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inspector's report command: its arguments, its failures, one report
 // written through the office as a batch user would, and the command ended by
 // a signal while its office runs.

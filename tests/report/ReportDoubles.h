@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Doubles for the report's collaborators: a spreadsheet that records what it
 // is asked, and an address lookup with a scripted answer.

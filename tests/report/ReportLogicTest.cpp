@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's rules, against a recording spreadsheet and scripted lookups.
 
 #include "FakePlacefind.h"

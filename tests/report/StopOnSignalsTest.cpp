@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stop signals taken for the scope of a command: they become a stop request
 // instead of ending the process, and the signal mask is as before afterwards.
 

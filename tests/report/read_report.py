@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads written reports back for the tests, with readers independent of the
 writer: xlrd for the cells, and the office's own xlsx export for the picture
 anchor. Prints one line per fact:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the built resource module: every text of every language, every
 // picture of the name table, every skin id with its kind, and rectangles that
 // fit their windows.

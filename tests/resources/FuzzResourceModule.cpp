@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes given to the module reader give a module or an
 // error, and every lookup stays inside the bytes.
 #include "platform/resmodule/ResourceModule.h"

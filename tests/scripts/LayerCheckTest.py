@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The layer check against a small tree: an include of a higher folder is
 reported with its file and line, includes down or across a layer are not."""
 import pathlib

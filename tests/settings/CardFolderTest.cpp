@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the card's top folder from a folder the user chose, over a mount
 // table and a /sys/dev/block tree of the test's own.
 

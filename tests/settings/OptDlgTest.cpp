@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera settings dialog over the module's skin, on a card folder of the
 // test's own: what it shows, what its commands write, and that a save that
 // fails keeps the dialog open with a message.

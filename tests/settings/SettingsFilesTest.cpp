@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera's settings files at byte level: what the dialog shows for a
 // file, what a save leaves on the card, and that a save which cannot be
 // done changes nothing.

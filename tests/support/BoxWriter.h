@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes ISO base media boxes byte by byte, for test files of any shape.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Camera-style recordings: the vendor tag, the side-data boxes and track, in
 // every place the camera puts them; synthetic files or grafted onto a real,

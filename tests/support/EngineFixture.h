@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starts the engine with headless renderers and a message sink that records
 // what the engine posts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Playable recordings made by the ffmpeg tool from its lavfi test sources: a
 // moving test picture and a 440 Hz tone.

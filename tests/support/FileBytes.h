@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole file as bytes, and bytes as a whole file: the fixtures' way of
 // writing a file the code under test reads, and of reading back what it wrote.

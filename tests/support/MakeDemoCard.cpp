@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-demo-card DIR: a card as the camera leaves it, for people trying the
 // player and for tests: recordings in the root, in Event/ and in Normal/,
 // real H.264/AAC video with the recording's clock burned in, a drive through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A widget that keeps every message event it receives, with the thread it
 // arrived on: stands in for the main view or another receiver in tests.

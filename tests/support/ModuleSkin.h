@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built resource module's skin and texts in one interface language, as
 // the main view hands them to its dialogs; and where suites keep the

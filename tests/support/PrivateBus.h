@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A session bus of the test's own (dbus-daemon), so fake services never meet
 // the machine's real ones.

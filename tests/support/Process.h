@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting programs from tests and benchmarks: an argument vector (no shell),
 // standard input from /dev/null, and no descriptor of ours beyond 0, 1 and 2

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spawn helper: exit status, captured output, what the program inherits,
 // and a running child that is ended and reaped exactly once.
 

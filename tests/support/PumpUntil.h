@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waiting for a condition that the GUI thread's own events bring about
 // (timers, queued calls): runs the event loop until it holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every suite that needs a QApplication: made once, before any
 // test runs, offscreen unless the run names another platform. Listing the
 // tests makes it too, so it needs no screen. Built with LKV_TEST_WEB_ENGINE

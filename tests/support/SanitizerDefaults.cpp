@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Under ThreadSanitizer: the libraries the tests drive (FFmpeg, Qt) are
 // not instrumented, so their reference counts and queues are invisible to it.
 // Their own allocations and copies are left out of race checks; everything our

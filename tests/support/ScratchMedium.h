@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tiny file system of the test's own (tmpfs), to be filled up or made
 // read-only as a memory card can be. Mounting needs root; without it

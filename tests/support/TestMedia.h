@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recordings for the engine tests and benchmarks, made with the ffmpeg tool
 // and cached in the build folder; reference decodes and PSNR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tile server on 127.0.0.1 for the map tests: GET /{z}/{x}/{y}.png answers
 // a generated 256 x 256 PNG in one of two colours by (x + y) parity, with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lkv-tile-server: the loopback tile server as a program of its own, for
 // suites and benchmarks that cannot run a Qt event loop themselves. Its
 // first line is "tiles <tile URL>"; then one line "request <path>\t<user

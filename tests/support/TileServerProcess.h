@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // lkv-tile-server run beside a test or benchmark: its tile URL, and the
 // requests it has answered so far.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waiting for a condition rather than for a fixed time. The deadlines callers
 // pass are generous (loaded machines, sanitizer builds); a wait that succeeds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private X server for tests and benchmarks that need real windows: on a
 // display number the server picks itself, optionally with a window manager,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private X server: its screen, the optional window manager, two servers
 // side by side, and nothing left running once stopped.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving the shown picture as a JPEG, BMP or PNG file the user names. The
 // format follows the name's extension; a name without one takes the

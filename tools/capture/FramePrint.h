@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printing the shown picture on one landscape page, stretched over the whole
 // printable area (its aspect ratio is not kept), as a job named "DRS".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What capture and printing share: the window they run over, the texts'
 // language, the picture the video window shows, and the one way they tell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The card dialog: lists the removable volumes, asks before it erases one,
 // formats it on the worker of the format state with a progress bar, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main view's card command. Without a removable drive the user is told
 // that no card was found (a button that does nothing looks broken) and

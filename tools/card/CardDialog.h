@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main view needs of the card dialog: whether there is a removable
 // drive at all (without one the card command does nothing), and the dialog

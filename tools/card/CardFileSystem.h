@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file system a card gets, and the two facts that prove it was written:
 // the medium's size decides FAT32 or exFAT, the boot sector's type text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the card dialog names a volume to the user, in the interface language:
 // one line of the drive list, and the lines of the warning that come before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Formatting without a disk service, for a program that runs as root:
 // umount2 without force, an exclusive open to prove the device is free,

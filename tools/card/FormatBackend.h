@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One way of formatting a volume, in the four steps the format run takes.
 // Each step blocks until it is done; none is interrupted halfway.

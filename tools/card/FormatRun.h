@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One format from start to end, on the worker thread. Progress positions are
 // real stages: 1 disk found, 2 size known, 3 unmounted, 4 formatter started,

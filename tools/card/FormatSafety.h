@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a volume chosen from the drive list may be formatted now. Asked
 // when the format starts, again before anything is unmounted and again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process's one format at a time. It lives longer than any card dialog:
 // the worker thread posts its progress and its result here, never to a

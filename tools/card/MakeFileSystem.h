@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs mkfs.vfat or mkfs.exfat on an unmounted device or an image file: an
 // argument vector, never a shell, with the C locale; its messages go to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mounts of this process as /proc/self/mountinfo lists them, with the
 // kernel's octal escapes (\040 for a space) decoded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The removable drives of this machine from the kernel's block device tree
 // and this process's mount table. A drive is listed by its volumes: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Formatting through the UDisks2 disk service on D-Bus: the program needs no
 // privileges, the service asks the user (polkit) when its policy says so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A clip with the moment's date and time, speed and position drawn into the
 // picture: the picture is decoded, drawn on and encoded again as H.264; the

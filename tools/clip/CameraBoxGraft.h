@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes an MP4 a camera recording: the vendor tag and the side-data boxes go
 // right behind "ftyp", where the player's checks and reader look first, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The libavformat pieces both ways of writing a clip share: owners of the
 // contexts and packets, error texts, opening a recording.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which stretch of which recording a clip takes: the recordings are joined in
 // time order, each moment once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving a clip: the stretch's recordings joined by stream copy into one MP4
 // that carries the stretch's side data, and its GPS track beside it as GPX.

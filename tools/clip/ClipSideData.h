@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The side data of a clip: its stretch of each recording's GPS fixes,
 // G-sensor samples and speed figures, and the camera's boxes that carry them,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Joins stretches of recordings into one MP4 without re-encoding: the
 // packets are copied with their timestamps moved onto one timeline.

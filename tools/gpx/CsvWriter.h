@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The G-sensor readings of recordings as CSV for spreadsheets: a header row,
 // then one row per sample with its UTC time, the position and speed of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GPX 1.1 of recordings' GPS tracks, the one writer of the inspector's gpx
 // command and the playlist's export: a track per recording named by its file,

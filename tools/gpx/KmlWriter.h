@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // KML 2.2 of recordings' GPS tracks, for Google Earth and the programs that
 // read it: a placemark per recording named by its file, holding a gx:Track of

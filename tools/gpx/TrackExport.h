@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recordings' side data as one file, GPX or KML (the GPS tracks) or CSV (the
 // G-sensor samples): the document is built from the files first, so that

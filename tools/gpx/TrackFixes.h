@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the track files take from a recording: its real fixes by second, and
 // the UTC time of any moment of it reckoned from the nearest timed fix.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/password/AskViewingPassword.h"
 
 #include "skin/adapter/StoreSkinSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up's password step: runs the viewing password dialog modally
 // over layout 297 of the skin and the password in the settings store.

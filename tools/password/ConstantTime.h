@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Equality of secrets without an early exit, so that the time taken does not
 // tell how many leading bytes matched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewing password dialog shown at start-up: the skin's pictures of
 // layout 297, one to three hidden-text fields and the three modes of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the password dialog does with its buttons, free of any window: the
 // three modes, the checks on the typed texts and the storing of a new password.

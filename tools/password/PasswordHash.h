@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stored form of the password: a yescrypt hash from libxcrypt. The stored
 // text "$y$<cost>$<salt>$<hash>" carries its own cost and salt, so a check

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calls the password needs from the per-user settings store: named values
 // within one key, read and written one at a time. Names are those of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes the accident report: the form beside the program, filled with
 // today's date, the recording's date and time, the address of its current fix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loads the office plugin on first use. Without the plugin, or without the
 // office libraries it needs, the loader says so and the program goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Built without the Placefind library: the report goes without an address.
 
 #include "AddressLookup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The address lookup through the Placefind library: connect, ask for the
 // short form, disconnect.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the report needs from a spreadsheet application. The office-backed
 // implementation lives in a plugin loaded on first use, so the program starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spreadsheet automation: one office for one report, driven through the
 // engine plugin, with the failure boxes the user sees when a call fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The five bytes of the camera's config.cfg that the player edits, and the
 // rules that turn raw bytes into values the dialog can show.

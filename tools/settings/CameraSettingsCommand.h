@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main view's camera settings command: the user picks the card's folder,
 // a folder anywhere on a removable card stands for the card's top folder, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the camera's settings files are: the top folder of the memory card
 // the user pointed at. A folder chosen anywhere on a removable volume means

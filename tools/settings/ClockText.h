@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of data_time.cfg: "%4d %02d %02d %02d %02d %02d" of the local
 // date and time, exactly 19 characters, no line end.

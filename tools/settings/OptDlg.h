@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The camera settings dialog: five settings of config.cfg on two sliders and
 // three option groups, and the camera clock (data_time.cfg) from a date and

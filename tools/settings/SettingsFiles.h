@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and saving the camera's two settings files on a card that may be
 // pulled at any moment: existing files are changed in place (never truncated

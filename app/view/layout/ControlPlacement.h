@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title bar and control bar controls that move when the main window
 // changes size, with the rule each one follows. One table drives both the

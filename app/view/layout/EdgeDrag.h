@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Resizing the main window by dragging one of its skinned border panels: the
 // rubber band that follows the cursor and the rectangle the window ends at.

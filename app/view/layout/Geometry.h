@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain points and sizes for the window geometry; rectangles are lkv::Rect
 // (right and bottom exclusive).

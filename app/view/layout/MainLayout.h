@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the main view puts its bars, borders, controls and the two video
 // windows for a given client size.

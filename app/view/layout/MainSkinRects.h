@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The skin rectangles the main window's geometry is computed from. They are
 // read once from the skin layout; the geometry never hard-codes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own maximise: the work area less a band for the docked
 // panels, and back to exactly the rectangle it left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the three docked panels sit under the main window: at the layout size
 // and in the program's own maximised layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the main window and the dialogs go: the first placement of the main
 // window and the reference point every dialog centres itself on.

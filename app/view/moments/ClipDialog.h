@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clip dialog: the stretch's start and end as the camera's clock shows
 // them (seconds of the trip when its clock is unknown), and whether to burn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playing trip's figures as the user reads them: the line under the
 // docked map and the tool tip of the trip's playlist rows. No widgets.

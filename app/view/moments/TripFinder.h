@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the trip of a catalogued recording and the G-sensor events of its
 // recordings. Lengths and events are kept by path: a card's files do not

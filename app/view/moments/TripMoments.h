@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The moments of the trip that is playing: the G-sensor's events of each of
 // its recordings, the jumps to them, the I and O marks, and the stretch a clip

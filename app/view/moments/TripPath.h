@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole trip's path on the map while one of its recordings plays: the
 // stretch already played and the rest, each a line of the trip's real fixes

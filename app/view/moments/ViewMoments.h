@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trip's moments on the screen: event and I/O marks on both position
 // sliders, the event jumps across the trip's recordings, and saving a clip

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the end-of-recording advance goes: on into the recording that follows
 // on in its trip when the playlist holds it, else to the next row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's bridge from the playback engine to the main view: every
 // message the engine posts (10007, 10009) is queued for the widget set as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What plays and what is selected: the one record the playback and playlist
 // controllers share. Playback writes the open recording's row and name and,

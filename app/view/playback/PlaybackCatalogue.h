@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recording catalogue (DataDirStruct) and the card's files behind
 // RecordingSource.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Playing the recordings of the playlist: opening a row, play, pause, stop,
 // step, previous and next, the adjustment sliders, the 500 ms tick that keeps

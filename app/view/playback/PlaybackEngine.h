@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's control surface (player/Player.h) behind EngineControl. The
 // controller names players by their identity, so a call or a message for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Handing the open recording's drive path to both map hosts. Each host keeps
 // its own state: a host whose page is not ready yet (the hidden enlarged map,

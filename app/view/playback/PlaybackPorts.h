@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the playback controller needs from the world around it: the engine,
 // the displays, the playlist, the catalogue, the timers and the screen saver.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arithmetic of playback: rates, speeds, slider
 // positions and the keep-alive period. Every input may come from a file or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main view's playback state, in the parts the playback controller owns
 // alone (what plays is shared with the playlist: NowPlaying.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player keys do (message 10020): the arrows jump 5 s through the
 // open recording, F switches full screen as a double click on the picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time read-out beside the position slider: where the picture is and how
 // long the recording runs ("1:23 / 10:00"), and the wall-clock time of that

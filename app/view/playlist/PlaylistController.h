@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playlist's commands without widgets: opening a folder or files, file
 // drops, the filter menu, header sorting and grouping, finding the playing

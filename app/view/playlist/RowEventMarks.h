@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which playlist rows hold a G-sensor event. Finding out reads each
 // recording's side data, far more than the scan reads, so it runs after the

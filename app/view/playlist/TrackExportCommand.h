@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playlist's "Export GPX…", "Export KML…" and "Export CSV…": the side data
 // of the selected rows' recordings into one file the user names. Without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The accident report command in the order the user sees it: no recording
 // gives a box; otherwise full screen ends, playback pauses, the player is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The accident report's pieces that need widgets: the picture of the player
 // rendered from its own windows, the save dialog, and the worker thread that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player remembers from one run to the next, in the settings file:
 // the volume and mute, the brightness, the main window's place and size and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The offer to open a camera card mounted while the program runs: a slim bar
 // at the top of the picture that takes no focus and goes away by itself

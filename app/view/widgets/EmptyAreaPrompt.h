@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the video area says while nothing is open: how to begin, with the add
 // button's choices one click away. It sits over the picture window, lets a

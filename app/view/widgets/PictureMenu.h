@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture's context menu: what the main view offers on a right click on
 // the video. The items come from one list the view makes at each click, so

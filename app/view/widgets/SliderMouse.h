@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mouse over a slider beyond dragging it: the wheel steps it (the volume
 // up and down, the position on and back), and hovering over the position

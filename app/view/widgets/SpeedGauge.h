@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The needle of the speedometer picture beside the video: drawn over the
 // picture (which carries the dial and its ticks) at the speed the read-out

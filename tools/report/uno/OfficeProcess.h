@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The office as a child process: its own process group, a private profile
 // folder, a watchdog that ends the whole group when a call overruns, and a

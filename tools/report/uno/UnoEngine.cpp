@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spreadsheet engine over LibreOffice's UNO bridge. Every remote call runs
 // under the process's watchdog: when the office stops answering, its process
 // group is killed, the bridge breaks and the blocked call throws.
