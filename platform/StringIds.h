@@ -11,7 +11,6 @@ using StringId = std::uint32_t;
 inline constexpr StringId kStrKindNormal = 165;
 inline constexpr StringId kStrKindEvent = 166;
 inline constexpr StringId kStrFileLocked = 215;         // the file is in use by another process
-inline constexpr StringId kStrReportNoRecording = 227;  // accident report asked for with no recording open
 // Accident report: saved (%1: the file), or why not.
 inline constexpr StringId kStrReportSaved = 305;
 inline constexpr StringId kStrReportNoOpener = 306;

@@ -44,7 +44,7 @@ void RunViewReport(CChildView& view, ReportWorker& worker) {
     QWidget* const window = view.window();
     ReportCommandSteps steps;
     steps.hasRecording = [&view] { return view.player() != nullptr; };
-    steps.showNoRecording = [&view] { view.ShowStringMessage(ids::kStrReportNoRecording); };
+    steps.showNoRecording = [&view] { view.ShowStringMessage(ids::kStrNoRecordingOpen); };
     steps.leaveFullScreen = [&view] { view.LeaveFullScreen(); };
     steps.pause = [&view] {
         if (ViewPlayback* playing = view.playing()) playing->playback().Pause();
