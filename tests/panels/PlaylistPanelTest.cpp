@@ -308,7 +308,7 @@ TEST_F(PlaylistPanel, TheLastColumnMarksRowsHoldingAnEvent) {
     WriteBytes(dir / "R260816_090200fn.mp4", jolted(0.1));
     WriteBytes(dir / "Event/R260816_090110fe.mp4", jolted(-0.8));
     controller_.OpenFolderPath(dir);
-    const QString mark(QChar(PlaylistRows::kJoltMark));
+    const QString mark = QString(QChar(PlaylistRows::kJoltMark));
     const auto marks = [&] {
         std::map<std::string, bool> byTime;
         for (int i = 0; i < List().topLevelItemCount(); ++i) {
