@@ -53,18 +53,8 @@ class MomentsScenario : public ::testing::Test {
     bool Logged(const std::string& text) { return run_->Errors().find(text) != std::string::npos; }
     QImage Track() { return desktop_.x().Grab(kPositionTrack.translated(frame_.geometry.topLeft())); }
     bool Key(const std::string& key) { return desktop_.Xdotool({"key", key}); }
-    std::optional<TopLevel> WaitForDialog() {
-        std::optional<TopLevel> found;
-        WaitUntil(
-            [&] {
-                found.reset();
-                for (const TopLevel& t : run_->Windows())
-                    if (!mainWindows_.contains(t.window)) found = t;
-                return found.has_value() && !desktop_.x().Grab(found->geometry).isNull();
-            },
-            kWindowWait, 20ms);
-        return found;
-    }
+    std::optional<TopLevel> WaitForDialog() { return run_->WaitForWindowBeside(mainWindows_); }
+    // The file dialog may follow at once: wait for this window itself to go.
     bool DialogGone(const TopLevel& dialog) {
         return WaitUntil(
             [&] {

@@ -135,6 +135,30 @@ std::optional<TopLevel> PlayerRun::WaitForWindow(QSize size, std::chrono::millis
     return found;
 }
 
+std::optional<TopLevel> PlayerRun::WaitForWindowBeside(const std::set<xcb_window_t>& known,
+                                                       std::chrono::milliseconds timeout) {
+    std::optional<TopLevel> found;
+    WaitUntil(
+        [&] {
+            found.reset();
+            for (const TopLevel& t : Windows())
+                if (!known.contains(t.window)) found = t;
+            return found.has_value() && !desktop_.x().Grab(found->geometry).isNull();
+        },
+        timeout, std::chrono::milliseconds(20));
+    return found;
+}
+
+bool PlayerRun::NoWindowBeside(const std::set<xcb_window_t>& known, std::chrono::milliseconds timeout) {
+    return WaitUntil(
+        [&] {
+            for (const TopLevel& t : Windows())
+                if (!known.contains(t.window)) return false;
+            return true;
+        },
+        timeout, std::chrono::milliseconds(20));
+}
+
 std::optional<TopLevel> PlayerRun::Frame() {
     std::optional<TopLevel> widest;
     for (const TopLevel& t : Windows())

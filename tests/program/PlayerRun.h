@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -99,6 +100,11 @@ class PlayerRun {
     std::optional<TopLevel> SetPasswordAndWaitForFrame(const std::string& password = "road-42");
     // The main window: the widest of the program's windows.
     std::optional<TopLevel> Frame();
+    // The one window beside those known (a dialog or menu), once it shows and paints.
+    std::optional<TopLevel> WaitForWindowBeside(const std::set<xcb_window_t>& known,
+                                                std::chrono::milliseconds timeout = kWindowWait);
+    // Until no window beside those known shows.
+    bool NoWindowBeside(const std::set<xcb_window_t>& known, std::chrono::milliseconds timeout = kWindowWait);
     // The docked panels: the program's windows 170 high along the frame's
     // bottom, left to right. A window manager may nudge them a few pixels.
     std::vector<TopLevel> PanelsBelow(const TopLevel& frame);

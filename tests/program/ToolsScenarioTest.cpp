@@ -249,25 +249,10 @@ class ToolsScenario : public ::testing::Test {
 
     // The one window beside the main four, once it shows and paints.
     std::optional<TopLevel> WaitForDialog(std::chrono::milliseconds timeout = kWindowWait) {
-        std::optional<TopLevel> found;
-        WaitUntil(
-            [&] {
-                found.reset();
-                for (const TopLevel& t : run_->Windows())
-                    if (!mainWindows_.contains(t.window)) found = t;
-                return found.has_value() && !desktop_.x().Grab(found->geometry).isNull();
-            },
-            timeout, 20ms);
-        return found;
+        return run_->WaitForWindowBeside(mainWindows_, timeout);
     }
     bool DialogGone(std::chrono::milliseconds timeout = kWindowWait) {
-        return WaitUntil(
-            [&] {
-                for (const TopLevel& t : run_->Windows())
-                    if (!mainWindows_.contains(t.window)) return false;
-                return true;
-            },
-            timeout, 20ms);
+        return run_->NoWindowBeside(mainWindows_, timeout);
     }
     // The window once its pixels have come to rest.
     QImage SteadyShot(const QRect& area) {

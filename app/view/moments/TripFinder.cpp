@@ -42,30 +42,24 @@ std::optional<TripFinder::Found> TripFinder::TripOf(const DataDirStruct& catalog
     return std::nullopt;
 }
 
-std::vector<double> TripFinder::EventsOf(const MomentRecording& recording) {
-    auto [at, added] = events_.try_emplace(recording.path);
-    if (added) {
-        RecordingMetadata metadata;
-        if (ReadRecordingMetadata(metadata, recording.path)) {
-            const std::size_t count =
-                std::min<std::size_t>(std::max(metadata.gsensorCount, 0), metadata.gsensorSamples.size());
-            for (const GSensorEvent& e : FindGSensorEvents(std::span(metadata.gsensorSamples).first(count),
-                                                           recording.durationSeconds, thresholdG_))
-                at->second.push_back(e.seconds);
-        }
-    }
-    return at->second;
-}
+std::vector<double> TripFinder::EventsOf(const MomentRecording& recording) { return SideOf(recording).events; }
 
 const TripFinder::Side& TripFinder::SideOf(const MomentRecording& recording) {
     auto [at, added] = sides_.try_emplace(recording.path);
     if (added) {
         RecordingMetadata metadata;
         if (ReadRecordingMetadata(metadata, recording.path)) {
-            metadata.gpsPoints.resize(std::min<std::size_t>(std::max(metadata.gpsCount, 0), metadata.gpsPoints.size()));
-            metadata.speedValues.resize(
-                std::min<std::size_t>(std::max(metadata.speedCount, 0), metadata.speedValues.size()));
-            at->second = {std::move(metadata.gpsPoints), std::move(metadata.speedValues)};
+            const auto used = [](std::int32_t count, std::size_t size) {
+                return std::min<std::size_t>(std::max(count, 0), size);
+            };
+            const std::size_t samples = used(metadata.gsensorCount, metadata.gsensorSamples.size());
+            for (const GSensorEvent& e : FindGSensorEvents(std::span(metadata.gsensorSamples).first(samples),
+                                                           recording.durationSeconds, thresholdG_))
+                at->second.events.push_back(e.seconds);
+            metadata.gpsPoints.resize(used(metadata.gpsCount, metadata.gpsPoints.size()));
+            metadata.speedValues.resize(used(metadata.speedCount, metadata.speedValues.size()));
+            at->second.gps = std::move(metadata.gpsPoints);
+            at->second.speeds = std::move(metadata.speedValues);
         }
     }
     return at->second;

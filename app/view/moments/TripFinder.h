@@ -25,10 +25,12 @@ class TripFinder {
     std::optional<Found> TripOf(const DataDirStruct& catalogue, const std::string& name);
     std::vector<double> EventsOf(const MomentRecording& recording);
 
-    // A recording's GPS points and speed figures, as many as it states.
+    // A recording's GPS points and speed figures, as many as it states, and
+    // its events (seconds); read from the file once.
     struct Side {
         std::vector<GpsTrackPoint> gps;
         std::vector<std::int32_t> speeds;
+        std::vector<double> events;
     };
     const Side& SideOf(const MomentRecording& recording);
 
@@ -37,7 +39,6 @@ class TripFinder {
 
     double thresholdG_;
     std::map<std::filesystem::path, std::optional<double>> durations_;
-    std::map<std::filesystem::path, std::vector<double>> events_;
     std::map<std::filesystem::path, Side> sides_;
 };
 
